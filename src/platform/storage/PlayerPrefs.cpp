@@ -1,0 +1,513 @@
+#include "platform/storage/PlayerPrefs.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <array>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <mutex>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "platform/scene/Log.h"
+#include "platform/storage/AppData.h"
+#include "platform/storage/Files.h"
+
+namespace tl {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Durability. The store runs with a write-ahead log: a commit appends the changed pages to
+// the "-wal" file next to the database. With synchronous=NORMAL that append is handed to
+// the kernel (write()) before the commit returns, which already survives kill -9: once
+// write() has returned the bytes belong to the kernel's page cache, and killing the process
+// cannot take them back. What NORMAL does not survive is a power cut or a kernel crash,
+// which may roll the store back to its last checkpoint. synchronous=FULL also flushes the
+// log to the device (fsync) on every commit, so a returned write is on the flash itself.
+// Preference writes are rare (a level finished, a train bought, a setting changed) and a
+// flush costs a fraction of a millisecond, so we take the stronger guarantee: a phone whose
+// battery dies must not forget the coins the player just earned.
+constexpr const char* kSynchronous = "PRAGMA synchronous=FULL";
+
+// Keeps the log from growing without bound after a burst of writes.
+constexpr const char* kJournalLimit = "PRAGMA journal_size_limit=1048576";
+
+// A write waits this long for another process holding the store (a second copy of the game
+// on the same data folder) before it gives up.
+constexpr int kBusyTimeoutMs = 2000;
+
+// What a row's value was written as. Stored next to the value so that a read with another
+// type can answer its default.
+enum StoredType : int { kNone = 0, kInt = 1, kFloat = 2, kString = 3 };
+
+enum Op { kGet, kHas, kSet, kDelete, kDeleteAll, kOpCount };
+
+// Keys and values are always bound parameters, never part of the SQL text.
+constexpr std::array<const char*, kOpCount> kSql = {
+    "SELECT type, value FROM prefs WHERE key = ?1",
+    "SELECT 1 FROM prefs WHERE key = ?1",
+    "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)",
+    "DELETE FROM prefs WHERE key = ?1",
+    "DELETE FROM prefs",
+};
+
+// "value" has no declared type so every value keeps the storage class it was written with.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+
+struct Connection {
+    sqlite3* db = nullptr;
+    std::array<sqlite3_stmt*, kOpCount> stmt{};
+
+    void Close() {
+        for (auto*& s : stmt) {
+            sqlite3_finalize(s);
+            s = nullptr;
+        }
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+    }
+};
+
+struct Result {
+    int rc = SQLITE_OK;
+    std::string message;
+    bool ok() const { return rc == SQLITE_OK; }
+};
+
+// The outcome of opening one file.
+struct Attempt {
+    int rc = SQLITE_OK;
+    std::string why;       // readable reason when rc is not SQLITE_OK
+    bool damaged = false;  // the file's own content is at fault, for certain
+};
+
+struct Store {
+    std::mutex mutex;
+    Connection conn;
+    fs::path path;
+    bool chosen = false;      // Open() named the file
+    bool memoryOnly = false;  // the file could not be used; this session keeps values in memory
+};
+
+Store& TheStore() {
+    static Store* store = new Store();  // never destroyed: preferences may be touched during exit
+    return *store;
+}
+
+bool IsTransient(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+        case SQLITE_INTERRUPT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string Message(sqlite3* db, int rc) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return text + " (code " + std::to_string(rc) + ")";
+}
+
+// Runs a statement outside the cached set (set-up pragmas); `firstValue` receives the first
+// column of the first row.
+Result Exec(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) return {rc, Message(db, rc)};
+    bool first = true;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (first && firstValue) {
+            const unsigned char* text = sqlite3_column_text(st, 0);
+            *firstValue = text ? reinterpret_cast<const char*>(text) : "";
+        }
+        first = false;
+    }
+    Result result;
+    if (rc != SQLITE_DONE) result = {rc, Message(db, rc)};
+    sqlite3_finalize(st);
+    return result;
+}
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+    fs::path p = file;
+    p += std::string(suffix);
+    return p;
+}
+
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+// Opens `file` (an empty path: a store in memory) and checks it is a sound preference store.
+Attempt OpenConnection(const fs::path& file, Connection& out) {
+    out.Close();
+    auto fail = [&out](int rc, std::string why, bool damaged) {
+        out.Close();
+        return Attempt{rc, std::move(why), damaged};
+    };
+    const bool memory = file.empty();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(memory ? ":memory:" : file.c_str(), &out.db, flags, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, Message(out.db, rc), false);
+    sqlite3_extended_result_codes(out.db, 1);
+    sqlite3_busy_timeout(out.db, kBusyTimeoutMs);
+
+    if (!memory) {
+        if (sqlite3_db_readonly(out.db, "main") == 1) {
+            return fail(SQLITE_READONLY, "the file is not writable", false);
+        }
+        // The first statement that reads the file: a file that is not a database fails here.
+        std::string mode;
+        Result r = Exec(out.db, "PRAGMA journal_mode=WAL", &mode);
+        if (!r.ok()) return fail(r.rc, r.message, IsDamage(r.rc));
+        if (mode != "wal") {
+            Log::Warning("PlayerPrefs: " + file.string() + " cannot use a write-ahead log here (journal mode " +
+                         mode + "); writes stay durable but are slower");
+        }
+        for (const char* sql : {kSynchronous, kJournalLimit}) {
+            r = Exec(out.db, sql);
+            if (!r.ok()) return fail(r.rc, r.message, IsDamage(r.rc));
+        }
+        // Damage inside the file only shows when the damaged page is read, which could be in
+        // the middle of a level; the store is small, so look at every page now instead.
+        std::string verdict;
+        r = Exec(out.db, "PRAGMA quick_check", &verdict);
+        if (!r.ok()) return fail(r.rc, r.message, IsDamage(r.rc));
+        if (verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + verdict, true);
+    }
+
+    Result r = Exec(out.db, kSchema);
+    if (!r.ok()) return fail(r.rc, r.message, IsDamage(r.rc));
+    for (int op = 0; op < kOpCount; ++op) {
+        rc = sqlite3_prepare_v3(out.db, kSql[op], -1, SQLITE_PREPARE_PERSISTENT, &out.stmt[op], nullptr);
+        if (rc != SQLITE_OK) {
+            // Our own statements only fail to compile against a table of another shape: the
+            // file is some other database, not a preference store.
+            const bool foreign = (rc & 0xff) == SQLITE_ERROR;
+            return fail(rc, (foreign ? "not a preference store: " : "") + Message(out.db, rc),
+                        foreign || IsDamage(rc));
+        }
+    }
+    return {};
+}
+
+void RemoveWithCompanions(const fs::path& file) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(WithSuffix(file, suffix), ec);
+}
+
+// Whether a fresh store can be made next to `file`. When it cannot, the folder (full,
+// read-only, missing) is at fault rather than the file, and the file must be left alone.
+bool FolderUsable(const fs::path& file) {
+    const fs::path probe = WithSuffix(file, ".probe-" + std::to_string(::getpid()));
+    RemoveWithCompanions(probe);
+    Connection c;
+    const bool usable = OpenConnection(probe, c).rc == SQLITE_OK;
+    c.Close();
+    RemoveWithCompanions(probe);
+    return usable;
+}
+
+// SQLite quietly ignores a log file whose header is not a log header, and the next write
+// overwrites it. Such a file is set aside first so its bytes stay around for a look later.
+bool LogHeaderDamaged(const fs::path& wal) {
+    std::error_code ec;
+    const auto size = fs::file_size(wal, ec);
+    if (ec || size == 0) return false;
+    if (size < 32) return true;
+    std::ifstream in(wal, std::ios::binary);
+    unsigned char header[8] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;  // unreadable: SQLite reports it
+    auto be32 = [&](int at) {
+        return (std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) |
+               (std::uint32_t{header[at + 2]} << 8) | std::uint32_t{header[at + 3]};
+    };
+    const bool magic = (be32(0) & 0xFFFFFFFEu) == 0x377F0682u;
+    return !magic;
+}
+
+void UseMemory(Store& s, const std::string& why) {
+    Log::Error("PlayerPrefs: could not open " + s.path.string() + " (" + why +
+               "); preferences are kept in memory for this session only");
+    const Attempt a = OpenConnection({}, s.conn);
+    if (a.rc != SQLITE_OK) Log::Error("PlayerPrefs: no store at all: " + a.why);
+    s.memoryOnly = true;
+}
+
+// Opens the store in `file`, recovering from damage so that the game always gets a working
+// store. A non-empty `knownDamage` says the open store was found damaged while in use.
+void OpenStore(Store& s, const fs::path& file, std::string knownDamage = {}) {
+    s.conn.Close();
+    s.memoryOnly = false;
+    s.path = file;
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+
+    const fs::path wal = WithSuffix(file, "-wal");
+    const fs::path shm = WithSuffix(file, "-shm");
+    fs::path walAside, shmAside;
+    auto setLogAside = [&](const std::string& why) {
+        if (Exists(wal)) Files::MoveAside(wal, "PlayerPrefs: " + why, &walAside);
+        if (Exists(shm)) Files::MoveAside(shm, "PlayerPrefs: " + why, &shmAside);
+    };
+
+    if (knownDamage.empty()) {
+        if (LogHeaderDamaged(wal)) setLogAside("not a write-ahead log; the store opens without it");
+        const Attempt a = OpenConnection(file, s.conn);
+        if (a.rc == SQLITE_OK) return;
+        if (IsTransient(a.rc)) return UseMemory(s, a.why);
+        if (!a.damaged && !FolderUsable(file)) return UseMemory(s, a.why);
+        knownDamage = a.why;
+    }
+
+    // The damage may be in the log alone (a log of another version, pages that do not fit).
+    // The database without its log still holds everything up to the last checkpoint, which is
+    // far better for the player than an empty store, so try that first.
+    if (walAside.empty() && Exists(wal)) {
+        setLogAside("the store is damaged (" + knownDamage + "); trying it without its write-ahead log");
+        if (OpenConnection(file, s.conn).rc == SQLITE_OK) {
+            Log::Warning("PlayerPrefs: opened " + file.string() +
+                         " without its damaged write-ahead log; changes since its last checkpoint are in " +
+                         walAside.string());
+            return;
+        }
+    }
+
+    // The database itself is damaged: keep it (with its log, under matching names so the pair
+    // can be opened together later) and start an empty store.
+    fs::path dbAside;
+    if (Exists(file) && !Files::MoveAside(file, "PlayerPrefs: the store is damaged (" + knownDamage + ")", &dbAside)) {
+        return UseMemory(s, knownDamage);
+    }
+    if (!dbAside.empty()) {
+        for (auto [from, suffix] : {std::pair{walAside.empty() ? wal : walAside, "-wal"},
+                                    std::pair{shmAside.empty() ? shm : shmAside, "-shm"}}) {
+            if (Exists(from)) fs::rename(from, WithSuffix(dbAside, suffix), ec);
+        }
+    }
+    const Attempt fresh = OpenConnection(file, s.conn);
+    if (fresh.rc != SQLITE_OK) return UseMemory(s, fresh.why);
+    Log::Warning("PlayerPrefs: started a fresh empty store in " + file.string());
+}
+
+fs::path DefaultFile() { return AppData::Folder() / "prefs.sqlite3"; }
+
+void EnsureOpen(Store& s) {
+    if (s.conn.db || s.memoryOnly) return;
+    OpenStore(s, s.chosen ? s.path : DefaultFile());
+}
+
+int BindText(sqlite3_stmt* st, int index, std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(INT_MAX)) return SQLITE_TOOBIG;
+    // Static: the statement is reset before the text goes out of scope.
+    return sqlite3_bind_text(st, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+// Runs one cached statement with `key` (if any) bound and `bind` adding the rest; `read`
+// sees every result row. Damage found on the way is recovered from and the statement tried
+// once more on the recovered store. False (logged) on failure.
+template <class Bind, class Read>
+bool Perform(Store& s, Op op, const std::string* key, std::string_view what, Bind&& bind, Read&& read) {
+    for (int attempt = 0;; ++attempt) {
+        EnsureOpen(s);
+        sqlite3_stmt* st = s.conn.stmt[op];
+        if (!st) return false;  // no store at all; already logged
+        int rc = key ? BindText(st, 1, *key) : SQLITE_OK;
+        if (rc == SQLITE_OK) rc = bind(st);
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) read(st);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        const std::string message = rc == SQLITE_OK ? std::string() : Message(s.conn.db, rc);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (rc == SQLITE_OK) return true;
+        const std::string subject = key ? " \"" + *key + "\"" : std::string();
+        if (attempt == 0 && IsDamage(rc) && !s.memoryOnly) {
+            Log::Error("PlayerPrefs: the store turned out damaged while trying to " + std::string(what) + subject +
+                       ": " + message);
+            OpenStore(s, s.path, message);
+            continue;
+        }
+        Log::Error("PlayerPrefs: could not " + std::string(what) + subject + ": " + message);
+        return false;
+    }
+}
+
+constexpr auto kNoBind = [](sqlite3_stmt*) { return SQLITE_OK; };
+constexpr auto kNoRead = [](sqlite3_stmt*) {};
+
+// One stored row as read back.
+struct Found {
+    int type = kNone;
+    int storage = SQLITE_NULL;  // the value's SQLite storage class
+    sqlite3_int64 integer = 0;
+    double real = 0;
+    std::string text;
+};
+
+// The row for `key`; type kNone when the key is missing or the read failed.
+Found Lookup(Store& s, const std::string& key, bool wantText) {
+    Found found;
+    Perform(s, kGet, &key, "read", kNoBind, [&](sqlite3_stmt* st) {
+        found = Found{};
+        found.type = sqlite3_column_int(st, 0);
+        found.storage = sqlite3_column_type(st, 1);
+        if (found.storage == SQLITE_INTEGER) found.integer = sqlite3_column_int64(st, 1);
+        if (found.storage == SQLITE_FLOAT) found.real = sqlite3_column_double(st, 1);
+        if (wantText && (found.storage == SQLITE_TEXT || found.storage == SQLITE_BLOB)) {
+            const void* bytes = sqlite3_column_blob(st, 1);
+            const int size = sqlite3_column_bytes(st, 1);
+            if (bytes && size > 0) found.text.assign(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
+        }
+    });
+    return found;
+}
+
+// A row whose value does not fit its recorded type can only come from outside the game.
+void Unreadable(const std::string& key) {
+    Log::Warning("PlayerPrefs: the stored value of \"" + key + "\" is unreadable; answering the default");
+}
+
+template <class Bind>
+void Write(const std::string& key, StoredType type, Bind&& bindValue) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    Perform(s, kSet, &key, "store",
+            [&](sqlite3_stmt* st) {
+                const int rc = sqlite3_bind_int(st, 2, type);
+                return rc != SQLITE_OK ? rc : bindValue(st);
+            },
+            kNoRead);
+}
+
+}  // namespace
+
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    Write(key, kInt, [value](sqlite3_stmt* st) { return sqlite3_bind_int(st, 3, value); });
+}
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    const Found f = Lookup(s, key, false);
+    if (f.type != kInt) return defaultValue;
+    if (f.storage != SQLITE_INTEGER || f.integer < INT_MIN || f.integer > INT_MAX) {
+        Unreadable(key);
+        return defaultValue;
+    }
+    return static_cast<int>(f.integer);
+}
+
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    // SQLite stores a NaN as NULL; a float row with a NULL value reads back as NaN.
+    Write(key, kFloat, [value](sqlite3_stmt* st) { return sqlite3_bind_double(st, 3, static_cast<double>(value)); });
+}
+
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    const Found f = Lookup(s, key, false);
+    if (f.type != kFloat) return defaultValue;
+    if (f.storage == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+    if (f.storage != SQLITE_FLOAT || (std::isfinite(f.real) && std::fabs(f.real) > FLT_MAX)) {
+        Unreadable(key);
+        return defaultValue;
+    }
+    return static_cast<float>(f.real);
+}
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    Write(key, kString, [&value](sqlite3_stmt* st) { return BindText(st, 3, value); });
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    Found f = Lookup(s, key, true);
+    if (f.type != kString) return defaultValue;
+    if (f.storage != SQLITE_TEXT && f.storage != SQLITE_BLOB) {
+        Unreadable(key);
+        return defaultValue;
+    }
+    return std::move(f.text);
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    bool found = false;
+    Perform(s, kHas, &key, "look up", kNoBind, [&](sqlite3_stmt*) { found = true; });
+    return found;
+}
+
+PlayerPrefs::Kind PlayerPrefs::KindOf(const std::string& key) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    switch (Lookup(s, key, false).type) {
+        case kInt: return Kind::Int;
+        case kFloat: return Kind::Float;
+        case kString: return Kind::String;
+        default: return Kind::Missing;
+    }
+}
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    Perform(s, kDelete, &key, "delete", kNoBind, kNoRead);
+}
+
+void PlayerPrefs::DeleteAll() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    Perform(s, kDeleteAll, nullptr, "delete every key", kNoBind, kNoRead);
+}
+
+void PlayerPrefs::Save() {}
+
+void PlayerPrefs::Open(const fs::path& file) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    std::error_code ec;
+    fs::path absolute = fs::absolute(file, ec);
+    s.chosen = true;
+    OpenStore(s, ec ? file : absolute);
+}
+
+void PlayerPrefs::Close() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    s.conn.Close();
+    s.chosen = false;
+    s.memoryOnly = false;
+    s.path.clear();
+}
+
+fs::path PlayerPrefs::Path() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    if (s.conn.db || s.memoryOnly || s.chosen) return s.path;
+    return DefaultFile();
+}
+
+}  // namespace tl
