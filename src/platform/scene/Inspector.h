@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <stdexcept>
 #include <map>
 #include <optional>
 #include <string>
@@ -98,7 +101,28 @@ public:
             if (!v.is_boolean()) return "expected true or false";
             out = v.get<bool>();
             return {};
-        } else if constexpr (std::is_arithmetic_v<T>) {
+        } else if constexpr (std::is_integral_v<T>) {
+            // Whole numbers only, and only those the field can hold: a test set-up typo
+            // must not quietly become another value.
+            if (v.is_number_integer()) {
+                const long long n = v.get<long long>();
+                if (n < static_cast<long long>(std::numeric_limits<T>::min()) ||
+                    (n > 0 && static_cast<unsigned long long>(n) > static_cast<unsigned long long>(std::numeric_limits<T>::max())))
+                    return "number out of range";
+                out = static_cast<T>(n);
+                return {};
+            }
+            if (v.is_number_float()) {
+                const double d = v.get<double>();
+                if (d != std::floor(d)) return "expected a whole number";
+                if (d < static_cast<double>(std::numeric_limits<T>::min()) ||
+                    d > static_cast<double>(std::numeric_limits<T>::max()))
+                    return "number out of range";
+                out = static_cast<T>(d);
+                return {};
+            }
+            return "expected a number";
+        } else if constexpr (std::is_floating_point_v<T>) {
             if (!v.is_number()) return "expected a number";
             out = v.get<T>();
             return {};

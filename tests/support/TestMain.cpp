@@ -1,0 +1,23 @@
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/storage/AppData.h"
+
+// The suite never touches the player's real data folder: everything that reaches for the
+// data folder before a test picks its own lands in a throw-away one.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    const auto base = std::filesystem::temp_directory_path() / ("trackline-tests-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(base);
+    ::setenv("XDG_DATA_HOME", base.c_str(), 1);
+    tl::AppData::SetFolder(base / "trackline");
+    const int result = RUN_ALL_TESTS();
+    std::error_code ec;
+    std::filesystem::remove_all(base, ec);
+    return result;
+}
