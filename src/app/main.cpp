@@ -1,1 +1,44 @@
-int main() { return 0; }
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/App.h"
+#include "app/TrainTestHook.h"
+
+#ifndef TRACKLINE_VERSION
+#define TRACKLINE_VERSION "0.0.0"
+#endif
+
+int main(int argc, char** argv) {
+    tl::Options o;
+    CLI::App cli{"Trackline - drive a train from station to station."};
+    cli.set_version_flag("--version", std::string("trackline ") + TRACKLINE_VERSION);
+    cli.add_flag("--headless", o.headless, "Run without a window (no rendering, no sound device)");
+    cli.add_flag("--automation", o.automation,
+                 "Serve JSON commands on stdin, one answer per line on stdout (with --headless)");
+    cli.add_flag("--offscreen", o.offscreen, "Render without a display (for screenshots)");
+    cli.add_option("--data-dir", o.dataDir, "Folder for the player's data (default: $XDG_DATA_HOME/trackline)");
+    cli.add_option("--assets", o.assetDir, "Folder with the game's assets");
+    cli.add_option("--levels", o.levelDirs, "Extra folder of level files that add to or override the game's own");
+    cli.add_option("--seed", o.seed, "Seed for the random source (default: from the clock)");
+    cli.add_option("--dt", o.dt, "Frame time in seconds for headless runs")->check(CLI::Range(0.0001, 1.0));
+    cli.add_option("--scene", o.scene, "Scene to start in");
+    cli.add_option("--frames", o.frames, "Headless without automation: stop after this many frames");
+    cli.add_flag("--verbose", o.verbose, "Copy the engine log to stderr");
+    cli.add_flag("--train-test", o.trainTest,
+                 "Drive each offered train to top speed and brake it to rest; print one line per train");
+    CLI11_PARSE(cli, argc, argv);
+
+    if (o.automation && !o.headless && !o.offscreen) {
+        std::cerr << "trackline: --automation needs --headless or --offscreen\n";
+        return 2;
+    }
+    if (!tl::App::Start(o)) return 2;
+    if (o.trainTest) {
+        const int code = tl::RunTrainTestHook(std::cout);
+        tl::App::Shutdown();
+        return code;
+    }
+    if (o.headless) return tl::App::RunHeadless(o);
+    return tl::RunWindowed(o);
+}

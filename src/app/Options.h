@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tl {
+
+// What the command line asked for.
+struct Options {
+    bool headless = false;
+    bool automation = false;
+    bool offscreen = false;
+    bool verbose = false;
+    bool trainTest = false;
+    std::filesystem::path dataDir;   // empty: the default data folder
+    std::filesystem::path assetDir;  // empty: found next to the program or in the source tree
+    std::vector<std::filesystem::path> levelDirs;
+    std::optional<std::uint64_t> seed;
+    double dt = 1.0 / 60.0;
+    std::string scene;      // empty: the game's first scene
+    long long frames = -1;  // headless without automation: how many frames to run (-1: until quit)
+};
+
+}  // namespace tl

@@ -1,0 +1,32 @@
+#include "content/DemoScene.h"
+
+#include "content/DemoController.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Inspector.h"
+#include "platform/scene/SceneManager.h"
+
+namespace tl {
+
+void RegisterDemoScene() {
+    SceneManager::Register("Demo", [] {
+        GameObject::Create("DemoController")->AddComponent<DemoController>();
+        auto* spinner = GameObject::Create("Spinner");
+        spinner->transform().SetPosition({0.0f, 1.0f, 5.0f});
+    });
+    SceneManager::Register("DemoQuiet", [] { GameObject::Create("Idle"); });
+    Inspector::BindVia<int>("DemoController.frames", [] {
+        DemoController* d = DemoController::Instance();
+        return d ? &d->frames : nullptr;
+    });
+    Inspector::BindVia<int>("DemoController.ticks", [] {
+        DemoController* d = DemoController::Instance();
+        return d ? &d->ticks : nullptr;
+    });
+    Inspector::Register("Spinner.rotationY", [] {
+        GameObject* s = GameObject::Find("Spinner");
+        if (!s) throw Inspector::NoValue("no Spinner in this scene");
+        return nlohmann::json(s->transform().eulerAngles().y);
+    });
+}
+
+}  // namespace tl
