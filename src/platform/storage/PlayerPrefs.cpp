@@ -67,11 +67,15 @@ struct Connection {
     sqlite3* db = nullptr;
     std::array<sqlite3_stmt*, kOpCount> stmt{};
 
-    void Close() {
+    // Closing the last connection normally copies the log into the database. A store found
+    // damaged is closed with `keepLog`: copying a damaged log in would damage the database
+    // too, which on its own may be perfectly sound.
+    void Close(bool keepLog = false) {
         for (auto*& s : stmt) {
             sqlite3_finalize(s);
             s = nullptr;
         }
+        if (db && keepLog) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         if (db) sqlite3_close_v2(db);
         db = nullptr;
     }
@@ -146,10 +150,26 @@ Result Exec(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
     return result;
 }
 
+// The engine log has one line per event; SQLite's reports may span several.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    constexpr std::size_t kMax = 300;
+    if (text.size() > kMax) text = text.substr(0, kMax) + "...";
+    return text;
+}
+
 fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
     fs::path p = file;
     p += std::string(suffix);
     return p;
+}
+
+std::uintmax_t SizeOf(const fs::path& p) {
+    std::error_code ec;
+    const auto size = fs::file_size(p, ec);
+    return ec ? 0 : size;
 }
 
 bool Exists(const fs::path& p) {
@@ -161,7 +181,7 @@ bool Exists(const fs::path& p) {
 Attempt OpenConnection(const fs::path& file, Connection& out) {
     out.Close();
     auto fail = [&out](int rc, std::string why, bool damaged) {
-        out.Close();
+        out.Close(/*keepLog=*/true);
         return Attempt{rc, std::move(why), damaged};
     };
     const bool memory = file.empty();
@@ -171,13 +191,44 @@ Attempt OpenConnection(const fs::path& file, Connection& out) {
     sqlite3_extended_result_codes(out.db, 1);
     sqlite3_busy_timeout(out.db, kBusyTimeoutMs);
 
+    auto prepareAll = [&out]() {
+        for (int op = 0; op < kOpCount; ++op) {
+            const int prc = sqlite3_prepare_v3(out.db, kSql[op], -1, SQLITE_PREPARE_PERSISTENT, &out.stmt[op], nullptr);
+            if (prc != SQLITE_OK) return prc;
+        }
+        return SQLITE_OK;
+    };
+    // Our own statements only fail to compile against a table of another shape: the file is
+    // some other database, not a preference store.
+    auto foreign = [&](int rc) {
+        const bool other = (rc & 0xff) == SQLITE_ERROR;
+        return fail(rc, (other ? "not a preference store: " : "") + Message(out.db, rc), other || IsDamage(rc));
+    };
+
+    bool hasTable = false;
     if (!memory) {
         if (sqlite3_db_readonly(out.db, "main") == 1) {
             return fail(SQLITE_READONLY, "the file is not writable", false);
         }
-        // The first statement that reads the file: a file that is not a database fails here.
+        // Everything is checked before anything is written, so a file that turns out damaged
+        // or foreign is set aside exactly as it was found. The first read of the file is here:
+        // a file that is not a database fails at once. Damage inside the file only shows when
+        // the damaged page is read, which could be in the middle of a level; the store is
+        // small, so every page is looked at now instead.
+        std::string verdict;
+        Result r = Exec(out.db, "PRAGMA quick_check(3)", &verdict);
+        if (!r.ok()) return fail(r.rc, r.message, IsDamage(r.rc));
+        if (verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + OneLine(verdict), true);
+        std::string found;
+        r = Exec(out.db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &found);
+        if (!r.ok()) return fail(r.rc, r.message, IsDamage(r.rc));
+        hasTable = found == "1";
+        if (hasTable) {
+            if (const int prc = prepareAll(); prc != SQLITE_OK) return foreign(prc);
+        }
+
         std::string mode;
-        Result r = Exec(out.db, "PRAGMA journal_mode=WAL", &mode);
+        r = Exec(out.db, "PRAGMA journal_mode=WAL", &mode);
         if (!r.ok()) return fail(r.rc, r.message, IsDamage(r.rc));
         if (mode != "wal") {
             Log::Warning("PlayerPrefs: " + file.string() + " cannot use a write-ahead log here (journal mode " +
@@ -187,25 +238,12 @@ Attempt OpenConnection(const fs::path& file, Connection& out) {
             r = Exec(out.db, sql);
             if (!r.ok()) return fail(r.rc, r.message, IsDamage(r.rc));
         }
-        // Damage inside the file only shows when the damaged page is read, which could be in
-        // the middle of a level; the store is small, so look at every page now instead.
-        std::string verdict;
-        r = Exec(out.db, "PRAGMA quick_check", &verdict);
-        if (!r.ok()) return fail(r.rc, r.message, IsDamage(r.rc));
-        if (verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + verdict, true);
     }
 
-    Result r = Exec(out.db, kSchema);
-    if (!r.ok()) return fail(r.rc, r.message, IsDamage(r.rc));
-    for (int op = 0; op < kOpCount; ++op) {
-        rc = sqlite3_prepare_v3(out.db, kSql[op], -1, SQLITE_PREPARE_PERSISTENT, &out.stmt[op], nullptr);
-        if (rc != SQLITE_OK) {
-            // Our own statements only fail to compile against a table of another shape: the
-            // file is some other database, not a preference store.
-            const bool foreign = (rc & 0xff) == SQLITE_ERROR;
-            return fail(rc, (foreign ? "not a preference store: " : "") + Message(out.db, rc),
-                        foreign || IsDamage(rc));
-        }
+    if (!hasTable) {
+        const Result r = Exec(out.db, kSchema);
+        if (!r.ok()) return fail(r.rc, r.message, IsDamage(r.rc));
+        if (const int prc = prepareAll(); prc != SQLITE_OK) return foreign(prc);
     }
     return {};
 }
@@ -227,22 +265,36 @@ bool FolderUsable(const fs::path& file) {
     return usable;
 }
 
-// SQLite quietly ignores a log file whose header is not a log header, and the next write
-// overwrites it. Such a file is set aside first so its bytes stay around for a look later.
+// SQLite quietly ignores a log file whose header is not a sound log header, and the next
+// write overwrites it. Such a file is set aside first so its bytes stay around for a look
+// later, with a log line saying so.
 bool LogHeaderDamaged(const fs::path& wal) {
     std::error_code ec;
     const auto size = fs::file_size(wal, ec);
     if (ec || size == 0) return false;
-    if (size < 32) return true;
+    constexpr int kHeaderSize = 32;
+    if (size < kHeaderSize) return true;
     std::ifstream in(wal, std::ios::binary);
-    unsigned char header[8] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;  // unreadable: SQLite reports it
+    unsigned char h[kHeaderSize] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;  // unreadable: SQLite reports it
     auto be32 = [&](int at) {
-        return (std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) |
-               (std::uint32_t{header[at + 2]} << 8) | std::uint32_t{header[at + 3]};
+        return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) | (std::uint32_t{h[at + 2]} << 8) |
+               std::uint32_t{h[at + 3]};
     };
-    const bool magic = (be32(0) & 0xFFFFFFFEu) == 0x377F0682u;
-    return !magic;
+    auto le32 = [&](int at) {
+        return (std::uint32_t{h[at + 3]} << 24) | (std::uint32_t{h[at + 2]} << 16) | (std::uint32_t{h[at + 1]} << 8) |
+               std::uint32_t{h[at]};
+    };
+    const std::uint32_t magic = be32(0);
+    if ((magic & 0xFFFFFFFEu) != 0x377F0682u || be32(4) != 3007000u) return true;
+    // The header checksum: 32-bit words in the byte order the magic number names.
+    const bool bigEndian = (magic & 1u) != 0;
+    std::uint32_t s1 = 0, s2 = 0;
+    for (int at = 0; at < 24; at += 8) {
+        s1 += (bigEndian ? be32(at) : le32(at)) + s2;
+        s2 += (bigEndian ? be32(at + 4) : le32(at + 4)) + s1;
+    }
+    return s1 != be32(24) || s2 != be32(28);
 }
 
 void UseMemory(Store& s, const std::string& why) {
@@ -256,7 +308,7 @@ void UseMemory(Store& s, const std::string& why) {
 // Opens the store in `file`, recovering from damage so that the game always gets a working
 // store. A non-empty `knownDamage` says the open store was found damaged while in use.
 void OpenStore(Store& s, const fs::path& file, std::string knownDamage = {}) {
-    s.conn.Close();
+    s.conn.Close(/*keepLog=*/!knownDamage.empty());
     s.memoryOnly = false;
     s.path = file;
     std::error_code ec;
@@ -264,10 +316,11 @@ void OpenStore(Store& s, const fs::path& file, std::string knownDamage = {}) {
 
     const fs::path wal = WithSuffix(file, "-wal");
     const fs::path shm = WithSuffix(file, "-shm");
-    fs::path walAside, shmAside;
+    // Only the log is set aside: the "-shm" index holds no data of its own, and SQLite
+    // rebuilds it when the first connection opens the store.
+    fs::path walAside;
     auto setLogAside = [&](const std::string& why) {
         if (Exists(wal)) Files::MoveAside(wal, "PlayerPrefs: " + why, &walAside);
-        if (Exists(shm)) Files::MoveAside(shm, "PlayerPrefs: " + why, &shmAside);
     };
 
     if (knownDamage.empty()) {
@@ -282,7 +335,7 @@ void OpenStore(Store& s, const fs::path& file, std::string knownDamage = {}) {
     // The damage may be in the log alone (a log of another version, pages that do not fit).
     // The database without its log still holds everything up to the last checkpoint, which is
     // far better for the player than an empty store, so try that first.
-    if (walAside.empty() && Exists(wal)) {
+    if (walAside.empty() && SizeOf(wal) > 0) {
         setLogAside("the store is damaged (" + knownDamage + "); trying it without its write-ahead log");
         if (OpenConnection(file, s.conn).rc == SQLITE_OK) {
             Log::Warning("PlayerPrefs: opened " + file.string() +
@@ -299,8 +352,7 @@ void OpenStore(Store& s, const fs::path& file, std::string knownDamage = {}) {
         return UseMemory(s, knownDamage);
     }
     if (!dbAside.empty()) {
-        for (auto [from, suffix] : {std::pair{walAside.empty() ? wal : walAside, "-wal"},
-                                    std::pair{shmAside.empty() ? shm : shmAside, "-shm"}}) {
+        for (auto [from, suffix] : {std::pair{walAside.empty() ? wal : walAside, "-wal"}, std::pair{shm, "-shm"}}) {
             if (Exists(from)) fs::rename(from, WithSuffix(dbAside, suffix), ec);
         }
     }
