@@ -52,11 +52,16 @@ protected:
 };
 
 TEST_F(PrefsCrashTest, EveryReportedWriteSurvivesSigkill) {
-    // Several rounds on the same store, killed after different numbers of writes; each round
-    // reopens a store that a killed process left behind.
-    const std::vector<std::size_t> killAfter = {1, 2, 17, 90, 5};
+    // Several rounds on the same store, killed after different numbers of writes and after
+    // different delays (so that some kills land in the middle of a commit); each round reopens
+    // a store that a killed process left behind.
+    struct Kill {
+        std::size_t after;
+        unsigned delayMicros;
+    };
+    const std::vector<Kill> kills = {{1, 0}, {2, 150}, {17, 0}, {90, 400}, {5, 1000}, {3, 250}, {40, 2000}};
     PlayerPrefs::Close();
-    for (std::size_t round = 0; round < killAfter.size(); ++round) {
+    for (std::size_t round = 0; round < kills.size(); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const int r = static_cast<int>(round);
         const auto file = StoreFile();
@@ -68,8 +73,8 @@ TEST_F(PrefsCrashTest, EveryReportedWriteSurvivesSigkill) {
                     report(i);
                 }
             },
-            killAfter[round]);
-        ASSERT_GE(reports.size(), killAfter[round]);
+            kills[round].after, kills[round].delayMicros);
+        ASSERT_GE(reports.size(), kills[round].after);
 
         PlayerPrefs::Open(file);
         for (std::size_t i = 0; i < reports.size(); ++i) {

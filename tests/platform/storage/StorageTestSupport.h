@@ -54,11 +54,11 @@ private:
 };
 
 // Runs `work` in a forked child that reports progress by calling `report(n)`; the parent
-// collects the reports, kills the child with SIGKILL as soon as `killAfter` reports have
-// arrived, and returns every report the child managed to send, in order. The child never
-// returns into the test runner: it leaves through _exit.
+// collects the reports, kills the child with SIGKILL `delayMicros` after `killAfter` reports
+// have arrived, and returns every report the child managed to send, in order. The child
+// never returns into the test runner: it leaves through _exit.
 inline std::vector<int> RunAndKill(const std::function<void(const std::function<void(int)>& report)>& work,
-                                   std::size_t killAfter) {
+                                   std::size_t killAfter, unsigned delayMicros = 0) {
     int fds[2];
     if (::pipe(fds) != 0) {
         ADD_FAILURE() << "pipe failed";
@@ -95,6 +95,7 @@ inline std::vector<int> RunAndKill(const std::function<void(const std::function<
             reports.push_back(value);
         }
         if (!killed && reports.size() >= killAfter) {
+            if (delayMicros > 0) ::usleep(delayMicros);
             ::kill(pid, SIGKILL);
             killed = true;
         }
