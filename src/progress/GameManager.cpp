@@ -1,0 +1,193 @@
+#include "progress/GameManager.h"
+
+#include <algorithm>
+
+#include "core/GameStates.h"
+#include "core/GlobalVariables.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "progress/ProgressKeys.h"
+#include "progress/ProgressLinks.h"
+
+using tl::PlayerPrefs;
+
+namespace {
+
+// However short a stored list is, every train the game can offer has an entry.
+int TrainListFloor() { return std::max(GameManager::kSeededTrainCount, GlobalVariables::iTotalTrainsAvalaiable); }
+
+}  // namespace
+
+GameManager* GameManager::EnsureCreated() {
+    if (GameManager* live = Instance()) return live;
+    tl::GameObject* object = tl::GameObject::Create("GameManager");
+    // Marked before its components wake: a scene builder defers Awake until it finishes,
+    // and the object must not be taken down with the scene that made it.
+    tl::DontDestroyOnLoad(object);
+    GameManager* manager = object->AddComponent<GameManager>();
+    if (!HasInstance()) SetInstance(manager);
+    return manager;
+}
+
+void GameManager::Awake() {
+    if (_instance && _instance.get() != this) {
+        tl::Destroy(gameObject());
+        return;
+    }
+    tl::DontDestroyOnLoad(gameObject());
+    SetInstance(this);
+
+    myTransform = transform();
+    // The registry keeps the first handler for a state; reaching the store through its
+    // slot keeps the handler safe to call after this object is gone.
+    GameStates::RegisterStates(GAME_STATE::MAIN_MENU, [] {
+        if (GameManager* live = Instance()) live->MainMenu();
+    });
+
+    SeedFirstRun();
+    if (!PlayerPrefs::HasKey(ProgressKeys::Trains)) {
+        SeedTrainList();
+    } else if (PlayerPrefs::KindOf(ProgressKeys::Trains) != PlayerPrefs::Kind::String ||
+               PlayerPrefs::GetString(ProgressKeys::Trains).empty()) {
+        // Nothing in such a value says which trains were owned; the starting list at least
+        // leaves the player a train to drive.
+        tl::Log::Warning("Stored train list \"TRAINS\" is not a list of trains; storing the starting list again");
+        SeedTrainList();
+    } else {
+        GetCurrentValueFromDB();
+    }
+
+    ProgressLinks::SetKeepScreenOn(true);
+}
+
+void GameManager::SeedFirstRun() {
+    if (PlayerPrefs::GetInt(ProgressKeys::FirstRunMarker, 0) != 0) return;
+    PlayerPrefs::SetInt(ProgressKeys::TutorialComplete, 0);
+    PlayerPrefs::SetInt(ProgressKeys::Coins, ProgressKeys::kStartingCoins);
+    // Written last: a start interrupted before this line seeds again next time, and no
+    // coins can have been spent in between.
+    PlayerPrefs::SetInt(ProgressKeys::FirstRunMarker, ProgressKeys::kFirstRunDone);
+}
+
+void GameManager::SeedTrainList() {
+    TRAINS.clear();
+    TRAINS.push_back("1");
+    for (int i = 1; i < kSeededTrainCount; ++i) TRAINS.push_back("0");
+    StoreTrainList();
+}
+
+int GameManager::totalCoins() const { return PlayerPrefs::GetInt(ProgressKeys::Coins, 0); }
+
+std::string GameManager::JoinTrainList(const std::vector<std::string>& trains) {
+    std::string joined;
+    for (const std::string& t : trains) {
+        joined += t;
+        joined += '#';
+    }
+    while (!joined.empty() && joined.back() == '#') joined.pop_back();
+    return joined;
+}
+
+std::vector<std::string> GameManager::SplitTrainList(const std::string& stored) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t hash = stored.find('#', start);
+        if (hash == std::string::npos) {
+            pieces.push_back(stored.substr(start));
+            return pieces;
+        }
+        pieces.push_back(stored.substr(start, hash - start));
+        start = hash + 1;
+    }
+}
+
+void GameManager::GetCurrentValueFromDB() {
+    TRAINS.clear();
+    if (!PlayerPrefs::HasKey(ProgressKeys::Trains)) return;
+    allTrainIDs = PlayerPrefs::GetString(ProgressKeys::Trains);
+    currentTrainIDs = SplitTrainList(allTrainIDs);
+    TRAINS = currentTrainIDs;
+    // A list written by an older build (or cut short) still has to answer for every train
+    // the selection screen shows; the missing ones are trains the player never unlocked.
+    const auto floor = static_cast<std::size_t>(TrainListFloor());
+    if (TRAINS.size() < floor) {
+        tl::Log::Line("Stored train list has ", static_cast<int>(TRAINS.size()), " entries; trains ",
+                      static_cast<int>(TRAINS.size()), " to ", static_cast<int>(floor) - 1, " read as locked");
+        TRAINS.resize(floor, "0");
+    }
+}
+
+void GameManager::StoreTrainList() {
+    allTrainIDs = JoinTrainList(TRAINS);
+    PlayerPrefs::SetString(ProgressKeys::Trains, allTrainIDs);
+}
+
+bool GameManager::IsTrainIndex(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < TRAINS.size();
+}
+
+bool GameManager::SetCurrentValueToDB(int index, GAME_STATE state) {
+    if (state != GAME_STATE::TRAIN_SELECTION) return false;
+    if (!IsTrainIndex(index)) {
+        tl::Log::Line("Train ", index, " is not in the train list (", static_cast<int>(TRAINS.size()),
+                      " trains); nothing unlocked");
+        return false;
+    }
+    TRAINS[static_cast<std::size_t>(index)] = "1";
+    StoreTrainList();
+    ProgressLinks::NotifyTrainListChanged();
+    return true;
+}
+
+bool GameManager::RequestToUnlockTrain(int trainID, GAME_STATE state) { return SetCurrentValueToDB(trainID, state); }
+
+bool GameManager::RequestToBuyTrain(int buyCost, int trainID, GAME_STATE state) {
+    // Coins are taken only for a purchase that can actually unlock something: a train the
+    // list does not know, one already owned, a screen other than train selection or a
+    // negative price would otherwise cost (or mint) coins for nothing.
+    if (state != GAME_STATE::TRAIN_SELECTION) {
+        tl::Log::Line("Train ", trainID, " can only be bought from train selection, not from ", state);
+        return false;
+    }
+    if (!IsTrainIndex(trainID)) {
+        tl::Log::Line("Train ", trainID, " is not in the train list (", static_cast<int>(TRAINS.size()),
+                      " trains); nothing bought");
+        return false;
+    }
+    if (TRAINS[static_cast<std::size_t>(trainID)] == "1") {
+        tl::Log::Line("Train ", trainID, " is already unlocked; no coins taken");
+        return false;
+    }
+    if (buyCost < 0) {
+        tl::Log::Line("Train ", trainID, " has a negative price (", buyCost, "); nothing bought");
+        return false;
+    }
+
+    const int balance = PlayerPrefs::GetInt(ProgressKeys::Coins, 0);
+    if (balance >= buyCost) {
+        PlayerPrefs::SetInt(ProgressKeys::Coins, balance - buyCost);
+        return SetCurrentValueToDB(trainID, state);
+    }
+    ProgressLinks::Toast("No enough cash");
+    GlobalVariables::iMenuEnableIndex = 2;  // the menu opens on its store page
+    RequestToLoadNextScene(0.0f, "GameUI", "GameUI");
+    return false;
+}
+
+void GameManager::RequestToLoadNextScene(float lTime, const std::string& levelName, const std::string& nextLevelLoad) {
+    isCharaterAnimationEnable = true;
+    GlobalVariables::sSceneToBeLoaded = nextLevelLoad;
+    StartCoroutine(LoadNextSceneRoutine(lTime, levelName));
+}
+
+tl::Routine GameManager::LoadNextSceneRoutine(float lTime, std::string levelName) {
+    // No delay means now: the switch is requested in this very frame.
+    if (lTime > 0.0f) co_await tl::WaitForSeconds{lTime};
+    tl::SceneManager::LoadScene(levelName);
+}
+
+void GameManager::MainMenu() {}
