@@ -48,16 +48,10 @@ void GameManager::Awake() {
     });
 
     SeedFirstRun();
-    if (!PlayerPrefs::HasKey(ProgressKeys::Trains)) {
-        SeedTrainList();
-    } else if (PlayerPrefs::KindOf(ProgressKeys::Trains) != PlayerPrefs::Kind::String ||
-               PlayerPrefs::GetString(ProgressKeys::Trains).empty()) {
-        // Nothing in such a value says which trains were owned; the starting list at least
-        // leaves the player a train to drive.
-        tl::Log::Warning("Stored train list \"TRAINS\" is not a list of trains; storing the starting list again");
-        SeedTrainList();
-    } else {
+    if (PlayerPrefs::HasKey(ProgressKeys::Trains)) {
         GetCurrentValueFromDB();
+    } else {
+        SeedTrainList();
     }
 
     ProgressLinks::SetKeepScreenOn(true);
@@ -108,6 +102,14 @@ std::vector<std::string> GameManager::SplitTrainList(const std::string& stored) 
 void GameManager::GetCurrentValueFromDB() {
     TRAINS.clear();
     if (!PlayerPrefs::HasKey(ProgressKeys::Trains)) return;
+    if (PlayerPrefs::KindOf(ProgressKeys::Trains) != PlayerPrefs::Kind::String ||
+        PlayerPrefs::GetString(ProgressKeys::Trains).empty()) {
+        // Nothing in such a value says which trains were owned; the starting list at least
+        // leaves the player a train to drive.
+        tl::Log::Warning("Stored train list \"TRAINS\" is not a list of trains; storing the starting list again");
+        SeedTrainList();
+        return;
+    }
     allTrainIDs = PlayerPrefs::GetString(ProgressKeys::Trains);
     currentTrainIDs = SplitTrainList(allTrainIDs);
     TRAINS = currentTrainIDs;

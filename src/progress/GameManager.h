@@ -37,7 +37,8 @@ public:
     // The stored coin balance, 0 when absent.
     int totalCoins() const;
 
-    // Loads the train list from "TRAINS".
+    // Loads the train list from "TRAINS" (empty when absent). A value that holds no list
+    // at all is replaced by the starting list, logged.
     void GetCurrentValueFromDB();
     // Unlocks train `index` and stores the list; only when `state` is TRAIN_SELECTION.
     // An index outside the list is refused with a log line. True when the train was unlocked.
