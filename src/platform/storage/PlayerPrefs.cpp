@@ -332,9 +332,9 @@ void OpenStore(Store& s, const fs::path& file, std::string knownDamage = {}) {
         knownDamage = a.why;
     }
 
-    // The damage may be in the log alone (a log of another version, pages that do not fit).
-    // The database without its log still holds everything up to the last checkpoint, which is
-    // far better for the player than an empty store, so try that first.
+    // The damage may be in the log alone (pages that pass the log's checksums but do not fit
+    // the database). The database without its log still holds everything up to the last
+    // checkpoint, which is far better for the player than an empty store, so try that first.
     if (walAside.empty() && SizeOf(wal) > 0) {
         setLogAside("the store is damaged (" + knownDamage + "); trying it without its write-ahead log");
         if (OpenConnection(file, s.conn).rc == SQLITE_OK) {
@@ -389,11 +389,11 @@ bool Perform(Store& s, Op op, const std::string* key, std::string_view what, Bin
             while ((rc = sqlite3_step(st)) == SQLITE_ROW) read(st);
             if (rc == SQLITE_DONE) rc = SQLITE_OK;
         }
-        const std::string message = rc == SQLITE_OK ? std::string() : Message(s.conn.db, rc);
+        const std::string message = rc == SQLITE_OK ? std::string() : OneLine(Message(s.conn.db, rc));
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
         if (rc == SQLITE_OK) return true;
-        const std::string subject = key ? " \"" + *key + "\"" : std::string();
+        const std::string subject = key ? " \"" + OneLine(*key) + "\"" : std::string();
         if (attempt == 0 && IsDamage(rc) && !s.memoryOnly) {
             Log::Error("PlayerPrefs: the store turned out damaged while trying to " + std::string(what) + subject +
                        ": " + message);
@@ -437,7 +437,7 @@ Found Lookup(Store& s, const std::string& key, bool wantText) {
 
 // A row whose value does not fit its recorded type can only come from outside the game.
 void Unreadable(const std::string& key) {
-    Log::Warning("PlayerPrefs: the stored value of \"" + key + "\" is unreadable; answering the default");
+    Log::Warning("PlayerPrefs: the stored value of \"" + OneLine(key) + "\" is unreadable; answering the default");
 }
 
 template <class Bind>
