@@ -4,11 +4,13 @@
 #include "app/AutomationDriver.h"
 #include "content/DemoScene.h"
 #include "core/CoreInspectorPaths.h"
+#include "progress/ProgressInspectorPaths.h"
 
 namespace tl {
 
 void RegisterEverything(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& levelDirs) {
     RegisterCoreInspectorPaths();
+    RegisterProgressInspectorPaths();
     RegisterDemoScene();
 }
 

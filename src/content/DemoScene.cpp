@@ -4,11 +4,16 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Inspector.h"
 #include "platform/scene/SceneManager.h"
+#include "progress/GameDataHandler.h"
+#include "progress/GameManager.h"
 
 namespace tl {
 
 void RegisterDemoScene() {
     SceneManager::Register("Demo", [] {
+        // The first scene of a run brings up the player's progress, which then survives loads.
+        GameManager::EnsureCreated();
+        GameDataHandler::EnsureCreated();
         GameObject::Create("DemoController")->AddComponent<DemoController>();
         auto* spinner = GameObject::Create("Spinner");
         spinner->transform().SetPosition({0.0f, 1.0f, 5.0f});
