@@ -43,6 +43,8 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static glm::vec2 mouseScrollDelta();
+    // Whether a mouse has reported anything yet (a phone, or a headless run, has none).
+    static bool mousePresent();
 
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
