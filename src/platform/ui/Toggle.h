@@ -13,6 +13,8 @@ class ToggleGroup;
 // In a group, switching one on switches the others off.
 class Toggle : public Selectable {
 public:
+    ~Toggle() override;
+
     Ref<Graphic> graphic;
     UiEvent<bool> onValueChanged;
 
@@ -29,6 +31,7 @@ public:
 private:
     friend class ToggleGroup;
     void Set(bool on, bool notify);
+    void ForceOff();
     void UpdateGraphic();
 
     bool isOn_ = false;

@@ -1,0 +1,337 @@
+#include "platform/ui/EventSystem.h"
+
+#include <algorithm>
+#include <map>
+
+#include <glm/geometric.hpp>
+
+#include "platform/input/Input.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerEventData.h"
+#include "platform/ui/Selectable.h"
+
+namespace tl {
+namespace {
+
+// Two taps closer together than this count as a double tap.
+constexpr double kMultiClickSeconds = 0.3;
+
+using Chain = std::vector<Ref<GameObject>>;
+
+struct Pointer {
+    bool pressed = false;
+    bool dragging = false;
+    bool dragAtOnce = false;
+    bool eligibleForClick = false;
+    bool seen = false;
+    glm::vec2 position{0.0f};
+    glm::vec2 pressPosition{0.0f};
+    Ref<GameObject> press;
+    Ref<GameObject> lastHit;
+    Chain pressChain;
+    Chain hovered;
+    double lastClickTime = -1.0;
+    int clickCount = 0;
+};
+
+struct State {
+    std::map<int, Pointer> pointers;
+    bool enabled = true;
+    bool installed = false;
+    std::int64_t frame = -1;
+};
+
+State& S() {
+    static State* s = new State();
+    return *s;
+}
+
+GameObject* TopHit(const std::vector<Graphic*>& graphics, glm::vec2 p) {
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        Graphic* g = *it;
+        if (g->raycastTarget && g->Raycast(p)) return g->gameObject();
+    }
+    return nullptr;
+}
+
+bool HasRootCanvas(const GameObject* g) {
+    for (Canvas* c : g->GetComponents<Canvas>()) {
+        if (c->isRootCanvas()) return true;
+    }
+    return false;
+}
+
+// The objects that hear a press: the hit object and its parents, up to the first control.
+Chain PressChain(GameObject* hit, bool* dragAtOnce) {
+    Chain chain;
+    *dragAtOnce = false;
+    for (GameObject* g = hit; g; g = g->parent()) {
+        chain.emplace_back(g);
+        if (Selectable* s = g->GetComponent<Selectable>()) {
+            *dragAtOnce = !s->UsesDragThreshold();
+            break;
+        }
+        if (HasRootCanvas(g)) break;
+    }
+    return chain;
+}
+
+// The objects the pointer is over: the hit object and every parent up to its canvas.
+Chain HoverChain(GameObject* hit) {
+    Chain chain;
+    for (GameObject* g = hit; g; g = g->parent()) {
+        chain.emplace_back(g);
+        if (HasRootCanvas(g)) break;
+    }
+    return chain;
+}
+
+bool Contains(const Chain& chain, const GameObject* g) {
+    return std::any_of(chain.begin(), chain.end(), [g](const Ref<GameObject>& r) { return r.get() == g; });
+}
+
+using Callback = void (Component::*)(const PointerEventData&);
+
+void Send(GameObject* target, Callback callback, const char* name, const PointerEventData& data) {
+    if (!target || target->destroyed() || !target->activeInHierarchy()) return;
+    std::vector<Component*> receivers;
+    for (const auto& c : target->components()) receivers.push_back(c.get());
+    for (Component* c : receivers) {
+        if (!c->isActiveAndEnabled()) continue;
+        try {
+            (c->*callback)(data);
+        } catch (const std::exception& e) {
+            Log::Error(c->TypeName() + "." + name + " failed: " + e.what());
+        } catch (...) {
+            Log::Error(c->TypeName() + "." + name + " failed");
+        }
+    }
+}
+
+void SendChain(const Chain& chain, Callback callback, const char* name, const PointerEventData& data) {
+    const Chain copy = chain;
+    for (const auto& r : copy) Send(r.get(), callback, name, data);
+}
+
+PointerEventData MakeData(int id, const Pointer& p, GameObject* hit, glm::vec2 delta) {
+    PointerEventData d;
+    d.pointerId = id;
+    d.position = p.position;
+    d.delta = delta;
+    d.pressPosition = p.pressPosition;
+    d.clickTime = p.lastClickTime;
+    d.clickCount = p.clickCount;
+    d.dragging = p.dragging;
+    d.eligibleForClick = p.eligibleForClick;
+    d.pointerCurrentRaycast = hit;
+    d.pointerEnter = hit;
+    d.pointerPress = p.press.get();
+    d.pointerDrag = p.dragging ? p.press.get() : nullptr;
+    return d;
+}
+
+void UpdateHover(int id, Pointer& p, GameObject* hit, glm::vec2 delta) {
+    Chain next = HoverChain(hit);
+    const PointerEventData data = MakeData(id, p, hit, delta);
+    const Chain before = p.hovered;
+    p.hovered = next;
+    for (const auto& r : before) {
+        if (r && !Contains(next, r.get())) Send(r.get(), &Component::OnPointerExit, "OnPointerExit", data);
+    }
+    for (const auto& r : next) {
+        if (r && !Contains(before, r.get())) Send(r.get(), &Component::OnPointerEnter, "OnPointerEnter", data);
+    }
+}
+
+void ExitAll(int id, Pointer& p) {
+    const Chain before = std::move(p.hovered);
+    p.hovered.clear();
+    const PointerEventData data = MakeData(id, p, nullptr, glm::vec2(0.0f));
+    for (const auto& r : before) {
+        if (r) Send(r.get(), &Component::OnPointerExit, "OnPointerExit", data);
+    }
+}
+
+void Press(int id, Pointer& p, glm::vec2 position, GameObject* hit) {
+    p.pressed = true;
+    p.dragging = false;
+    p.eligibleForClick = true;
+    p.position = p.pressPosition = position;
+    p.press = Ref<GameObject>(hit);
+    p.pressChain = PressChain(hit, &p.dragAtOnce);
+    UpdateHover(id, p, hit, glm::vec2(0.0f));
+    SendChain(p.pressChain, &Component::OnPointerDown, "OnPointerDown", MakeData(id, p, hit, glm::vec2(0.0f)));
+}
+
+void Move(int id, Pointer& p, glm::vec2 position, GameObject* hit) {
+    const glm::vec2 delta = position - p.position;
+    p.position = position;
+    UpdateHover(id, p, hit, delta);
+    if (!p.pressed || p.pressChain.empty()) return;
+    if (!p.dragging) {
+        const bool moved = delta != glm::vec2(0.0f);
+        const bool far = glm::length(position - p.pressPosition) >= static_cast<float>(EventSystem::pixelDragThreshold);
+        if ((p.dragAtOnce && moved) || far) {
+            p.dragging = true;
+            SendChain(p.pressChain, &Component::OnBeginDrag, "OnBeginDrag", MakeData(id, p, hit, delta));
+        }
+    }
+    if (p.dragging && delta != glm::vec2(0.0f)) {
+        SendChain(p.pressChain, &Component::OnDrag, "OnDrag", MakeData(id, p, hit, delta));
+    }
+}
+
+void Release(int id, Pointer& p, GameObject* hit, bool click) {
+    if (!p.pressed) return;
+    const PointerEventData up = MakeData(id, p, hit, glm::vec2(0.0f));
+    SendChain(p.pressChain, &Component::OnPointerUp, "OnPointerUp", up);
+    if (click && p.eligibleForClick && hit) {
+        Chain targets;
+        for (const auto& r : p.pressChain) {
+            GameObject* g = r.get();
+            if (g && hit->transform().IsChildOf(&g->transform())) targets.push_back(r);
+        }
+        if (!targets.empty()) {
+            const double now = Time::unscaledTime();
+            p.clickCount = (p.lastClickTime >= 0.0 && now - p.lastClickTime < kMultiClickSeconds) ? p.clickCount + 1 : 1;
+            p.lastClickTime = now;
+            SendChain(targets, &Component::OnPointerClick, "OnPointerClick", MakeData(id, p, hit, glm::vec2(0.0f)));
+        }
+    }
+    if (p.dragging) {
+        SendChain(p.pressChain, &Component::OnEndDrag, "OnEndDrag", MakeData(id, p, hit, glm::vec2(0.0f)));
+    }
+    p.pressed = false;
+    p.dragging = false;
+    p.eligibleForClick = false;
+    p.press.reset();
+    p.pressChain.clear();
+    // A lifted finger is over nothing; the mouse stays where it is.
+    if (id != Input::kMouseFingerId) ExitAll(id, p);
+}
+
+}  // namespace
+
+void EventSystem::Install() {
+    State& s = S();
+    if (s.installed) return;
+    s.installed = true;
+    Input::Install();
+    Engine::Get().AddHook(Engine::Phase::Input, [] { EventSystem::Process(); });
+}
+
+void EventSystem::SetEnabled(bool enabled) {
+    State& s = S();
+    if (s.enabled == enabled) return;
+    s.enabled = enabled;
+    s.pointers.clear();
+}
+
+bool EventSystem::enabled() { return S().enabled; }
+
+void EventSystem::Reset() {
+    S().pointers.clear();
+    S().frame = -1;
+}
+
+GameObject* EventSystem::Raycast(glm::vec2 screenPoint) {
+    Canvas::ForceUpdateCanvases();
+    return TopHit(Canvas::ScreenGraphics(), screenPoint);
+}
+
+std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 screenPoint) {
+    Canvas::ForceUpdateCanvases();
+    const std::vector<Graphic*> graphics = Canvas::ScreenGraphics();
+    std::vector<Graphic*> out;
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        if ((*it)->raycastTarget && (*it)->Raycast(screenPoint)) out.push_back(*it);
+    }
+    return out;
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) {
+    const auto& pointers = S().pointers;
+    auto it = pointers.find(pointerId);
+    return it != pointers.end() && static_cast<bool>(it->second.lastHit);
+}
+
+GameObject* EventSystem::PressedObject(int pointerId) {
+    const auto& pointers = S().pointers;
+    auto it = pointers.find(pointerId);
+    return (it != pointers.end() && it->second.pressed) ? it->second.press.get() : nullptr;
+}
+
+void EventSystem::Process() {
+    State& s = S();
+    const std::int64_t now = Time::frameCount();
+    // The hook runs once per frame and every frame has a new number: a number seen before
+    // means the engine was reset, and the fingers of the old world are gone.
+    if (now <= s.frame) s.pointers.clear();
+    s.frame = now;
+
+    Input::BeginFrame();
+    Canvas::ForceUpdateCanvases();
+    if (!s.enabled) return;
+
+    const std::vector<Touch> touches = Input::touches();
+    const bool hover = Input::mousePresent() && touches.empty();
+    if (touches.empty() && !hover && s.pointers.empty()) return;
+
+    const std::vector<Graphic*> graphics = Canvas::ScreenGraphics();
+    for (auto& [id, p] : s.pointers) p.seen = false;
+
+    for (const Touch& t : touches) {
+        Pointer& p = s.pointers[t.fingerId];
+        p.seen = true;
+        GameObject* hit = TopHit(graphics, t.position);
+        p.lastHit = Ref<GameObject>(hit);
+        switch (t.phase) {
+            case TouchPhase::Began:
+                if (p.pressed) Release(t.fingerId, p, hit, false);
+                Press(t.fingerId, p, t.position, hit);
+                break;
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary:
+                if (!p.pressed) {
+                    Press(t.fingerId, p, t.position, hit);
+                } else {
+                    Move(t.fingerId, p, t.position, hit);
+                }
+                break;
+            case TouchPhase::Ended:
+                if (p.pressed) Move(t.fingerId, p, t.position, hit);
+                Release(t.fingerId, p, hit, true);
+                break;
+            case TouchPhase::Canceled:
+                Release(t.fingerId, p, hit, false);
+                break;
+        }
+    }
+
+    if (hover) {
+        Pointer& p = s.pointers[Input::kMouseFingerId];
+        p.seen = true;
+        const glm::vec2 at = Input::mousePosition();
+        GameObject* hit = TopHit(graphics, at);
+        p.lastHit = Ref<GameObject>(hit);
+        Move(Input::kMouseFingerId, p, at, hit);
+    }
+
+    // Fingers that vanished without lifting (input reset, focus lost) are let go.
+    for (auto it = s.pointers.begin(); it != s.pointers.end();) {
+        if (!it->second.seen) {
+            Release(it->first, it->second, nullptr, false);
+            ExitAll(it->first, it->second);
+            it = s.pointers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace tl
