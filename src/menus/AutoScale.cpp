@@ -1,0 +1,3 @@
+#include "menus/AutoScale.h"
+
+void AutoScale::Start() { ScaleController::FitToScreenRatio(*transform(), _axis); }
