@@ -31,7 +31,7 @@ struct Pointer {
     bool seen = false;
     glm::vec2 position{0.0f};
     glm::vec2 pressPosition{0.0f};
-    Ref<GameObject> press;
+    Ref<GameObject> press;    // the control pressed (or the hit object when it is no control)
     Ref<GameObject> lastHit;
     Chain pressChain;
     Chain hovered;
@@ -162,8 +162,12 @@ void Press(int id, Pointer& p, glm::vec2 position, GameObject* hit) {
     p.dragging = false;
     p.eligibleForClick = true;
     p.position = p.pressPosition = position;
-    p.press = Ref<GameObject>(hit);
     p.pressChain = PressChain(hit, &p.dragAtOnce);
+    GameObject* control = hit;
+    if (!p.pressChain.empty() && p.pressChain.back() && p.pressChain.back()->GetComponent<Selectable>()) {
+        control = p.pressChain.back().get();
+    }
+    p.press = Ref<GameObject>(control);
     UpdateHover(id, p, hit, glm::vec2(0.0f));
     SendChain(p.pressChain, &Component::OnPointerDown, "OnPointerDown", MakeData(id, p, hit, glm::vec2(0.0f)));
 }

@@ -38,7 +38,7 @@ public:
     // Whether the pointer (a finger id, or -1 for the mouse) is over an interface target, so
     // taps meant for the interface can be kept from the 3D scene.
     static bool IsPointerOverGameObject(int pointerId = -1);
-    // The object a pointer is pressing, or nullptr.
+    // The control a pointer is pressing (or the object it hit when that is no control), or nullptr.
     static GameObject* PressedObject(int pointerId);
 
     // Input, canvas fitting and pointer processing for the frame; the engine's input hook

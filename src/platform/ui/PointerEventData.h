@@ -24,8 +24,8 @@ struct PointerEventData {
 
     GameObject* pointerCurrentRaycast = nullptr;  // the topmost raycast target under the pointer
     GameObject* pointerEnter = nullptr;           // the object the pointer is over
-    GameObject* pointerPress = nullptr;           // the object hit when the pointer went down
-    GameObject* pointerDrag = nullptr;            // the object being dragged, while dragging
+    GameObject* pointerPress = nullptr;  // the control pressed (else the object hit) when the pointer went down
+    GameObject* pointerDrag = nullptr;   // the same, while dragging
 
     bool used = false;
     void Use() { used = true; }
