@@ -1,0 +1,5 @@
+#include "level/SoundController.h"
+
+void SoundController::StartHorn() {}
+
+void SoundController::StopHorn() {}
