@@ -94,8 +94,8 @@ void PhysicsWorld::AddCollider(Collider* c) {
     s.serial = nextSerial_++;
     s.trigger = c->isTrigger_;
     s.layer = c->gameObject()->layer;
-    s.dirty = true;
     c->slot_ = static_cast<int>(i);
+    MarkDirty(i);
     ++liveColliders_;
     attachmentsDirty_ = true;
 }
@@ -123,8 +123,17 @@ void PhysicsWorld::ColliderChanged(Collider* c) {
         s.trigger = c->isTrigger_;
         if (s.vehicle) s.vehicle->collidersDirty_ = true;
     }
-    s.dirty = true;
+    MarkDirty(i);
     if (!stepping_) RefreshSlot(i);
+}
+
+void PhysicsWorld::MarkDirty(std::uint32_t i) {
+    Slot& s = slots_[i];
+    s.dirty = true;
+    if (!s.queued) {
+        s.queued = true;
+        dirtyStatics_.push_back(i);
+    }
 }
 
 void PhysicsWorld::AddVehicle(RailVehicle* v) {
@@ -202,7 +211,7 @@ void PhysicsWorld::ResolveAttachments() {
         s.isStatic = !s.body && !s.vehicle;
         s.layer = s.collider->gameObject()->layer;
         if (s.isStatic) {
-            if (!wasStatic || !grid_.Contains(i)) s.dirty = true;
+            if (!wasStatic || !grid_.Contains(i)) MarkDirty(i);
         } else {
             grid_.Remove(i);
             moving_.push_back(i);
@@ -220,9 +229,12 @@ void PhysicsWorld::RefreshSlot(std::uint32_t i) {
 }
 
 void PhysicsWorld::RefreshStatics() {
-    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+    for (std::uint32_t i : dirtyStatics_) {
+        if (i >= slots_.size()) continue;
+        slots_[i].queued = false;
         if (slots_[i].collider && slots_[i].isStatic && slots_[i].dirty) RefreshSlot(i);
     }
+    dirtyStatics_.clear();
     // A few more in turn, so that a static collider moved by hand is noticed soon even when
     // nobody said so.
     if (slots_.empty()) return;
@@ -539,10 +551,11 @@ void PhysicsWorld::Send(const Event& e, bool sideA) {
     }
     auto deliver = [&](GameObject* g) {
         // A snapshot: a callback may add components to the object.
-        std::vector<Component*> receivers;
-        receivers.reserve(g->components().size());
+        std::vector<Component*>& receivers = receivers_;
+        receivers.clear();
         for (const auto& c : g->components()) receivers.push_back(c.get());
-        for (Component* c : receivers) {
+        for (std::size_t k = 0; k < receivers.size(); ++k) {
+            Component* c = receivers[k];
             if (!SlotAlive(p.a, p.serialA) || !SlotAlive(p.b, p.serialB)) return;
             if (!c->isActiveAndEnabled()) continue;
             try {

@@ -14,6 +14,7 @@
 namespace tl {
 
 class Collider;
+class Component;
 class GameObject;
 class RailTrack;
 class RailVehicle;
@@ -80,7 +81,7 @@ public:
     // How close a rail vehicle comes to a solid collider before it stops.
     static constexpr float kBlockSkin = 0.005f;
     // Static colliders re-read per step without being asked.
-    static constexpr int kStaticRefreshPerStep = 48;
+    static constexpr int kStaticRefreshPerStep = 32;
 
 private:
     friend class RailVehicle;
@@ -96,6 +97,7 @@ private:
         Bounds bounds;
         bool isStatic = true;
         bool dirty = true;
+        bool queued = false;  // in dirtyStatics_
         bool trigger = false;
         int layer = 0;
     };
@@ -117,6 +119,7 @@ private:
     void ResolveAttachments();
     void RefreshStatics();
     void RefreshSlot(std::uint32_t slot);
+    void MarkDirty(std::uint32_t slot);
     void IntegrateBodies(float dt);
     void UpdateMovingShapes();
     void UpdateVehicleShapes(const RailVehicle* vehicle);
@@ -143,6 +146,8 @@ private:
     std::vector<Pair> newPairs_;
     std::vector<Event> events_;
     std::vector<std::uint32_t> scratch_;
+    std::vector<std::uint32_t> dirtyStatics_;
+    std::vector<Component*> receivers_;
     std::size_t liveColliders_ = 0;
     std::size_t refreshCursor_ = 0;
     std::uint32_t nextSerial_ = 1;

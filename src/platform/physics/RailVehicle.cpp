@@ -398,9 +398,12 @@ double RailVehicle::Sweep(PhysicsWorld& world, double from, double to, bool& hit
         for (std::size_t i = 0; i < swept_.size(); ++i) {
             if (!swept_[i].collider) continue;
             const Shape own = shapeAt(swept_[i], u);
+            const Bounds near = own.bounds().Expanded(PhysicsWorld::kBlockSkin);
             for (std::size_t j = 0; j < blockers.size(); ++j) {
+                const PhysicsWorld::Slot& other = world.slots_[blockers[j]];
+                if (!near.Intersects(other.bounds)) continue;
                 if (std::find(ignored.begin(), ignored.end(), std::pair{i, j}) != ignored.end()) continue;
-                if (ShapesOverlap(own, world.slots_[blockers[j]].shape, PhysicsWorld::kBlockSkin)) return true;
+                if (ShapesOverlap(own, other.shape, PhysicsWorld::kBlockSkin)) return true;
             }
         }
         return false;

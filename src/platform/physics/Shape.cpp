@@ -102,12 +102,17 @@ bool BoxBox(const Shape& a, const Shape& b, float skin, glm::vec3* outNormal, fl
         for (int j = 0; j < 3; ++j) {
             const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
             const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-            const glm::vec3 axis = glm::cross(a.axes[i], b.axes[j]);
-            const float len = glm::length(axis);
-            if (len < 1e-4f) continue;  // parallel edges: the face axes already decide
             const float ra = ha[i1] * AbsR[i2][j] + ha[i2] * AbsR[i1][j];
             const float rb = hb[j1] * AbsR[i][j2] + hb[j2] * AbsR[i][j1];
             const float dist = t[i2] * R[i1][j] - t[i1] * R[i2][j];
+            if (!outNormal) {
+                // A plain yes or no needs neither the axis nor its length.
+                if (std::abs(dist) > ra + rb) return false;
+                continue;
+            }
+            const glm::vec3 axis = glm::cross(a.axes[i], b.axes[j]);
+            const float len = glm::length(axis);
+            if (len < 1e-4f) continue;  // parallel edges: the face axes already decide
             if (!consider(axis, dist, ra, rb, len)) return false;
         }
     }
