@@ -24,6 +24,7 @@ public:
     bool Contains(std::uint32_t handle) const;
     void Clear();
     std::size_t size() const { return count_; }
+    float cellSize() const { return cellSize_; }
 
     // Calls visit(handle) once for every entry whose bounds intersect `query`.
     template <class F>
