@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/scene/GameObject.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/UiNodes.h"
 
 namespace tl {
 namespace {
@@ -34,6 +38,7 @@ const std::vector<Canvas*>& Canvas::all() { return Registry(); }
 void Canvas::Awake() {
     order_ = g_nextOrder++;
     Registry().push_back(this);
+    UiNodes::Add(this);
     RectTransform::Ensure(gameObject());
     EventSystem::Install();
     // Fit at once, so the elements built under this canvas read their final positions
@@ -43,7 +48,10 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() { Fit(); }
 
-void Canvas::OnDestroy() { std::erase(Registry(), this); }
+void Canvas::OnDestroy() {
+    std::erase(Registry(), this);
+    UiNodes::Remove(this);
+}
 
 bool Canvas::isRootCanvas() const {
     for (const GameObject* g = gameObject()->parent(); g; g = g->parent()) {
@@ -118,28 +126,65 @@ void Canvas::ForceUpdateCanvases() {
     }
 }
 
-void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
-    struct Walker {
-        const Canvas* self;
-        std::vector<Graphic*>& out;
-        void Visit(const GameObject* g) {
-            if (!g->activeInHierarchy() || g->destroyed()) return;
-            for (const auto& c : g->components()) {
-                auto* canvas = dynamic_cast<Canvas*>(c.get());
-                if (!canvas || canvas == self) continue;
-                // A hidden nested canvas hides its part; one that sorts on its own is drawn
-                // in its own turn.
+namespace {
+
+// One walk down a canvas's hierarchy: world matrices and rectangles are carried from parent to
+// child, so each node costs one matrix product however deep it sits.
+struct DrawWalker {
+    const Canvas* self;
+    std::vector<Canvas::DrawItem>* items;
+    std::vector<Graphic*>* graphics;
+
+    void Visit(const GameObject* g, const glm::mat4& parentWorld, const Rect& parentRect, bool root) {
+        if (!g->activeInHierarchy() || g->destroyed()) return;
+        const UiNodes::Node* node = UiNodes::Find(g);
+        if (node) {
+            for (const Canvas* canvas : node->canvases) {
+                if (canvas == self) continue;
+                // A hidden nested canvas hides its part; one that sorts on its own is drawn in
+                // its own turn.
                 if (!canvas->enabled() || canvas->isSortingCanvas()) return;
             }
-            for (const auto& c : g->components()) {
-                auto* graphic = dynamic_cast<Graphic*>(c.get());
-                if (graphic && graphic->enabled()) out.push_back(graphic);
-            }
-            for (Transform* child : g->transform().children()) Visit(child->gameObject());
         }
-    };
-    Walker walker{this, out};
-    walker.Visit(gameObject());
+        const Transform& t = g->transform();
+        glm::mat4 world;
+        if (root) {
+            world = t.localToWorldMatrix();
+        } else {
+            world = parentWorld * glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                    glm::scale(glm::mat4(1.0f), t.localScale());
+        }
+        Rect rect;
+        if (const RectTransform* rt = node ? node->rect : nullptr) {
+            const glm::vec2 size = (rt->anchorMax() - rt->anchorMin()) * parentRect.size() + rt->sizeDelta();
+            rect = Rect(-rt->pivot().x * size.x, -rt->pivot().y * size.y, size.x, size.y);
+        }
+        if (node) {
+            for (Graphic* graphic : node->graphics) {
+                if (!graphic->enabled()) continue;
+                if (graphics) graphics->push_back(graphic);
+                if (items) items->push_back({graphic, world, rect});
+            }
+        }
+        for (Transform* child : t.children()) Visit(child->gameObject(), world, rect, false);
+    }
+};
+
+Rect ParentRectOf(const GameObject* g) {
+    const RectTransform* p = RectTransform::Of(g->parent());
+    return p ? p->rect() : Rect{};
+}
+
+}  // namespace
+
+void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
+    DrawWalker walker{this, nullptr, &out};
+    walker.Visit(gameObject(), glm::mat4(1.0f), ParentRectOf(gameObject()), true);
+}
+
+void Canvas::CollectDrawItems(std::vector<DrawItem>& out) const {
+    DrawWalker walker{this, &out, nullptr};
+    walker.Visit(gameObject(), glm::mat4(1.0f), ParentRectOf(gameObject()), true);
 }
 
 std::vector<Canvas*> Canvas::DrawOrder() {
@@ -154,6 +199,15 @@ std::vector<Canvas*> Canvas::DrawOrder() {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->order_ < b->order_;
     });
+    return out;
+}
+
+std::vector<Canvas::DrawItem> Canvas::ScreenDrawItems() {
+    std::vector<DrawItem> out;
+    for (Canvas* c : DrawOrder()) {
+        if (c->rootCanvas()->renderMode == RenderMode::WorldSpace) continue;
+        c->CollectDrawItems(out);
+    }
     return out;
 }
 

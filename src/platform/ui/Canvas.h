@@ -2,8 +2,11 @@
 
 #include <vector>
 
+#include <glm/mat4x4.hpp>
+
 #include "platform/scene/Component.h"
 #include "platform/scene/EnumNames.h"
+#include "platform/ui/Rect.h"
 
 namespace tl {
 
@@ -45,9 +48,18 @@ public:
     // Enabled, active, and every canvas above it enabled.
     bool IsShown() const;
 
+    // A drawn graphic with its world matrix and its rectangle (in its own space, relative to
+    // its pivot), worked out in one walk down the hierarchy.
+    struct DrawItem {
+        Graphic* graphic = nullptr;
+        glm::mat4 world{1.0f};
+        Rect rect;
+    };
+
     // This sorting canvas's drawn graphics, back to front, without those of nested canvases
     // that sort on their own.
     void CollectGraphics(std::vector<Graphic*>& out) const;
+    void CollectDrawItems(std::vector<DrawItem>& out) const;
 
     // Every live canvas, in creation order.
     static const std::vector<Canvas*>& all();
@@ -56,6 +68,7 @@ public:
     // Every drawn graphic of the screen-space canvases, back to front: the order the
     // renderer draws them and the reverse of the order pointer hits are tested in.
     static std::vector<Graphic*> ScreenGraphics();
+    static std::vector<DrawItem> ScreenDrawItems();
     // Fits every screen-space canvas to the current screen size and scaler settings. Runs at
     // the start of every frame; the renderer may call it again before drawing.
     static void ForceUpdateCanvases();

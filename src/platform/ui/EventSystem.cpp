@@ -1,6 +1,7 @@
 #include "platform/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include <glm/geometric.hpp>
@@ -51,10 +52,28 @@ State& S() {
     return *s;
 }
 
-GameObject* TopHit(const std::vector<Graphic*>& graphics, glm::vec2 p) {
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-        Graphic* g = *it;
-        if (g->raycastTarget && g->Raycast(p)) return g->gameObject();
+using DrawItems = std::vector<Canvas::DrawItem>;
+
+// Whether a screen point falls inside a drawn rectangle: the point's line of sight is met
+// with the element's plane in the element's own space.
+bool Hits(const Canvas::DrawItem& item, glm::vec2 p) {
+    const glm::mat4& m = item.world;
+    // A collapsed element (scale 0 on an axis) covers nothing.
+    if (std::abs(m[0][0] * m[1][1] - m[0][1] * m[1][0]) < 1e-12f) return false;
+    const glm::mat4 inv = glm::inverse(m);
+    const glm::vec4 origin = inv * glm::vec4(p, 0.0f, 1.0f);
+    const glm::vec4 dir = inv[2];
+    glm::vec2 local(origin.x, origin.y);
+    if (std::abs(dir.z) >= 1e-9f) {
+        const float t = -origin.z / dir.z;
+        local += glm::vec2(dir.x, dir.y) * t;
+    }
+    return std::isfinite(local.x) && std::isfinite(local.y) && item.rect.Contains(local);
+}
+
+GameObject* TopHit(const DrawItems& items, glm::vec2 p) {
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (it->graphic->raycastTarget && Hits(*it, p)) return it->graphic->gameObject();
     }
     return nullptr;
 }
@@ -245,15 +264,15 @@ void EventSystem::Reset() {
 
 GameObject* EventSystem::Raycast(glm::vec2 screenPoint) {
     Canvas::ForceUpdateCanvases();
-    return TopHit(Canvas::ScreenGraphics(), screenPoint);
+    return TopHit(Canvas::ScreenDrawItems(), screenPoint);
 }
 
 std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 screenPoint) {
     Canvas::ForceUpdateCanvases();
-    const std::vector<Graphic*> graphics = Canvas::ScreenGraphics();
+    const DrawItems items = Canvas::ScreenDrawItems();
     std::vector<Graphic*> out;
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-        if ((*it)->raycastTarget && (*it)->Raycast(screenPoint)) out.push_back(*it);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (it->graphic->raycastTarget && Hits(*it, screenPoint)) out.push_back(it->graphic);
     }
     return out;
 }
@@ -286,7 +305,7 @@ void EventSystem::Process() {
     const bool hover = Input::mousePresent() && touches.empty();
     if (touches.empty() && !hover && s.pointers.empty()) return;
 
-    const std::vector<Graphic*> graphics = Canvas::ScreenGraphics();
+    const DrawItems graphics = Canvas::ScreenDrawItems();
     for (auto& [id, p] : s.pointers) p.seen = false;
 
     for (const Touch& t : touches) {

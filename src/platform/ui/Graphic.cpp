@@ -3,10 +3,16 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiNodes.h"
 
 namespace tl {
 
-void Graphic::Awake() { RectTransform::Ensure(gameObject()); }
+void Graphic::Awake() {
+    RectTransform::Ensure(gameObject());
+    UiNodes::Add(this);
+}
+
+void Graphic::OnDestroy() { UiNodes::Remove(this); }
 
 RectTransform* Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }
 

@@ -34,7 +34,9 @@ public:
     // Whether a screen point hits this graphic (inside its rectangle).
     virtual bool Raycast(glm::vec2 screenPoint) const;
 
+    // Subclasses that wake or go themselves must call these.
     void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace tl

@@ -7,12 +7,18 @@
 #include <glm/vec4.hpp>
 
 #include "platform/scene/GameObject.h"
+#include "platform/ui/UiNodes.h"
 
 namespace tl {
 
 RectTransform* RectTransform::Of(const GameObject* object) {
-    return object ? object->GetComponent<RectTransform>() : nullptr;
+    if (!object) return nullptr;
+    if (const UiNodes::Node* n = UiNodes::Find(object); n && n->rect) return n->rect;
+    return object->GetComponent<RectTransform>();
 }
+
+void RectTransform::Awake() { UiNodes::Add(this); }
+void RectTransform::OnDestroy() { UiNodes::Remove(this); }
 
 RectTransform* RectTransform::Ensure(GameObject* object) {
     if (!object) return nullptr;

@@ -73,6 +73,9 @@ public:
     // calls it when the screen changes.
     void RefitChildren();
 
+    void Awake() override;
+    void OnDestroy() override;
+
 private:
     glm::vec2 AnchorReference() const;
     Rect ParentRect() const;
