@@ -1,0 +1,358 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include <glm/geometric.hpp>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/Light.h"
+#include "platform/render/LightmapSettings.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/MotionBlur.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Screen.h"
+#include "platform/render/StaticBatching.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Time.h"
+
+namespace tl {
+namespace {
+
+struct Frustum {
+    glm::vec4 planes[6];
+
+    explicit Frustum(const glm::mat4& m) {
+        // Rows of the clip matrix combined into the six planes (-w <= x, y, z <= w).
+        const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+        const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+        const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+    }
+    bool Visible(const BoundingBox& b) const {
+        const glm::vec3 c = b.center(), e = b.extents();
+        for (const glm::vec4& p : planes) {
+            const glm::vec3 n(p);
+            const float r = e.x * std::abs(n.x) + e.y * std::abs(n.y) + e.z * std::abs(n.z);
+            if (glm::dot(n, c) + p.w + r < 0.0f) return false;
+        }
+        return true;
+    }
+    bool Visible(const glm::vec3& center, float radius) const {
+        for (const glm::vec4& p : planes) {
+            const glm::vec3 n(p);
+            if (glm::dot(n, center) + p.w < -radius * glm::length(n)) return false;
+        }
+        return true;
+    }
+};
+
+struct Candidate {
+    const Mesh* mesh;
+    const Material* material;
+    const Texture* lightmap;
+    std::uint32_t first;
+    std::uint32_t count;
+    InstanceData instance;
+    float distance;
+};
+
+bool SameDraw(const Candidate& a, const Candidate& b) {
+    return a.mesh == b.mesh && a.material == b.material && a.lightmap == b.lightmap && a.first == b.first && a.count == b.count;
+}
+
+Light* FindSun() {
+    RenderSettings& rs = RenderSettings::Current();
+    if (Light* s = rs.sun.get(); s && s->isActiveAndEnabled() && s->type == Light::Type::Directional) return s;
+    Light* best = nullptr;
+    for (Light* l : Light::All()) {
+        if (l->type != Light::Type::Directional) continue;
+        if (!best || l->intensity > best->intensity) best = l;
+    }
+    return best;
+}
+
+}  // namespace
+
+Renderer& Renderer::Get() {
+    static Renderer renderer;
+    return renderer;
+}
+
+void Renderer::SetDevice(std::unique_ptr<RenderDevice> device) {
+    device_ = std::move(device);
+    framesDrawn_ = 0;
+}
+
+void Renderer::InstallFrameHook() {
+    if (hook_) return;
+    // Image effects run in the game's scaled time, so a paused game keeps its picture still.
+    hook_ = Engine::Get().AddHook(Engine::Phase::Render, [this] { RenderFrame(Time::deltaTime()); });
+}
+
+void Renderer::RemoveFrameHook() {
+    if (hook_) Engine::Get().RemoveHook(hook_);
+    hook_ = 0;
+}
+
+int Renderer::AddOverlay(int order, Overlay draw) {
+    const int id = nextOverlay_++;
+    overlays_.push_back({id, order, std::move(draw)});
+    std::stable_sort(overlays_.begin(), overlays_.end(), [](const OverlayEntry& a, const OverlayEntry& b) { return a.order < b.order; });
+    return id;
+}
+
+void Renderer::RemoveOverlay(int id) {
+    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [id](const OverlayEntry& o) { return o.id == id; }),
+                    overlays_.end());
+}
+
+void Renderer::RenderFrame(float effectSeconds) {
+    // A minimised window has no pixels to draw.
+    if (!device_ || Screen::width() <= 0 || Screen::height() <= 0) return;
+    stats_ = FrameStats{};
+    device_->BeginFrame(Screen::width(), Screen::height());
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    if (cameras.empty()) {
+        // Nothing looks at the world: a black picture, with the interface over it.
+        ViewSetup v;
+        v.viewport = {0, 0, Screen::width(), Screen::height()};
+        v.clear = Camera::ClearFlags::SolidColor;
+        v.clearColor = {0.0f, 0.0f, 0.0f, 1.0f};
+        device_->BeginView(v);
+    }
+    for (std::size_t i = 0; i < cameras.size(); ++i) DrawCamera(*cameras[i], effectSeconds);
+    stats_.cameras = static_cast<int>(cameras.size());
+
+    overlayList_.Clear();
+    for (std::size_t i = 0; i < overlays_.size(); ++i) {
+        try {
+            overlays_[i].draw(overlayList_);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Interface drawing failed: ") + e.what());
+        }
+    }
+    if (!overlayList_.empty()) {
+        device_->DrawOverlay(overlayList_);
+        stats_.drawCalls += static_cast<int>(overlayList_.commands().size());
+        stats_.triangles += static_cast<long long>(overlayList_.indices().size() / 3);
+    }
+    device_->EndFrame();
+    ++framesDrawn_;
+}
+
+void Renderer::DrawCamera(Camera& cam, float effectSeconds) {
+    RenderSettings& rs = RenderSettings::Current();
+    ViewSetup v;
+    v.viewport = cam.pixelRect();
+    v.view = cam.viewMatrix();
+    v.projection = cam.projectionMatrix();
+    const Transform& ct = cam.gameObject()->transform();
+    const glm::vec3 camPos = ct.position();
+    const glm::vec3 camFwd = ct.forward();
+    v.cameraPosition = camPos;
+    v.orthographic = cam.orthographic;
+    v.clear = cam.clearFlags;
+    v.clearColor = cam.backgroundColor;
+    const Material* sky = cam.skybox ? cam.skybox.get() : rs.skybox.get();
+    if (v.clear == Camera::ClearFlags::Skybox && !sky) v.clear = Camera::ClearFlags::SolidColor;
+
+    if (Light* sun = FindSun()) {
+        v.hasSun = true;
+        v.sunDirection = -glm::normalize(sun->gameObject()->transform().forward());
+        v.sunColor = sun->color * sun->intensity;
+    }
+    v.ambientSky = rs.ambientSkyColor * rs.ambientIntensity;
+    v.ambientEquator = rs.ambientEquatorColor * rs.ambientIntensity;
+    v.ambientGround = rs.ambientGroundColor * rs.ambientIntensity;
+    v.fog = rs.fog;
+    v.fogMode = static_cast<int>(rs.fogMode);
+    v.fogColor = rs.fogColor;
+    v.fogDensity = rs.fogDensity;
+    v.fogStart = rs.fogStartDistance;
+    v.fogEnd = rs.fogEndDistance;
+
+    const Frustum frustum(v.projection * v.view);
+
+    // The nearest lamps whose light can reach what this camera sees.
+    {
+        std::vector<std::pair<float, Light*>> lamps;
+        for (Light* l : Light::All()) {
+            if (l->type == Light::Type::Directional || l->intensity <= 0.0f || l->range <= 0.0f) continue;
+            if ((cam.cullingMask & (1u << (l->gameObject()->layer & 31))) == 0) continue;
+            const glm::vec3 p = l->gameObject()->transform().position();
+            if (!frustum.Visible(p, l->range)) continue;
+            lamps.emplace_back(glm::distance(p, camPos), l);
+        }
+        std::sort(lamps.begin(), lamps.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : a.second->GetInstanceID() < b.second->GetInstanceID();
+        });
+        for (std::size_t i = 0; i < lamps.size() && i < static_cast<std::size_t>(Light::kMaxLamps); ++i) {
+            const Light* l = lamps[i].second;
+            LampData d;
+            d.position = l->gameObject()->transform().position();
+            d.direction = glm::normalize(l->gameObject()->transform().forward());
+            d.color = l->color * l->intensity;
+            d.range = l->range;
+            if (l->type == Light::Type::Spot) {
+                const float half = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
+                d.cosOuter = std::cos(half);
+                d.cosInner = std::cos(half * 0.75f);
+            }
+            v.lamps.push_back(d);
+        }
+    }
+
+    device_->BeginView(v);
+
+    auto culled = [&](const BoundingBox& b, int layer, float& distance) {
+        if ((cam.cullingMask & (1u << (layer & 31))) == 0) return true;
+        if (b.empty()) return true;
+        const glm::vec3 c = b.center();
+        const float radius = glm::length(b.extents());
+        const float along = cam.layerCullSpherical ? glm::distance(c, camPos) : glm::dot(c - camPos, camFwd);
+        if (along - radius > cam.CullDistance(layer)) return true;
+        if (!frustum.Visible(b)) return true;
+        distance = glm::distance(c, camPos);
+        return false;
+    };
+
+    std::vector<Candidate> opaque, transparent;
+    for (MeshRenderer* r : ComponentRegistry<MeshRenderer>::All()) {
+        if (r->batch() || !r->visible() || !r->gameObject() || r->gameObject()->destroyed()) continue;
+        if (r->mesh->indices.empty()) continue;
+        const glm::mat4 model = r->gameObject()->transform().localToWorldMatrix();
+        const BoundingBox wb = r->mesh->bounds().Transformed(model);
+        float distance = 0.0f;
+        if (culled(wb, r->gameObject()->layer, distance)) {
+            ++stats_.culledRenderers;
+            continue;
+        }
+        ++stats_.visibleRenderers;
+        const Material* mat = r->sharedMaterial.get();
+        if (mat->shader == Material::Shader::SkyGradient) continue;  // a sky is not a surface
+        Candidate c{r->mesh.get(), mat, LightmapSettings::At(r->lightmapIndex), 0,
+                    static_cast<std::uint32_t>(r->mesh->indices.size()), {model, r->lightmapScaleOffset}, distance};
+        (mat->transparent() ? transparent : opaque).push_back(c);
+    }
+    for (const auto& b : StaticBatching::Batches()) {
+        float distance = 0.0f;
+        if (culled(b->bounds, b->layer, distance)) continue;
+        const Texture* lm = LightmapSettings::At(b->lightmapIndex);
+        // Runs of neighbouring sources that still draw become one call each.
+        std::uint32_t runStart = 0, runCount = 0;
+        auto flush = [&] {
+            if (!runCount) return;
+            Candidate c{b->mesh.get(), b->material.get(), lm, runStart, runCount, {}, distance};
+            (b->material->transparent() ? transparent : opaque).push_back(c);
+            ++stats_.staticBatches;
+            runCount = 0;
+        };
+        for (const auto& s : b->sources) {
+            const bool draws = s.renderer->isActiveAndEnabled() && s.renderer->mesh && s.renderer->sharedMaterial == b->material;
+            if (!draws) {
+                flush();
+                continue;
+            }
+            if (runCount && runStart + runCount == s.firstIndex) {
+                runCount += s.indexCount;
+            } else {
+                flush();
+                runStart = s.firstIndex;
+                runCount = s.indexCount;
+            }
+        }
+        flush();
+    }
+
+    // Opaque: identical draws merge into one instanced call; calls go nearest first so the
+    // depth test spares the pixels hidden behind them.
+    std::sort(opaque.begin(), opaque.end(), [](const Candidate& a, const Candidate& b) {
+        return std::tie(a.material, a.mesh, a.lightmap, a.first, a.count, a.distance) <
+               std::tie(b.material, b.mesh, b.lightmap, b.first, b.count, b.distance);
+    });
+    struct Group {
+        std::size_t begin, end;
+        float nearest;
+        int queue;
+    };
+    std::vector<Group> groups;
+    for (std::size_t i = 0; i < opaque.size();) {
+        std::size_t j = i + 1;
+        while (j < opaque.size() && SameDraw(opaque[i], opaque[j])) ++j;
+        groups.push_back({i, j, opaque[i].distance, opaque[i].material->renderQueue});
+        i = j;
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+        return a.queue != b.queue ? a.queue < b.queue : a.nearest < b.nearest;
+    });
+    instances_.clear();
+    instances_.reserve(opaque.size() + transparent.size());
+    for (const Group& g : groups) {
+        const std::size_t base = instances_.size();
+        for (std::size_t k = g.begin; k < g.end; ++k) instances_.push_back(opaque[k].instance);
+        const Candidate& c = opaque[g.begin];
+        DrawItem item{c.mesh, c.first, c.count, c.material, c.lightmap, instances_.data() + base, static_cast<int>(g.end - g.begin)};
+        device_->Draw(item);
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<long long>(c.count / 3) * item.instanceCount;
+    }
+
+    if (v.clear == Camera::ClearFlags::Skybox && sky) {
+        device_->DrawSky(v, *sky);
+        ++stats_.drawCalls;
+        ++stats_.triangles;
+    }
+
+    // Transparent: farthest first, so nearer glass and glows cover what lies behind them.
+    std::stable_sort(transparent.begin(), transparent.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        return a.distance > b.distance;
+    });
+    for (const Candidate& c : transparent) {
+        instances_.push_back(c.instance);
+        DrawItem item{c.mesh, c.first, c.count, c.material, c.lightmap, &instances_.back(), 1};
+        device_->Draw(item);
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<long long>(c.count / 3);
+    }
+
+    if (MotionBlur* blur = cam.GetComponent<MotionBlur>(); blur && blur->isActiveAndEnabled()) {
+        blur->AdvanceBlur(effectSeconds);
+        blur->accumTexture = {Screen::width(), Screen::height()};
+        device_->ApplyMotionBlur(blur->GetInstanceID(), blur->EffectiveBlur(), blur->extraBlur);
+        stats_.drawCalls += 2;
+    }
+}
+
+bool Renderer::ReadFrame(Bitmap& out) {
+    if (!device_ || framesDrawn_ == 0) return false;
+    return device_->ReadFrame(out);
+}
+
+bool Renderer::Screenshot(const std::filesystem::path& png, std::string* error) {
+    if (!device_) {
+        if (error) *error = "no renderer: run with --offscreen or in a window";
+        return false;
+    }
+    RenderFrame(0.0f);
+    Bitmap img;
+    if (!device_->ReadFrame(img)) {
+        if (error) *error = "the frame could not be read back";
+        return false;
+    }
+    return img.WritePng(png, error);
+}
+
+}  // namespace tl
