@@ -1,0 +1,797 @@
+#include "platform/render/gl/GLDevice.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+
+#include "platform/render/DrawList2D.h"
+#include "platform/render/GpuResources.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
+#include "platform/render/gl/GLShaders.h"
+#include "platform/scene/Log.h"
+
+namespace tl {
+namespace {
+
+enum VariantBits : unsigned { kLit = 1, kTextured = 2, kCutout = 4, kLightmap = 8, kAdditive = 16, kVariantCount = 32 };
+
+struct Vertex {
+    float position[3];
+    float normal[3];
+    std::uint8_t color[4];
+    float uv[2];
+    float uv2[2];
+};
+static_assert(sizeof(Vertex) == 44, "vertex layout");
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    std::uint32_t version = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    std::uint32_t version = 0;
+    int width = 0, height = 0;
+};
+
+struct Target {
+    GLuint fbo = 0;
+    GLuint colorTexture = 0;
+    GLuint colorBuffer = 0;  // multisampled colour
+    GLuint depth = 0;
+    int width = 0, height = 0, samples = 0;
+
+    void Release() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (colorTexture) glDeleteTextures(1, &colorTexture);
+        if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        *this = Target{};
+    }
+};
+
+struct SurfaceProgram {
+    GLuint id = 0;
+    bool failed = false;
+    std::uint64_t viewSerial = 0;
+    GLint viewProj = -1, textureST = -1, color = -1, vertexColors = -1, emission = -1, alphaCutoff = -1, specular = -1;
+    GLint cameraPosition = -1, sunDirection = -1, sunColor = -1, ambientSky = -1, ambientEquator = -1, ambientGround = -1;
+    GLint lampCount = -1, lampPositionRange = -1, lampColor = -1, lampDirectionCos = -1, lampCosInner = -1;
+    GLint fog = -1, fogColor = -1;
+};
+
+GLuint Compile(GLenum type, const std::string& source, std::string& log) {
+    GLuint s = glCreateShader(type);
+    const char* src = source.c_str();
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::string msg(static_cast<std::size_t>(std::max(len, 1)), '\0');
+        glGetShaderInfoLog(s, len, nullptr, msg.data());
+        log += (type == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + msg;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const std::string& header, const char* vs, const char* fs, std::string& log) {
+    GLuint v = Compile(GL_VERTEX_SHADER, header + vs, log);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, header + fs, log);
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+        std::string msg(static_cast<std::size_t>(std::max(len, 1)), '\0');
+        glGetProgramInfoLog(p, len, nullptr, msg.data());
+        log += "link: " + msg;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+void MakeTarget(Target& t, int w, int h, int samples, bool depth) {
+    t.Release();
+    t.width = w;
+    t.height = h;
+    t.samples = samples;
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    if (samples > 1) {
+        glGenRenderbuffers(1, &t.colorBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.colorBuffer);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colorBuffer);
+    } else {
+        glGenTextures(1, &t.colorTexture);
+        glBindTexture(GL_TEXTURE_2D, t.colorTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colorTexture, 0);
+    }
+    if (depth) {
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        if (samples > 1) {
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+        } else {
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        }
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("Render target " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete (status " +
+                   std::to_string(status) + ")");
+    }
+}
+
+void Blit(const Target& from, const Target& to, GLbitfield mask = GL_COLOR_BUFFER_BIT, GLenum filter = GL_NEAREST) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
+    glBlitFramebuffer(0, 0, from.width, from.height, 0, 0, to.width, to.height, mask, filter);
+}
+
+}  // namespace
+
+struct GLDevice::Impl {
+    Settings settings;
+    std::string header;
+    std::array<SurfaceProgram, kVariantCount> surface{};
+    GLuint skyProgram = 0, blitProgram = 0, overlayProgram = 0;
+    bool auxFailed = false;
+    GLint skyInvViewProj = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1, skyExponent = -1, skySunDir = -1, skySunColor = -1,
+          skySunSize = -1, skyHorizonFog = -1;
+    GLint blitInvViewProj = -1, blitAlpha = -1;
+    GLint overlayScreen = -1, overlayMode = -1;
+
+    std::unordered_map<std::uint64_t, GpuMesh> meshes;
+    std::unordered_map<std::uint64_t, GpuTexture> textures;
+    std::unordered_map<std::uint64_t, Target> accumulations;
+    GLuint emptyVao = 0;
+    GLuint instanceBuffer = 0;
+    std::size_t instanceCapacity = 0, instanceOffset = 0;
+    GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+
+    Target scene;    // drawn into; multisampled when asked for
+    Target compose;  // the resolved picture (the scene target itself without multisampling)
+    Target quarter;
+    bool multisampled = false;
+    bool sceneDirty = false;    // the scene target has pictures the compose target lacks
+    bool composeAhead = false;  // the compose target is newer than the scene target
+    int width = 0, height = 0;
+    std::uint64_t viewSerial = 0;
+    ViewSetup view;
+    int glErrorsReported = 0;
+    bool haveFrame = false;
+
+    Target& Compose() { return multisampled ? compose : scene; }
+
+    SurfaceProgram* Surface(unsigned variant) {
+        SurfaceProgram& p = surface[variant];
+        if (p.id || p.failed) return p.failed ? nullptr : &p;
+        std::string defines;
+        if (variant & kLit) defines += "#define LIT\n";
+        if (variant & kTextured) defines += "#define TEXTURED\n";
+        if (variant & kCutout) defines += "#define CUTOUT\n";
+        if (variant & kLightmap) defines += "#define LIGHTMAP\n";
+        if (variant & kAdditive) defines += "#define ADDITIVE\n";
+        std::string log;
+        p.id = Link(header + defines, glsl::kSurfaceVertex, glsl::kSurfaceFragment, log);
+        if (!p.id) {
+            p.failed = true;
+            Log::Error("Surface shader variant " + std::to_string(variant) + " failed: " + log);
+            return nullptr;
+        }
+        auto u = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+        p.viewProj = u("u_viewProj");
+        p.textureST = u("u_textureST");
+        p.color = u("u_color");
+        p.vertexColors = u("u_vertexColors");
+        p.emission = u("u_emission");
+        p.alphaCutoff = u("u_alphaCutoff");
+        p.specular = u("u_specular");
+        p.cameraPosition = u("u_cameraPosition");
+        p.sunDirection = u("u_sunDirection");
+        p.sunColor = u("u_sunColor");
+        p.ambientSky = u("u_ambientSky");
+        p.ambientEquator = u("u_ambientEquator");
+        p.ambientGround = u("u_ambientGround");
+        p.lampCount = u("u_lampCount");
+        p.lampPositionRange = u("u_lampPositionRange");
+        p.lampColor = u("u_lampColor");
+        p.lampDirectionCos = u("u_lampDirectionCos");
+        p.lampCosInner = u("u_lampCosInner");
+        p.fog = u("u_fog");
+        p.fogColor = u("u_fogColor");
+        glUseProgram(p.id);
+        glUniform1i(u("u_texture"), 0);
+        glUniform1i(u("u_lightmap"), 1);
+        return &p;
+    }
+
+    bool Aux() {
+        if (skyProgram && blitProgram && overlayProgram) return true;
+        if (auxFailed) return false;
+        std::string log;
+        skyProgram = Link(header, glsl::kFullscreenVertex, glsl::kSkyFragment, log);
+        blitProgram = Link(header, glsl::kFullscreenVertex, glsl::kBlitFragment, log);
+        overlayProgram = Link(header, glsl::kOverlayVertex, glsl::kOverlayFragment, log);
+        if (!skyProgram || !blitProgram || !overlayProgram) {
+            auxFailed = true;
+            Log::Error("Sky, copy or interface shader failed: " + log);
+            return false;
+        }
+        skyInvViewProj = glGetUniformLocation(skyProgram, "u_inverseViewProj");
+        skyZenith = glGetUniformLocation(skyProgram, "u_zenith");
+        skyHorizon = glGetUniformLocation(skyProgram, "u_horizon");
+        skyGround = glGetUniformLocation(skyProgram, "u_ground");
+        skyExponent = glGetUniformLocation(skyProgram, "u_exponent");
+        skySunDir = glGetUniformLocation(skyProgram, "u_sunDirection");
+        skySunColor = glGetUniformLocation(skyProgram, "u_sunColor");
+        skySunSize = glGetUniformLocation(skyProgram, "u_sunSize");
+        skyHorizonFog = glGetUniformLocation(skyProgram, "u_horizonFog");
+        blitInvViewProj = glGetUniformLocation(blitProgram, "u_inverseViewProj");
+        blitAlpha = glGetUniformLocation(blitProgram, "u_alpha");
+        glUseProgram(blitProgram);
+        glUniform1i(glGetUniformLocation(blitProgram, "u_source"), 0);
+        overlayScreen = glGetUniformLocation(overlayProgram, "u_screen");
+        overlayMode = glGetUniformLocation(overlayProgram, "u_mode");
+        glUseProgram(overlayProgram);
+        glUniform1i(glGetUniformLocation(overlayProgram, "u_texture"), 0);
+        return true;
+    }
+
+    GLuint TextureId(const Texture* t) {
+        if (!t) t = Texture::White().get();
+        GpuTexture& g = textures[t->id()];
+        if (g.id && g.version == t->version()) return g.id;
+        if (!g.id) glGenTextures(1, &g.id);
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const bool r8 = t->format() == Texture::Format::R8;
+        glTexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, t->width(), t->height(), 0, r8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                     t->pixels().data());
+        const bool mips = t->filter == Texture::Filter::Trilinear;
+        if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+        const GLint mag = t->filter == Texture::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
+        const GLint min = mips ? GL_LINEAR_MIPMAP_LINEAR : mag;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+        const GLint wrap = t->wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        g.version = t->version();
+        g.width = t->width();
+        g.height = t->height();
+        return g.id;
+    }
+
+    GpuMesh* MeshBuffers(const Mesh& m) {
+        GpuMesh& g = meshes[m.id()];
+        if (g.vao && g.version == m.version()) return &g;
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+        }
+        const std::size_t n = m.positions.size();
+        std::vector<glm::vec3> computed;
+        const std::vector<glm::vec3>* normals = &m.normals;
+        if (m.normals.size() != n) {
+            computed = m.ComputeNormals();
+            normals = &computed;
+        }
+        std::vector<Vertex> data(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            Vertex& v = data[i];
+            std::memcpy(v.position, &m.positions[i], sizeof v.position);
+            std::memcpy(v.normal, &(*normals)[i], sizeof v.normal);
+            const glm::u8vec4 c = i < m.colors.size() ? m.colors[i] : glm::u8vec4(255);
+            std::memcpy(v.color, &c, sizeof v.color);
+            const glm::vec2 uv = i < m.uv.size() ? m.uv[i] : glm::vec2(0.0f);
+            const glm::vec2 uv2 = i < m.uv2.size() ? m.uv2[i] : uv;
+            std::memcpy(v.uv, &uv, sizeof v.uv);
+            std::memcpy(v.uv2, &uv2, sizeof v.uv2);
+        }
+        // Indices that name missing vertices would read outside the buffer: leave them out.
+        std::vector<std::uint32_t> idx;
+        idx.reserve(m.indices.size());
+        for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            if (m.indices[i] < n && m.indices[i + 1] < n && m.indices[i + 2] < n) {
+                idx.insert(idx.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
+            } else {
+                idx.insert(idx.end(), {0u, 0u, 0u});  // keeps later ranges where they were
+            }
+        }
+        if (n == 0) idx.assign(idx.size(), 0u);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(Vertex)), data.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
+        const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv2)));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        for (GLuint loc = 5; loc <= 9; ++loc) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribDivisor(loc, 1);
+        }
+        glBindVertexArray(0);
+        g.version = m.version();
+        return &g;
+    }
+
+    void FreeReleased() {
+        for (std::uint64_t id : GpuResources::TakeReleased()) {
+            if (auto it = meshes.find(id); it != meshes.end()) {
+                glDeleteVertexArrays(1, &it->second.vao);
+                glDeleteBuffers(1, &it->second.vbo);
+                glDeleteBuffers(1, &it->second.ibo);
+                meshes.erase(it);
+            }
+            if (auto it = textures.find(id); it != textures.end()) {
+                glDeleteTextures(1, &it->second.id);
+                textures.erase(it);
+            }
+        }
+    }
+
+    // Room for `bytes` more instance data; answers the offset to write at.
+    std::size_t ReserveInstances(std::size_t bytes) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        if (instanceOffset + bytes > instanceCapacity) {
+            instanceCapacity = std::max<std::size_t>({instanceCapacity, bytes * 2, std::size_t{1} << 20});
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+            instanceOffset = 0;
+        }
+        const std::size_t at = instanceOffset;
+        instanceOffset += (bytes + 255) & ~std::size_t{255};
+        return at;
+    }
+
+    void FullscreenTriangle() {
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+
+    // Draws a texture over the whole of the bound target.
+    void Copy(GLuint texture, float alpha, bool blend) {
+        glUseProgram(blitProgram);
+        glUniformMatrix4fv(blitInvViewProj, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
+        glUniform1f(blitAlpha, alpha);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+        if (blend) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        FullscreenTriangle();
+        glDisable(GL_BLEND);
+    }
+
+    // The compose target holds the picture so far.
+    void Resolve() {
+        if (multisampled && sceneDirty) Blit(scene, compose);
+        sceneDirty = false;
+    }
+};
+
+GLDevice::GLDevice(Settings settings) : impl_(std::make_unique<Impl>()) {
+    impl_->settings = std::move(settings);
+    impl_->header = glsl::VersionLine(impl_->settings.gles);
+    glGenVertexArrays(1, &impl_->emptyVao);
+    glGenBuffers(1, &impl_->instanceBuffer);
+    glGenVertexArrays(1, &impl_->overlayVao);
+    glGenBuffers(1, &impl_->overlayVbo);
+    glGenBuffers(1, &impl_->overlayIbo);
+    glBindVertexArray(impl_->overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, impl_->overlayVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, impl_->overlayIbo);
+    const auto stride = static_cast<GLsizei>(sizeof(DrawList2D::Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawList2D::Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawList2D::Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(DrawList2D::Vertex, color)));
+    glBindVertexArray(0);
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    impl_->settings.samples = std::clamp(impl_->settings.samples, 0, std::max(maxSamples, 0));
+    impl_->multisampled = impl_->settings.samples > 1;
+}
+
+GLDevice::~GLDevice() {
+    Impl& d = *impl_;
+    for (auto& [id, m] : d.meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : d.textures) glDeleteTextures(1, &t.id);
+    for (auto& [id, t] : d.accumulations) t.Release();
+    d.scene.Release();
+    d.compose.Release();
+    d.quarter.Release();
+    for (auto& p : d.surface) {
+        if (p.id) glDeleteProgram(p.id);
+    }
+    if (d.skyProgram) glDeleteProgram(d.skyProgram);
+    if (d.blitProgram) glDeleteProgram(d.blitProgram);
+    if (d.overlayProgram) glDeleteProgram(d.overlayProgram);
+    glDeleteVertexArrays(1, &d.emptyVao);
+    glDeleteVertexArrays(1, &d.overlayVao);
+    glDeleteBuffers(1, &d.instanceBuffer);
+    glDeleteBuffers(1, &d.overlayVbo);
+    glDeleteBuffers(1, &d.overlayIbo);
+}
+
+int GLDevice::samples() const { return impl_->multisampled ? impl_->settings.samples : 0; }
+
+bool GLDevice::CompileAllShaders(std::string* error) {
+    bool ok = impl_->Aux();
+    for (unsigned v = 0; v < kVariantCount; ++v) ok = impl_->Surface(v) != nullptr && ok;
+    if (!ok && error) *error = "a shader failed to compile; see the log";
+    return ok;
+}
+
+std::string GLDevice::description() const {
+    auto str = [](GLenum e) {
+        const GLubyte* s = glGetString(e);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return str(GL_VERSION) + " on " + str(GL_RENDERER) + (impl_->multisampled ? ", " + std::to_string(impl_->settings.samples) + "x multisampling" : "");
+}
+
+void GLDevice::BeginFrame(int width, int height) {
+    Impl& d = *impl_;
+    d.FreeReleased();
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (d.width != width || d.height != height || !d.scene.fbo) {
+        d.width = width;
+        d.height = height;
+        MakeTarget(d.scene, width, height, d.multisampled ? d.settings.samples : 0, true);
+        if (d.multisampled) MakeTarget(d.compose, width, height, 0, false);
+        MakeTarget(d.quarter, std::max(width / 4, 1), std::max(height / 4, 1), 0, false);
+    }
+    // A new frame's instance data goes into fresh storage, so the last frame's draws never wait.
+    if (d.instanceCapacity) {
+        glBindBuffer(GL_ARRAY_BUFFER, d.instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instanceCapacity), nullptr, GL_STREAM_DRAW);
+        d.instanceOffset = 0;
+    }
+    d.sceneDirty = false;
+    d.composeAhead = false;
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.scene.fbo);
+    glViewport(0, 0, width, height);
+}
+
+void GLDevice::BeginView(const ViewSetup& v) {
+    Impl& d = *impl_;
+    glBindFramebuffer(GL_FRAMEBUFFER, d.scene.fbo);
+    if (d.composeAhead) {
+        // An image effect finished the picture so far in the compose target: carry it on.
+        glViewport(0, 0, d.width, d.height);
+        if (d.Aux()) d.Copy(d.compose.colorTexture, 1.0f, false);
+        d.composeAhead = false;
+    }
+    d.view = v;
+    ++d.viewSerial;
+    glViewport(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    GLbitfield mask = 0;
+    switch (v.clear) {
+        case Camera::ClearFlags::Skybox:
+        case Camera::ClearFlags::SolidColor:
+            glClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, 1.0f);
+            mask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+            break;
+        case Camera::ClearFlags::Depth:
+            mask = GL_DEPTH_BUFFER_BIT;
+            break;
+        case Camera::ClearFlags::Nothing:
+            break;
+    }
+    if (d.settings.gles) {
+        glClearDepthf(1.0f);
+    } else {
+        glClearDepth(1.0);
+    }
+    if (mask) glClear(mask);
+    glDisable(GL_SCISSOR_TEST);
+    d.sceneDirty = true;
+}
+
+void GLDevice::Draw(const DrawItem& item) {
+    Impl& d = *impl_;
+    if (!item.mesh || !item.material || item.instanceCount <= 0 || item.indexCount == 0) return;
+    const Material& mat = *item.material;
+    unsigned variant = 0;
+    if (mat.shader == Material::Shader::Lit) variant |= kLit;
+    if (mat.mainTexture) variant |= kTextured;
+    if (mat.blend == Material::Blend::Cutout) variant |= kCutout;
+    if (item.lightmap && (variant & kLit)) variant |= kLightmap;
+    if (mat.blend == Material::Blend::Additive) variant |= kAdditive;
+    SurfaceProgram* p = d.Surface(variant);
+    if (!p) return;
+    GpuMesh* gm = d.MeshBuffers(*item.mesh);
+    const std::size_t indexTotal = item.mesh->indices.size() - item.mesh->indices.size() % 3;
+    if (item.firstIndex >= indexTotal) return;
+    const std::uint32_t count = std::min<std::uint32_t>(item.indexCount, static_cast<std::uint32_t>(indexTotal - item.firstIndex));
+
+    glUseProgram(p->id);
+    if (p->viewSerial != d.viewSerial) {
+        const ViewSetup& v = d.view;
+        p->viewSerial = d.viewSerial;
+        const glm::mat4 vp = v.projection * v.view;
+        glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+        glUniform3fv(p->cameraPosition, 1, glm::value_ptr(v.cameraPosition));
+        const glm::vec3 sunColor = v.hasSun ? v.sunColor : glm::vec3(0.0f);
+        glUniform3fv(p->sunDirection, 1, glm::value_ptr(v.sunDirection));
+        glUniform3fv(p->sunColor, 1, glm::value_ptr(sunColor));
+        glUniform3fv(p->ambientSky, 1, glm::value_ptr(v.ambientSky));
+        glUniform3fv(p->ambientEquator, 1, glm::value_ptr(v.ambientEquator));
+        glUniform3fv(p->ambientGround, 1, glm::value_ptr(v.ambientGround));
+        const int lamps = static_cast<int>(std::min<std::size_t>(v.lamps.size(), 8));
+        glUniform1i(p->lampCount, lamps);
+        if (lamps > 0) {
+            std::array<glm::vec4, 8> pr{}, col{}, dir{};
+            std::array<float, 8> inner{};
+            for (int i = 0; i < lamps; ++i) {
+                const LampData& l = v.lamps[static_cast<std::size_t>(i)];
+                pr[static_cast<std::size_t>(i)] = glm::vec4(l.position, std::max(l.range, 1e-3f));
+                col[static_cast<std::size_t>(i)] = glm::vec4(l.color, 0.0f);
+                dir[static_cast<std::size_t>(i)] = glm::vec4(l.direction, l.cosOuter);
+                inner[static_cast<std::size_t>(i)] = std::max(l.cosInner, l.cosOuter + 1e-3f);
+            }
+            glUniform4fv(p->lampPositionRange, lamps, glm::value_ptr(pr[0]));
+            glUniform4fv(p->lampColor, lamps, glm::value_ptr(col[0]));
+            glUniform4fv(p->lampDirectionCos, lamps, glm::value_ptr(dir[0]));
+            glUniform1fv(p->lampCosInner, lamps, inner.data());
+        }
+        const float mode = v.fog ? static_cast<float>(v.fogMode + 1) : 0.0f;
+        glUniform4f(p->fog, mode, v.fogDensity, v.fogStart, v.fogEnd);
+        glUniform3fv(p->fogColor, 1, glm::value_ptr(v.fogColor));
+    }
+    glUniform4f(p->textureST, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x, mat.mainTextureOffset.y);
+    glUniform4fv(p->color, 1, glm::value_ptr(mat.color));
+    glUniform1f(p->vertexColors, mat.vertexColors ? 1.0f : 0.0f);
+    glUniform3fv(p->emission, 1, glm::value_ptr(mat.emission));
+    glUniform1f(p->alphaCutoff, mat.alphaCutoff);
+    glUniform1f(p->specular, mat.specular);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, d.TextureId(mat.mainTexture.get()));
+    if (variant & kLightmap) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, d.TextureId(item.lightmap));
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    if (mat.doubleSided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+    }
+    switch (mat.blend) {
+        case Material::Blend::Opaque:
+        case Material::Blend::Cutout:
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            break;
+        case Material::Blend::Transparent:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            glDepthMask(GL_FALSE);
+            break;
+        case Material::Blend::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            glDepthMask(GL_FALSE);
+            break;
+    }
+
+    const std::size_t bytes = sizeof(InstanceData) * static_cast<std::size_t>(item.instanceCount);
+    const std::size_t at = d.ReserveInstances(bytes);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes), item.instances);
+    glBindVertexArray(gm->vao);
+    const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+    for (GLuint k = 0; k < 4; ++k) {
+        glVertexAttribPointer(5 + k, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(at + k * sizeof(glm::vec4)));
+    }
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(at + offsetof(InstanceData, lightmapScaleOffset)));
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<std::size_t>(item.firstIndex) * sizeof(std::uint32_t)), item.instanceCount);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    d.sceneDirty = true;
+}
+
+void GLDevice::DrawSky(const ViewSetup& v, const Material& sky) {
+    Impl& d = *impl_;
+    if (!d.Aux()) return;
+    glUseProgram(d.skyProgram);
+    const glm::mat4 inv = glm::inverse(v.projection * v.view);
+    glUniformMatrix4fv(d.skyInvViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(d.skyZenith, 1, glm::value_ptr(sky.skyZenith));
+    glUniform3fv(d.skyHorizon, 1, glm::value_ptr(sky.skyHorizon));
+    glUniform3fv(d.skyGround, 1, glm::value_ptr(sky.skyGround));
+    glUniform1f(d.skyExponent, std::max(sky.skyExponent, 0.01f));
+    glUniform3fv(d.skySunDir, 1, glm::value_ptr(v.sunDirection));
+    glUniform3fv(d.skySunColor, 1, glm::value_ptr(sky.sunColor));
+    glUniform1f(d.skySunSize, v.hasSun ? sky.sunSize : 0.0f);
+    glUniform4f(d.skyHorizonFog, v.fogColor.r, v.fogColor.g, v.fogColor.b, v.fog ? 0.85f : 0.0f);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    d.FullscreenTriangle();
+    glDepthMask(GL_TRUE);
+    d.sceneDirty = true;
+}
+
+void GLDevice::ApplyMotionBlur(std::uint64_t effectId, float keep, bool extraBlur) {
+    Impl& d = *impl_;
+    if (!d.Aux()) return;
+    d.Resolve();
+    Target& out = d.Compose();
+    Target& accum = d.accumulations[effectId];
+    if (accum.width != d.width || accum.height != d.height || !accum.fbo) {
+        // A new or resized buffer starts from this frame, so no stale picture ever shows.
+        MakeTarget(accum, d.width, d.height, 0, false);
+        Blit(out, accum);
+    } else {
+        if (extraBlur) {
+            Blit(accum, d.quarter, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            Blit(d.quarter, accum, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, accum.fbo);
+        glViewport(0, 0, accum.width, accum.height);
+        d.Copy(out.colorTexture, 1.0f - keep, true);
+    }
+    Blit(accum, out);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.scene.fbo);
+    glViewport(0, 0, d.width, d.height);
+    // With multisampling the scene target still holds the unblurred picture; the next view
+    // continues from the compose target instead.
+    d.composeAhead = d.multisampled;
+    d.sceneDirty = false;
+}
+
+void GLDevice::DrawOverlay(const DrawList2D& list) {
+    Impl& d = *impl_;
+    if (list.empty() || !d.Aux()) return;
+    if (!d.composeAhead) d.Resolve();
+    Target& out = d.Compose();
+    glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
+    glViewport(0, 0, d.width, d.height);
+    glUseProgram(d.overlayProgram);
+    glUniform2f(d.overlayScreen, static_cast<float>(d.width), static_cast<float>(d.height));
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(d.overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(DrawList2D::Vertex)), list.vertices().data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(std::uint32_t)), list.indices().data(),
+                 GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const DrawList2D::Command& c : list.commands()) {
+        if (c.indexCount == 0) continue;
+        if (c.clip.z >= 0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(c.clip.x, c.clip.y, c.clip.z, c.clip.w);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        const GLuint tex = d.TextureId(c.texture);
+        glBindVertexArray(d.overlayVao);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glUniform1i(d.overlayMode, c.mode == DrawList2D::Mode::Text ? 1 : 0);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::size_t>(c.firstIndex) * sizeof(std::uint32_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    // The overlay lives in the compose target only.
+    d.composeAhead = d.multisampled;
+    d.sceneDirty = false;
+}
+
+void GLDevice::EndFrame() {
+    Impl& d = *impl_;
+    if (!d.composeAhead) d.Resolve();
+    d.composeAhead = false;
+    Target& out = d.Compose();
+    if (d.settings.drawToDefaultFramebuffer) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, out.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, d.width, d.height, 0, 0, d.width, d.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+        if (d.glErrorsReported < 10) {
+            ++d.glErrorsReported;
+            Log::Error("OpenGL error " + std::to_string(e) + " while drawing a frame");
+        }
+    }
+    d.haveFrame = true;
+    if (d.settings.present) d.settings.present();
+}
+
+bool GLDevice::ReadFrame(Bitmap& out) {
+    Impl& d = *impl_;
+    if (!d.haveFrame || d.width <= 0) return false;
+    Target& src = d.Compose();
+    out = Bitmap(d.width, d.height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, src.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, d.width, d.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    out.FlipVertically();
+    // The picture is what the player sees: fully opaque.
+    for (std::size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace tl

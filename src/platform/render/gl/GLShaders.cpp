@@ -1,0 +1,240 @@
+#include "platform/render/gl/GLShaders.h"
+
+namespace tl::glsl {
+
+std::string VersionLine(bool gles) {
+    // Both languages accept precision qualifiers; ES needs them in fragment shaders.
+    return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n"
+                : "#version 330 core\nprecision highp float;\n";
+}
+
+const char* const kSurfaceVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+layout(location = 4) in vec2 a_uv2;
+layout(location = 5) in vec4 a_model0;
+layout(location = 6) in vec4 a_model1;
+layout(location = 7) in vec4 a_model2;
+layout(location = 8) in vec4 a_model3;
+layout(location = 9) in vec4 a_lightmapST;
+
+uniform mat4 u_viewProj;
+uniform vec4 u_textureST;
+
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_color;
+out vec2 v_uv;
+out vec2 v_uv2;
+
+void main() {
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    vec4 world = model * vec4(a_position, 1.0);
+    // The cofactor matrix turns normals correctly under any scale; its sign keeps them
+    // pointing out of mirrored objects too.
+    vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
+    mat3 cof = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
+    float det = dot(c0, cross(c1, c2));
+    v_normal = cof * a_normal * (det < 0.0 ? -1.0 : 1.0);
+    v_world = world.xyz;
+    v_color = a_color;
+    v_uv = a_uv * u_textureST.xy + u_textureST.zw;
+    v_uv2 = a_uv2 * a_lightmapST.xy + a_lightmapST.zw;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+const char* const kSurfaceFragment = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_color;
+in vec2 v_uv;
+in vec2 v_uv2;
+
+uniform vec4 u_color;
+uniform float u_vertexColors;
+uniform vec3 u_emission;
+uniform float u_alphaCutoff;
+uniform float u_specular;
+uniform sampler2D u_texture;
+uniform sampler2D u_lightmap;
+
+uniform vec3 u_cameraPosition;
+uniform vec3 u_sunDirection;
+uniform vec3 u_sunColor;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientEquator;
+uniform vec3 u_ambientGround;
+uniform int u_lampCount;
+uniform vec4 u_lampPositionRange[8];
+uniform vec4 u_lampColor[8];
+uniform vec4 u_lampDirectionCos[8];
+uniform float u_lampCosInner[8];
+// x: 0 none, 1 linear, 2 exponential, 3 exponential squared; y: density; z: start; w: end.
+uniform vec4 u_fog;
+uniform vec3 u_fogColor;
+
+layout(location = 0) out vec4 o_color;
+
+void main() {
+    vec4 albedo = u_color * mix(vec4(1.0), v_color, u_vertexColors);
+#ifdef TEXTURED
+    albedo *= texture(u_texture, v_uv);
+#endif
+#ifdef CUTOUT
+    if (albedo.a < u_alphaCutoff) discard;
+#endif
+    vec3 rgb = albedo.rgb;
+#ifdef LIT
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toEye = normalize(u_cameraPosition - v_world);
+#ifdef LIGHTMAP
+    // Lightmaps store twice the light, so that lit surfaces may be brighter than their colour.
+    vec3 light = texture(u_lightmap, v_uv2).rgb * 2.0;
+#else
+    float up = n.y;
+    vec3 light = up >= 0.0 ? mix(u_ambientEquator, u_ambientSky, up) : mix(u_ambientEquator, u_ambientGround, -up);
+    float sun = max(dot(n, u_sunDirection), 0.0);
+    light += u_sunColor * sun;
+#endif
+    vec3 highlight = vec3(0.0);
+    if (u_specular > 0.0) {
+        vec3 h = normalize(u_sunDirection + toEye);
+        highlight = u_sunColor * u_specular * pow(max(dot(n, h), 0.0), 32.0);
+    }
+    for (int i = 0; i < u_lampCount; ++i) {
+        vec3 d = u_lampPositionRange[i].xyz - v_world;
+        float dist = length(d);
+        vec3 l = d / max(dist, 1e-4);
+        float fall = clamp(1.0 - dist / u_lampPositionRange[i].w, 0.0, 1.0);
+        fall *= fall;
+        float cosOuter = u_lampDirectionCos[i].w;
+        if (cosOuter > -1.0) {
+            float c = dot(-l, u_lampDirectionCos[i].xyz);
+            fall *= smoothstep(cosOuter, u_lampCosInner[i], c);
+        }
+        light += u_lampColor[i].rgb * fall * max(dot(n, l), 0.0);
+    }
+    rgb = albedo.rgb * light + highlight;
+#endif
+    rgb += u_emission;
+    if (u_fog.x > 0.0) {
+        float dist = length(v_world - u_cameraPosition);
+        float f;
+        if (u_fog.x < 1.5) {
+            f = clamp((u_fog.w - dist) / max(u_fog.w - u_fog.z, 1e-4), 0.0, 1.0);
+        } else if (u_fog.x < 2.5) {
+            f = exp(-u_fog.y * dist);
+        } else {
+            float k = u_fog.y * dist;
+            f = exp(-k * k);
+        }
+#ifdef ADDITIVE
+        rgb *= f;
+#else
+        rgb = mix(u_fogColor, rgb, f);
+#endif
+    }
+    o_color = vec4(rgb, albedo.a);
+}
+)";
+
+const char* const kFullscreenVertex = R"(
+uniform mat4 u_inverseViewProj;
+out vec2 v_uv;
+out vec3 v_near;
+out vec3 v_far;
+void main() {
+    // One triangle that covers the screen, from the vertex number alone.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_uv = p * 0.5 + 0.5;
+    vec4 nearPoint = u_inverseViewProj * vec4(p, -1.0, 1.0);
+    vec4 farPoint = u_inverseViewProj * vec4(p, 1.0, 1.0);
+    v_near = nearPoint.xyz / nearPoint.w;
+    v_far = farPoint.xyz / farPoint.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 v_uv;
+in vec3 v_near;
+in vec3 v_far;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+uniform float u_exponent;
+uniform vec3 u_sunDirection;
+uniform vec3 u_sunColor;
+uniform float u_sunSize;
+uniform vec4 u_horizonFog;  // rgb: fog colour; a: how much of it lies along the horizon
+layout(location = 0) out vec4 o_color;
+void main() {
+    vec3 d = normalize(v_far - v_near);
+    float y = d.y;
+    vec3 c;
+    if (y >= 0.0) {
+        c = mix(u_horizon, u_zenith, pow(clamp(y, 0.0, 1.0), u_exponent));
+    } else {
+        c = mix(u_horizon, u_ground, sqrt(clamp(-y * 4.0, 0.0, 1.0)));
+    }
+    if (u_sunSize > 0.0) {
+        float s = dot(d, u_sunDirection);
+        float disc = smoothstep(cos(u_sunSize * 1.15), cos(u_sunSize), s);
+        float glow = pow(max(s, 0.0), 48.0) * 0.35;
+        c += u_sunColor * (disc + glow) * step(0.0, y + 0.02);
+    }
+    float band = pow(1.0 - min(abs(y), 1.0), 6.0);
+    c = mix(c, u_horizonFog.rgb, band * u_horizonFog.a);
+    o_color = vec4(c, 1.0);
+}
+)";
+
+const char* const kBlitFragment = R"(
+in vec2 v_uv;
+in vec3 v_near;
+in vec3 v_far;
+uniform sampler2D u_source;
+uniform float u_alpha;
+layout(location = 0) out vec4 o_color;
+void main() {
+    o_color = vec4(texture(u_source, v_uv).rgb, u_alpha);
+}
+)";
+
+const char* const kOverlayVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kOverlayFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform int u_mode;
+layout(location = 0) out vec4 o_color;
+void main() {
+    if (u_mode == 1) {
+        float d = texture(u_texture, v_uv).r;
+        float w = max(fwidth(d) * 0.7, 1e-3);
+        float a = smoothstep(0.5 - w, 0.5 + w, d);
+        o_color = vec4(v_color.rgb, v_color.a * a);
+    } else {
+        o_color = v_color * texture(u_texture, v_uv);
+    }
+}
+)";
+
+}  // namespace tl::glsl
