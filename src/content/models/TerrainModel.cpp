@@ -1,0 +1,115 @@
+#include "content/models/TerrainModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "content/models/Noise.h"
+#include "content/models/Palette.h"
+#include "content/models/SceneryMaterials.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/GameObject.h"
+
+namespace tl {
+namespace {
+
+constexpr float kCell = 4.0f;
+constexpr float kPieceLength = 96.0f;
+constexpr float kFlatHalfWidth = 7.0f;  // level ground either side of the track
+
+glm::vec3 Lerp(glm::vec3 a, glm::vec3 b, float t) { return a + (b - a) * t; }
+
+glm::u8vec4 Bytes(glm::vec3 c) {
+    const glm::vec3 k = glm::clamp(c, glm::vec3(0.0f), glm::vec3(1.0f)) * 255.0f + 0.5f;
+    return {static_cast<std::uint8_t>(k.r), static_cast<std::uint8_t>(k.g), static_cast<std::uint8_t>(k.b), 255};
+}
+
+}  // namespace
+
+TerrainModel::Look TerrainModel::Plains() {
+    Look l;
+    l.grass = palette::kGrass;
+    l.grassDark = palette::kGrassDark;
+    l.grassDry = palette::kGrassDry;
+    l.shoulder = palette::kDirt;
+    return l;
+}
+
+float TerrainModel::Across(const std::vector<glm::vec3>& line, float x, float z) {
+    if (line.empty()) return x;
+    if (line.size() == 1 || z <= line.front().z) return x - line.front().x;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        if (z <= line[i].z) {
+            const float span = std::max(line[i].z - line[i - 1].z, 1e-6f);
+            const float t = (z - line[i - 1].z) / span;
+            return x - (line[i - 1].x + (line[i].x - line[i - 1].x) * t);
+        }
+    }
+    return x - line.back().x;
+}
+
+float TerrainModel::HeightAt(const std::vector<glm::vec3>& line, float x, float z, const Look& look) {
+    const float d = std::abs(Across(line, x, z));
+    const float base = line.empty() ? 0.0f : line.front().y;
+    const float rolling = (noise::Fractal(x * 0.012f, z * 0.012f, look.seed, 4) - 0.35f) * look.hillHeight;
+    const float rise = noise::SmoothStep(kFlatHalfWidth, 45.0f, d);
+    const float edge = noise::SmoothStep(110.0f, 260.0f, d) * look.edgeHeight * (0.6f + 0.8f * noise::Value(z * 0.01f, d * 0.01f, look.seed + 9u));
+    // A hair below the line, so the ballast's slopes rise out of the ground.
+    return base - 0.02f + std::max(rolling, -0.5f) * rise + edge;
+}
+
+GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom, float zTo, float halfWidth, const Look& look,
+                                const std::string& name, GameObject* parent) {
+    GameObject* root = GameObject::Create(name, parent);
+    const float centreX = line.empty() ? 0.0f : line.front().x;
+    const int across = std::max(2, static_cast<int>(std::ceil(2.0f * halfWidth / kCell)));
+    const int pieces = std::max(1, static_cast<int>(std::ceil((zTo - zFrom) / kPieceLength)));
+    const int rowsPerPiece = static_cast<int>(kPieceLength / kCell);
+    for (int p = 0; p < pieces; ++p) {
+        const float z0 = zFrom + static_cast<float>(p) * kPieceLength;
+        auto mesh = std::make_shared<Mesh>();
+        mesh->name = "Terrain piece";
+        const int cols = across + 1;
+        for (int r = 0; r <= rowsPerPiece; ++r) {
+            const float z = z0 + static_cast<float>(r) * kCell;
+            for (int c = 0; c < cols; ++c) {
+                // The grid follows the line sideways, so the level strip stays under the track.
+                const float offset = Across(line, centreX, z);
+                const float x = centreX - offset - halfWidth + static_cast<float>(c) * kCell;
+                const float h = HeightAt(line, x, z, look);
+                mesh->positions.push_back({x, h, z});
+                // Normals from the slope, measured either side.
+                const float e = 1.5f;
+                const float hx = HeightAt(line, x + e, z, look) - HeightAt(line, x - e, z, look);
+                const float hz = HeightAt(line, x, z + e, look) - HeightAt(line, x, z - e, look);
+                mesh->normals.push_back(glm::normalize(glm::vec3(-hx, 2.0f * e, -hz)));
+                const float d = std::abs(Across(line, x, z));
+                const float patch = noise::Fractal(x * 0.03f, z * 0.03f, look.seed + 3u, 3);
+                const float dry = noise::Fractal(x * 0.008f + 5.0f, z * 0.008f, look.seed + 4u, 2);
+                glm::vec3 col = Lerp(look.grass, look.grassDark, noise::SmoothStep(0.35f, 0.7f, patch));
+                col = Lerp(col, look.grassDry, noise::SmoothStep(0.55f, 0.8f, dry) * 0.7f);
+                col = Lerp(look.shoulder, col, noise::SmoothStep(2.6f, 5.5f, d));
+                col *= 0.94f + 0.12f * noise::Hash(c, r + p * rowsPerPiece, look.seed + 8u);
+                mesh->colors.push_back(Bytes(col));
+                mesh->uv.push_back({x / 32.0f, z / 32.0f});
+            }
+        }
+        for (int r = 0; r < rowsPerPiece; ++r) {
+            for (int c = 0; c < across; ++c) {
+                const auto a = static_cast<std::uint32_t>(r * cols + c);
+                const auto b = a + static_cast<std::uint32_t>(cols);  // next row (+z)
+                // Seen from above (+y), with +x right and +z up the page, a -> b -> b+1 turns clockwise.
+                mesh->indices.insert(mesh->indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+            }
+        }
+        mesh->MarkChanged();
+        GameObject* piece = GameObject::Create(name + " " + std::to_string(p), root);
+        auto* r = piece->AddComponent<MeshRenderer>(mesh, SceneryMaterials::Ground());
+        r->isStatic = true;
+    }
+    return root;
+}
+
+}  // namespace tl

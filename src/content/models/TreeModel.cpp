@@ -1,0 +1,71 @@
+#include "content/models/TreeModel.h"
+
+#include <cmath>
+
+#include "content/models/Noise.h"
+#include "content/models/Palette.h"
+#include "content/models/SceneryMaterials.h"
+#include "content/models/TerrainModel.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/GameObject.h"
+
+namespace tl {
+
+std::shared_ptr<Mesh> TreeModel::Shape(Kind kind) {
+    static std::shared_ptr<Mesh> pine, broadleaf;
+    std::shared_ptr<Mesh>& slot = kind == Kind::Pine ? pine : broadleaf;
+    if (slot) return slot;
+    MeshBuilder b;
+    b.SetColor(palette::kTrunk);
+    if (kind == Kind::Pine) {
+        b.AddCylinder({0.0f, 1.0f, 0.0f}, {0, 1, 0}, 0.22f, 2.0f, 7, false);
+        const float tiers[3][3] = {{1.4f, 2.4f, 3.6f}, {2.9f, 1.9f, 3.0f}, {4.3f, 1.3f, 2.6f}};  // base height, radius, height
+        for (int i = 0; i < 3; ++i) {
+            b.SetColor(i == 2 ? palette::kFoliageLight * 0.92f : palette::kFoliage * (0.95f + 0.05f * static_cast<float>(i)));
+            b.AddCone({0.0f, tiers[i][0], 0.0f}, {0, 1, 0}, tiers[i][1], tiers[i][2], 9);
+        }
+        slot = b.Build("Pine");
+    } else {
+        b.AddCylinder({0.0f, 1.2f, 0.0f}, {0, 1, 0}, 0.25f, 2.4f, 7, false);
+        b.SetColor(palette::kFoliageLight);
+        b.AddSphere({0.0f, 3.6f, 0.0f}, 2.1f, 5, 8);
+        b.SetColor(palette::kFoliage);
+        b.AddSphere({0.9f, 3.0f, 0.5f}, 1.4f, 4, 7);
+        b.AddSphere({-0.8f, 3.2f, -0.6f}, 1.5f, 4, 7);
+        slot = b.Build("Broadleaf");
+    }
+    return slot;
+}
+
+GameObject* TreeModel::Place(Kind kind, glm::vec3 ground, float scale, float heading, GameObject* parent) {
+    GameObject* t = GameObject::Create(kind == Kind::Pine ? "Pine" : "Tree", parent);
+    t->transform().SetPosition(ground - glm::vec3(0.0f, 0.1f, 0.0f));
+    t->transform().SetEulerAngles({0.0f, heading, 0.0f});
+    t->transform().SetLocalScale(glm::vec3(scale));
+    t->AddComponent<MeshRenderer>(Shape(kind), SceneryMaterials::Foliage());
+    return t;
+}
+
+GameObject* TreeModel::Scatter(const std::vector<glm::vec3>& line, float zFrom, float zTo, float halfWidth, float clearance, int count,
+                               unsigned seed, GameObject* parent) {
+    GameObject* root = GameObject::Create("Trees", parent);
+    const TerrainModel::Look look = TerrainModel::Plains();
+    int placed = 0;
+    for (int attempt = 0; placed < count && attempt < count * 20; ++attempt) {
+        const float u = noise::Hash(attempt, 1, seed), v = noise::Hash(attempt, 2, seed);
+        const float z = zFrom + (zTo - zFrom) * v;
+        const float side = u < 0.5f ? -1.0f : 1.0f;
+        const float across = clearance + (halfWidth - clearance) * std::pow(noise::Hash(attempt, 3, seed), 1.6f);
+        const float x = -TerrainModel::Across(line, 0.0f, z) + side * across;
+        // Woods grow in clumps: keep a tree only where the clump noise allows.
+        if (noise::Fractal(x * 0.02f, z * 0.02f, seed + 5u, 3) < 0.42f) continue;
+        const float h = TerrainModel::HeightAt(line, x, z, look);
+        const Kind kind = noise::Hash(attempt, 4, seed) < 0.55f ? Kind::Pine : Kind::Broadleaf;
+        Place(kind, {x, h, z}, 0.8f + 0.7f * noise::Hash(attempt, 5, seed), 360.0f * noise::Hash(attempt, 6, seed), root);
+        ++placed;
+    }
+    return root;
+}
+
+}  // namespace tl

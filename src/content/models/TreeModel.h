@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace tl {
+
+class GameObject;
+class Mesh;
+
+// Trees: a few shared shapes, so a whole wood draws in one call per shape.
+class TreeModel {
+public:
+    enum class Kind { Pine, Broadleaf };
+    static std::shared_ptr<Mesh> Shape(Kind kind);
+    static GameObject* Place(Kind kind, glm::vec3 groundPosition, float scale, float heading, GameObject* parent);
+
+    // Scatters trees over the land beside a line, keeping `clearance` metres free either side.
+    static GameObject* Scatter(const std::vector<glm::vec3>& line, float zFrom, float zTo, float halfWidth, float clearance,
+                               int count, unsigned seed, GameObject* parent = nullptr);
+};
+
+}  // namespace tl
