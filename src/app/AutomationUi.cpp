@@ -6,6 +6,7 @@
 
 #include "app/AutomationDriver.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
@@ -86,6 +87,11 @@ Json Col(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
 std::optional<glm::vec2> ScreenPointOf(GameObject* g) {
     if (const RectTransform* r = RectTransform::Of(g); r && OnCanvas(g)) return r->LocalToScreen(r->rect().center());
     if (Locator()) return Locator()(g);
+    // A 3D object is tapped where the main camera shows it.
+    if (const Camera* camera = Camera::main()) {
+        const glm::vec3 s = camera->WorldToScreenPoint(g->transform().position());
+        if (s.z > 0.0f) return glm::vec2(s.x, s.y);
+    }
     return std::nullopt;
 }
 
@@ -106,15 +112,18 @@ glm::vec2 TapPoint(GameObject* g, std::optional<glm::vec2> at = std::nullopt) {
     if (canvas && canvas->rootCanvas()->renderMode == RenderMode::WorldSpace)
         throw Refused(name + " is on a world-space canvas, which takes no taps");
     const std::optional<glm::vec2> point = at ? at : ScreenPointOf(g);
-    if (!point) throw Refused(name + " is not an interface control and cannot be located on the screen");
+    if (!point) throw Refused(name + " is neither on a canvas nor in view of the main camera");
     const glm::vec2 p = *point;
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || p.x < 0.0f || p.y < 0.0f ||
         p.x > static_cast<float>(Screen::width()) || p.y > static_cast<float>(Screen::height()))
         throw Refused(name + " is off the screen (at " + FormatFloat(p.x) + ", " + FormatFloat(p.y) + ")");
+    GameObject* hit = EventSystem::Raycast(p);
     if (canvas) {
-        GameObject* hit = EventSystem::Raycast(p);
         if (!hit) throw Refused(name + " takes no taps (nothing to hit at its centre)");
         if (!hit->transform().IsChildOf(&g->transform())) throw Refused(name + " is covered by " + hit->name);
+    } else if (hit) {
+        // A tap meant for the scene lands on the interface first.
+        throw Refused(name + " is covered by " + hit->name);
     }
     return p;
 }

@@ -16,8 +16,8 @@ class GameObject;
 void RegisterUiAutomation(AutomationDriver& driver);
 
 // Where on the screen an object that is not an interface element (a 3D button hit by a ray
-// from the camera) would be tapped; nothing when it is not on screen. Without a locator such
-// objects cannot be clicked.
+// from the camera) would be tapped; nothing when it is not on screen. Without a locator the
+// main camera's view of the object's position is used.
 using ScreenPointLocator = std::function<std::optional<glm::vec2>(GameObject*)>;
 void SetScreenPointLocator(ScreenPointLocator locator);
 

@@ -5,6 +5,7 @@
 
 #include "app/AutomationDriver.h"
 #include "content/UiDemoScene.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Canvas.h"
@@ -139,6 +140,33 @@ TEST_F(AutomationUiTest, HeldSlidersSpringBackOnRelease) {
     EXPECT_FLOAT_EQ(slider->value(), 0.3f);
     Ok({{"cmd", "release"}, {"name", "DemoSlider"}});
     EXPECT_EQ(slider->value(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+class AutomationSceneTapTest : public UiTest {};
+
+TEST_F(AutomationSceneTapTest, ObjectsInTheSceneAreTappedWhereTheCameraShowsThem) {
+    tl::AutomationDriver driver;
+    tl::RegisterUiAutomation(driver);
+    tl::GameObject* cam = tl::GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<tl::Camera>();
+    tl::GameObject* level = tl::GameObject::Create("Level7");
+    level->transform().SetPosition({0, 0, 10});
+    tl::GameObject::Create("Behind")->transform().SetPosition({0, 0, -10});
+    const Json a = driver.Handle({{"cmd", "click"}, {"name", "Level7"}});
+    ASSERT_TRUE(a["ok"].get<bool>()) << a.dump();
+    EXPECT_NEAR(a["x"].get<float>(), 960.0f, 0.5f);
+    EXPECT_NEAR(a["y"].get<float>(), 540.0f, 0.5f);
+    EXPECT_FALSE(driver.Handle({{"cmd", "click"}, {"name", "Behind"}})["ok"].get<bool>());
+    // An interface over the scene takes the tap first.
+    tl::GameObject* canvas = tl::UiFactory::CreateCanvas("Hud");
+    tl::UiFactory::CreatePanel("Blocker", canvas);
+    const Json covered = driver.Handle({{"cmd", "click"}, {"name", "Level7"}});
+    EXPECT_EQ(covered["error"], "Level7 is covered by Blocker");
 }
 
 }  // namespace
