@@ -6,6 +6,7 @@
 
 #include "app/AutomationDriver.h"
 #include "app/Registration.h"
+#include "platform/audio/Audio.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Random.h"
@@ -56,6 +57,8 @@ bool App::Start(const Options& options) {
         std::chrono::steady_clock::now().time_since_epoch().count()));
     Random::InitState(seed);
 
+    // Runs without a display stay silent; the silent device still records what played.
+    Audio::Init(options.headless || options.offscreen || options.trainTest);
     RegisterEverything(g_assets, options.levelDirs);
     Log::Info("Trackline started (data folder " + folder.string() + ")");
     return true;
@@ -95,6 +98,7 @@ int App::RunHeadless(const Options& options) {
 
 void App::Shutdown() {
     Engine::Get().SendApplicationQuit();
+    Audio::Shutdown();
     Log::Info("Trackline stopped");
     PlayerPrefs::Close();
     Log::SetFile({});

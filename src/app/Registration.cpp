@@ -2,7 +2,10 @@
 
 #include "app/App.h"
 #include "app/AutomationDriver.h"
+#include "app/AutomationUi.h"
 #include "content/DemoScene.h"
+#include "content/RenderDemoScene.h"
+#include "content/UiDemoScene.h"
 #include "core/CoreInspectorPaths.h"
 #include "progress/ProgressInspectorPaths.h"
 
@@ -12,9 +15,11 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
     RegisterCoreInspectorPaths();
     RegisterProgressInspectorPaths();
     RegisterDemoScene();
+    RegisterUiDemoScene();
+    RegisterRenderDemoScene();
 }
 
-void RegisterAutomationCommands(AutomationDriver& driver) {}
+void RegisterAutomationCommands(AutomationDriver& driver) { RegisterUiAutomation(driver); }
 
 const char* App::FirstSceneName() { return "Demo"; }
 
