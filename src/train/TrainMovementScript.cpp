@@ -1,0 +1,179 @@
+#include "train/TrainMovementScript.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "core/GlobalVariables.h"
+#include "level/GamePlayManager.h"
+#include "level/LevelEnabler.h"
+#include "platform/physics/RigidbodyConstraints.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/Time.h"
+#include "race/TrainCollisionMultiPlayerHandler.h"
+#include "world/TrainCollisionHandler.h"
+
+namespace {
+
+float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+
+bool Is(eGAME_STATE s, std::initializer_list<eGAME_STATE> states) {
+    return std::find(states.begin(), states.end(), s) != states.end();
+}
+
+}  // namespace
+
+void TrainMovementScript::Start() {
+    SetLights(false);
+    ResetSpeedLimiterValues(60);
+}
+
+void TrainMovementScript::SetLights(bool isVisible) {
+    for (const auto& light : _TrainLights) {
+        if (tl::Light* l = light.get()) l->SetEnabled(isVisible);
+    }
+}
+
+void TrainMovementScript::ResetSpeedLimiterValues(int SpeedLimit) {
+    m_iSpeedLimiterValue = SpeedLimit;
+    if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->SetSpeedLimit(SpeedLimit);
+}
+
+void TrainMovementScript::RequestToRigiDrag(float dragAmount) {
+    if (tl::Rigidbody* engine = _EngineRigidBody.get()) engine->drag = dragAmount;
+}
+
+bool TrainMovementScript::IsComputerDriven() const {
+    const auto* race = GetComponent<TrainCollisionMultiPlayerHandler>();
+    return race && race->isAI;
+}
+
+float TrainMovementScript::getSpeed() const {
+    const GamePlayManager* gpm = GamePlayManager::Instance();
+    if (!gpm) return 0.0f;
+    return IsComputerDriven() ? gpm->f_DiffInSpeed_AI : gpm->f_DiffInSpeed;
+}
+
+bool TrainMovementScript::getBreak() const {
+    const GamePlayManager* gpm = GamePlayManager::Instance();
+    if (!gpm) return false;
+    return IsComputerDriven() ? gpm->mb_IsAIBreak : gpm->mb_IsBreak;
+}
+
+void TrainMovementScript::RedefineMaximumLimitOfTrain() {
+    currentMaxSpeed = std::clamp(_fMaxSpeedOfTrain * getSpeed(), 0.0f, _fMaxSpeedOfTrain);
+}
+
+void TrainMovementScript::LateUpdate() {
+    using S = eGAME_STATE;
+    const S state = GlobalVariables::mGameState;
+
+    // The engine body's constraint regime follows the state: height held while driving,
+    // paused or in a tutorial hint; released whenever the train is held by drag.
+    if (ISKinematic && Is(state, {S::GamePlay, S::Pause, S::Instruction})) {
+        ISKinematic = false;
+        if (tl::Rigidbody* engine = _EngineRigidBody.get()) engine->constraints = tl::RigidbodyConstraints::FreezePositionY;
+    } else if (!ISKinematic &&
+               Is(state, {S::InitialDelay, S::LevelComplete, S::LevelFailed, S::Station, S::ExitPopUp, S::Rate})) {
+        ISKinematic = true;
+        if (tl::Rigidbody* engine = _EngineRigidBody.get()) engine->constraints = tl::RigidbodyConstraints::None;
+    }
+
+    if (state == S::InitialDelay) {
+        // The opening sweep: no drive, and the read-out keeps its last value.
+        for (const auto& wheel : _WheelRigidBodys) {
+            _fTrainMoveVelocity = 0.0f;
+            if (tl::Rigidbody* w = wheel.get()) w->AddTorque(glm::vec3(0.0f));
+        }
+        return;
+    }
+    if (_WheelRigidBodys.empty()) return;
+    if (tl::Rigidbody* probe = _WheelRigidBodys.front().get()) {
+        const glm::vec3 v = probe->velocity();
+        m_fTrainSpeed = std::trunc(glm::dot(v, v) / 5.0f);
+    }
+    UpdateMotionBlur();
+    UpdateWheelRigidBodies();
+    CheckForStationStop();
+}
+
+void TrainMovementScript::UpdateMotionBlur() {
+    if (!motionBlur_ && tl::Time::unscaledTime() >= nextBlurLookup_) {
+        // The camera may arrive after the train; look again now and then, not every frame.
+        motionBlur_ = tl::Ref<tl::MotionBlur>(tl::FindObjectOfType<tl::MotionBlur>());
+        nextBlurLookup_ = tl::Time::unscaledTime() + 1.0;
+    }
+    if (tl::MotionBlur* blur = motionBlur_.get()) blur->isBlurActivate = m_fTrainSpeed > _fMaxSpeedOfTrain - 10.0f;
+}
+
+void TrainMovementScript::UpdateWheelRigidBodies() {
+    if (_WheelRigidBodys.empty() || GlobalVariables::mGameState != eGAME_STATE::GamePlay) return;
+    RedefineMaximumLimitOfTrain();
+    ISBreak = getBreak();
+    const float throttle = getSpeed();
+    const int direction = LevelEnabler::TrainDirection;
+    const float dt = tl::Time::deltaTime();
+    // The ramp moves once per wheel body, so a train with more driven wheels picks up its
+    // drive sooner.
+    for (const auto& wheel : _WheelRigidBodys) {
+        tl::Rigidbody* w = wheel.get();
+        if (ISBreak) {
+            _fTrainMoveVelocity = -1.0f;
+            if (w) w->AddTorque(glm::vec3(-1.0f, 0.0f, 0.0f));
+            continue;
+        }
+        bool drive = false;
+        if (direction == 1) {
+            fTrainMaximumTorque = throttle * static_cast<float>(_iConstantForMoveVelocity);
+            dragSpeed = m_fTrainSpeed < static_cast<float>(static_cast<int>(_fMaxSpeedOfTrain) - 50) ? 0.005f : 0.007f;
+            _fTrainMoveVelocity = Lerp(_fTrainMoveVelocity, fTrainMaximumTorque, dragSpeed * dt);
+            drive = m_fTrainSpeed < currentMaxSpeed;
+        } else if (direction == -1) {
+            fTrainMaximumTorque = throttle * (static_cast<float>(_iConstantForMoveVelocity) * 0.5f);
+            if (m_fTrainSpeed > 1.0f && !LevelEnabler::ReverseDone) {
+                dragSpeed = 5.0f;
+            } else if (LevelEnabler::ReverseDone) {
+                dragSpeed = 10.0f;
+            }
+            _fTrainMoveVelocity = Lerp(_fTrainMoveVelocity, fTrainMaximumTorque, dragSpeed * dt);
+            drive = (m_fTrainSpeed < currentMaxSpeed && !LevelEnabler::ReverseDone) ||
+                    (m_fTrainSpeed < 5.0f && LevelEnabler::ReverseDone);
+        } else {
+            continue;
+        }
+        if (drive && w) w->AddRelativeTorque(glm::vec3(_fTrainMoveVelocity * static_cast<float>(direction), 0.0f, 0.0f));
+    }
+}
+
+void TrainMovementScript::CheckForStationStop() {
+    TrainCollisionHandler* handler = _scrEngineColliderScript.get();
+    if (GlobalVariables::mGameState != eGAME_STATE::GamePlay || m_fTrainSpeed > 0.0f || !handler ||
+        !handler->mb_IsStationTriggered) {
+        return;
+    }
+    if (_WheelRigidBodys.empty() || !_WheelRigidBodys.front()) return;
+    if (glm::length(_WheelRigidBodys.front()->velocity()) > 1.0f) return;
+    // Reported once per entry into the zone.
+    handler->mb_IsStationTriggered = false;
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    const bool reversing = gpm && gpm->isReverse;
+    if (GlobalVariables::isEndlessMode) {
+        if (gpm) gpm->OnStationStopEndless();
+    } else {
+        tl::Log::Line("--OnStationStop.. isReverse", reversing);
+        if (gpm && !reversing) gpm->OnStationStopLevelBase();
+    }
+    if (!reversing) handler->DisableCollider();
+}
+
+void TrainMovementScript::OnCollisionDisableLimits() {
+    for (const auto& body : _rigidBodiesToRemoveConsrtrain) {
+        if (tl::Rigidbody* b = body.get()) b->constraints = tl::RigidbodyConstraints::None;
+    }
+}
+
+void TrainMovementScript::OpenDoor() {}
+
+void TrainMovementScript::CloseDoor() {}
