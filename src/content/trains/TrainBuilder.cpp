@@ -129,6 +129,15 @@ tl::GameObject* BuildTrain(const TrainDescription& d, tl::GameObject* parent) {
     engineHandler->IsEngine = true;
     movement->_scrEngineColliderScript = tl::Ref<TrainCollisionHandler>(engineHandler);
 
+    // What the engine looks like, with its head lamps.
+    tl::GameObject* engineModel =
+        Model(tl::TrainModel::BuildEngine(LiveryOf(d), "EngineModel", engine), tl::TrainModel::kEngineLength, le);
+    for (const char* lamp : {"HeadLight L", "HeadLight R"}) {
+        if (tl::Transform* t = engineModel->transform().Find(lamp)) {
+            if (auto* light = t->gameObject()->GetComponent<tl::Light>()) movement->_TrainLights.push_back(tl::Ref<tl::Light>(light));
+        }
+    }
+
     // Driven wheels, evenly spread under the engine from front to back.
     const int n = d.drivenWheels;
     const float span = le - 4.0f;
@@ -144,22 +153,10 @@ tl::GameObject* BuildTrain(const TrainDescription& d, tl::GameObject* parent) {
         movement->_WheelRigidBodys.push_back(tl::Ref<tl::Rigidbody>(body));
         movement->_rigidBodiesToRemoveConsrtrain.push_back(tl::Ref<tl::Rigidbody>(body));
         wheels->_WheelColliders.push_back(tl::Ref<tl::GameObject>(wheel));
-        wheels->_Wheels.push_back(tl::Ref<tl::GameObject>(Child("WheelModel" + std::to_string(i + 1), engine, at)));
-    }
-
-    // What the engine looks like, with its head lamps.
-    tl::GameObject* engineModel =
-        Model(tl::TrainModel::BuildEngine(LiveryOf(d), "EngineModel", engine), tl::TrainModel::kEngineLength, le);
-    for (const char* lamp : {"HeadLight L", "HeadLight R"}) {
-        if (tl::Transform* t = engineModel->transform().Find(lamp)) {
-            if (auto* light = t->gameObject()->GetComponent<tl::Light>()) movement->_TrainLights.push_back(tl::Ref<tl::Light>(light));
-        }
-    }
-    // The model's wheelsets turn with the first wheel bodies; the rest have plain pivots.
-    for (std::size_t i = 0; i < wheels->_Wheels.size(); ++i) {
-        if (tl::Transform* t = engineModel->transform().Find("Wheelset " + std::to_string(i))) {
-            wheels->_Wheels[i] = tl::Ref<tl::GameObject>(t->gameObject());
-        }
+        // The model's wheelsets turn with the first wheel bodies; the others get a plain pivot.
+        tl::Transform* wheelset = engineModel->transform().Find("Wheelset " + std::to_string(i));
+        tl::GameObject* visible = wheelset ? wheelset->gameObject() : Child("WheelModel" + std::to_string(i + 1), engine, at);
+        wheels->_Wheels.push_back(tl::Ref<tl::GameObject>(visible));
     }
 
     // Camera anchors.

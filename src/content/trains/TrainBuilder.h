@@ -12,12 +12,14 @@ class GameObject;
 //
 //   Engine                  the locomotive body (solid box), with
 //     EngineTrigger         the engine's trigger probe at the nose (the zone handler)
-//     Wheel1 ... WheelN     the driven wheel bodies, front to back
-//     WheelModel1 ...       the visible wheels, turned with the wheel bodies
-//     HeadLightL/R          the head lamps
+//     EngineModel           its look, with the head lamps ("HeadLight L", "HeadLight R")
+//                           and wheelsets
+//     Wheel1 ... WheelN     the driven wheel bodies, front to back; the model's wheelsets
+//                           (or plain pivots WheelModel<n> beyond them) turn with them
 //     DriverView, FreeHandDriverView, FreeDoorView, BridgeView_1, TrainFullView,
 //     TrainFrontView        the follow camera's anchors
-//   Compartment1 ...        the carriage bodies (solid boxes), each with two door openings
+//   Compartment1 ...        the carriage bodies (solid boxes, CarriageModel their look),
+//                           each with two door openings
 //                           a side (leaves DoorLF<n>, DoorLB<n>, DoorRF<n>, DoorRB<n>, one
 //                           Doors record per opening, numbered along the train), a boarding
 //                           point outside each opening (LeftDoorPoint<n>, RightDoorPoint<n>)
