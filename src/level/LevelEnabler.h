@@ -1,10 +1,15 @@
 #pragma once
 
+#include <string>
+
 #include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Object.h"
 
+class ButtonAnims;
+
 // The level scene's button dispatcher and the travel-direction flags. The flags outlive the
-// scene; each level's creation resets them.
+// scene; each level's creation resets them, which is what starts every level going forward.
 class LevelEnabler : public tl::Component {
 public:
     // The level's instance.
@@ -14,4 +19,23 @@ public:
     // Set once the speed read-out shows 0 while running backwards.
     static inline bool ReverseDone = false;
     static inline bool SharedDone = false;
+
+    // The driving-controls canvas and the pop-ups, found by name at the first tick.
+    tl::Ref<tl::GameObject> _GamePlayUI;
+    tl::Ref<ButtonAnims> _LevelComplete;
+    tl::Ref<ButtonAnims> _LevelFailed;
+    tl::Ref<ButtonAnims> _Pause;
+    tl::Ref<ButtonAnims> _ExitPopUp;
+    // Set when the scene is built.
+    tl::Ref<ButtonAnims> _RatePopUp;
+    tl::Ref<ButtonAnims> _SharePopUp;
+    // Scene objects kept for the level's authoring; nothing reads them.
+    tl::Ref<tl::GameObject> Ui_manager;
+    tl::Ref<tl::GameObject> Click_manager;
+    tl::Ref<tl::GameObject> Sound_manager;
+    tl::Ref<tl::GameObject> Camera_manager;
+    std::string LevelName;
+
+    void Awake() override;
+    void Start() override;
 };
