@@ -27,11 +27,12 @@ struct PlayerSpec {
     float volume;
 };
 
-// The mix: music well under the effects, the train's running sound under the horn.
+// The mix: music well under the effects, the train's running sound under the horn. The
+// horn repeats its two notes for as long as the button is held.
 const PlayerSpec kPlayers[] = {
     {"ButtonSound", &SoundController::_ButtonSource, nullptr, false, 1.0f},
     {"ButtonSound2", &SoundController::_ButtonSource2, nullptr, false, 1.0f},
-    {"HornSound", &SoundController::_HornSource, "Horn", false, 1.0f},
+    {"HornSound", &SoundController::_HornSource, "Horn", true, 1.0f},
     {"BrakeSound", &SoundController::_BreakSource, "BrakeSqueal", false, 0.7f},
     {"BGSound", &SoundController::_BGSource, "BackgroundMusic", true, 0.35f},
     {"TrainSound", &SoundController::_TrainSource, nullptr, true, 0.8f},

@@ -152,6 +152,8 @@ TEST_F(SoundControllerTest, HornAndBrakeFollowTheirButtonsAndTheBrakeResetsTheRu
     sound->StartHorn();
     sound->PlayBreakSound();
     EXPECT_EQ(LastPlay(sound->_HornSource).clip, "Horn");
+    Frames(60 * 3);
+    EXPECT_TRUE(sound->_HornSource->isPlaying()) << "the horn sounds for as long as the button is held";
     EXPECT_EQ(LastPlay(sound->_BreakSource).clip, "BrakeSqueal");
     EXPECT_FALSE(*flags.goingSlow);
     EXPECT_TRUE(*flags.goingSpeed);
