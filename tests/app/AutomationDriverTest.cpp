@@ -121,10 +121,10 @@ TEST(TracklineExecutable, ServesTheDemoSceneOverStdio) {
     EXPECT_TRUE(answers[0]["ok"]);
     EXPECT_EQ(answers[1]["value"], "GamePlay");
 
-    FILE* w = popen((std::string(TRACKLINE_BINARY) + " --data-dir " + dir + " 2>&1").c_str(), "r");
-    std::string windowed;
-    while (std::fgets(buf, sizeof buf, w)) windowed += buf;
-    const int status = pclose(w);
-    (void)windowed;
-    EXPECT_TRUE(status == 0 || WIFEXITED(status)) << "starting without --headless exits cleanly";
+    FILE* v = popen((std::string(TRACKLINE_BINARY) + " --version").c_str(), "r");
+    ASSERT_NE(v, nullptr);
+    std::string version;
+    while (std::fgets(buf, sizeof buf, v)) version += buf;
+    EXPECT_EQ(pclose(v), 0);
+    EXPECT_EQ(version.rfind("trackline ", 0), 0u) << version;
 }

@@ -375,7 +375,10 @@ void Engine::RemoveHook(int id) {
 }
 
 void Engine::RunHooks(Phase phase) {
-    for (std::size_t i = 0; i < hooks_.size(); ++i) {
+    // A hook added while the hooks run (a system installing itself on first use) starts with
+    // the next frame, like a component created during Update.
+    const std::size_t count = hooks_.size();
+    for (std::size_t i = 0; i < count && i < hooks_.size(); ++i) {
         if (hooks_[i].phase != phase) continue;
         try {
             auto fn = hooks_[i].fn;
