@@ -7,6 +7,8 @@
 #include "content/RenderDemoScene.h"
 #include "content/UiDemoScene.h"
 #include "core/CoreInspectorPaths.h"
+#include "level/SoundInspectorPaths.h"
+#include "platform/audio/AudioClips.h"
 #include "progress/ProgressInspectorPaths.h"
 
 namespace tl {
@@ -14,6 +16,8 @@ namespace tl {
 void RegisterEverything(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& levelDirs) {
     RegisterCoreInspectorPaths();
     RegisterProgressInspectorPaths();
+    RegisterSoundInspectorPaths();
+    AudioClips::SetFolder(assets / "sounds");
     RegisterDemoScene();
     RegisterUiDemoScene();
     RegisterRenderDemoScene();
