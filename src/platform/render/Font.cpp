@@ -130,14 +130,11 @@ const Font::Glyph& Font::GetGlyph(char32_t cp) {
     Glyph g;
     int glyphIndex = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp));
     g.present = glyphIndex != 0;
-    if (!g.present && cp != U'\uFFFD' && cp >= 32) {
-        static int reported = 0;
-        if (reported < 20) {
-            ++reported;
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
-            Log::Warning("Font " + name_ + " has no glyph for " + hex);
-        }
+    if (!g.present && cp >= 32) {
+        // Once per character: a label showing it every frame must not flood the log.
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
+        Log::Warning("Font " + name_ + " has no glyph for " + hex);
     }
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&impl_->info, glyphIndex, &advance, &bearing);

@@ -35,9 +35,16 @@ std::unique_ptr<GLWindow> GLWindow::Create(const Options& o, std::string* error)
         if (!o.offscreen) why += " (no display? run with --offscreen to draw without one, or --headless)";
         return fail(why);
     }
-    if (o.offscreen && std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") != "offscreen") {
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (o.offscreen && driver != "offscreen") {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("SDL's offscreen video driver is not available in this SDL build");
+    }
+    // Without a display SDL falls back to drivers that show nothing; a window nobody can see
+    // or close would run for ever.
+    if (!o.offscreen && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail("no display to open a window on (run with --offscreen to draw without one, or --headless)");
     }
     // Keep the GL library loaded for the rest of the process: unloading it at the last window's
     // end would unload the graphics driver with it, and the driver must outlive every mesh and
@@ -48,6 +55,7 @@ std::unique_ptr<GLWindow> GLWindow::Create(const Options& o, std::string* error)
     w->offscreen_ = o.offscreen;
     std::string tried;
     for (const Attempt& a : kAttempts) {
+        if (o.gles && a.profile != SDL_GL_CONTEXT_PROFILE_ES) continue;
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);

@@ -21,6 +21,7 @@ public:
         bool offscreen = false;
         bool resizable = true;
         bool vsync = true;
+        bool gles = false;  // ask for OpenGL ES 3.0 straight away (as on a phone)
     };
 
     // nullptr, with the reason in `error`, when no window or no context can be made.
