@@ -1,0 +1,157 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "platform/render/Bitmap.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Font.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/MotionBlur.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/OffscreenGL.h"
+#include "platform/scene/Log.h"
+#include "platform/ui/Screen.h"
+
+namespace {
+
+// Every shader variant compiles on the desktop context and on an OpenGL ES 3.0 one, from the
+// same sources.
+TEST(GLShaders, EveryVariantCompilesForDesktopAndES) {
+    std::string why;
+    tl::GLWindow* desktop = OffscreenGL::Get(&why);
+    if (!desktop) GTEST_SKIP() << "No OpenGL context can be made on this machine: " << why;
+    {
+        tl::GLDevice d({desktop->gles(), 0, nullptr, false});
+        std::string error;
+        EXPECT_TRUE(d.CompileAllShaders(&error)) << error;
+    }
+    tl::GLWindow::Options o;
+    o.offscreen = true;
+    o.gles = true;
+    o.width = 64;
+    o.height = 64;
+    auto es = tl::GLWindow::Create(o, &why);
+    if (!es) {
+        desktop->MakeCurrent();
+        GTEST_SKIP() << "No OpenGL ES 3.0 context on this machine: " << why;
+    }
+    EXPECT_TRUE(es->gles());
+    {
+        tl::GLDevice d({true, 0, nullptr, false});
+        std::string error;
+        EXPECT_TRUE(d.CompileAllShaders(&error)) << error;
+    }
+    es.reset();
+    desktop->MakeCurrent();
+}
+
+// A flat white square on black, seen by an orthographic camera 10 units across.
+class GLPictureTest : public OffscreenRenderTest {
+protected:
+    void SetUp() override {
+        samples = 0;  // exact pixel values
+        OffscreenRenderTest::SetUp();
+        if (IsSkipped()) return;
+        tl::GameObject* cam = tl::GameObject::Create("Camera");
+        cam->transform().SetPosition({0.0f, 0.0f, -10.0f});
+        camera = cam->AddComponent<tl::Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 5.0f;
+        camera->clearFlags = tl::Camera::ClearFlags::SolidColor;
+        camera->backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+        tl::MeshBuilder b;
+        b.AddQuad({-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}, {0, 0, -1});
+        square = tl::GameObject::Create("Square");
+        auto white = tl::Material::Make("White", {1, 1, 1, 1}, tl::Material::Shader::Unlit);
+        square->AddComponent<tl::MeshRenderer>(b.Build("Square"), white);
+    }
+    // The pixel under a world point on the z = 0 plane.
+    glm::u8vec4 Pixel(const tl::Bitmap& img, glm::vec2 world) const {
+        const glm::vec3 s = camera->WorldToScreenPoint({world, 0.0f});
+        return img.At(static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y));
+    }
+    tl::Camera* camera = nullptr;
+    tl::GameObject* square = nullptr;
+};
+
+TEST_F(GLPictureTest, PlusXIsOnTheRightAndPlusYAtTheTop) {
+    square->transform().SetPosition({3.0f, 2.0f, 0.0f});
+    const tl::Bitmap img = RenderFrame();
+    EXPECT_EQ(Pixel(img, {3.0f, 2.0f}).r, 255);
+    EXPECT_EQ(Pixel(img, {-3.0f, 2.0f}).r, 0);
+    EXPECT_EQ(Pixel(img, {3.0f, -2.0f}).r, 0);
+    // Orthographic size is half the view's height: the square's centre sits at 70 % of the height.
+    const int row = static_cast<int>(720.0f * (1.0f - 0.7f));
+    EXPECT_EQ(img.At(640 + static_cast<int>(3.0f / 5.0f * 360.0f), row).r, 255);
+}
+
+TEST_F(GLPictureTest, BackFacesAreNotDrawnUnlessDoubleSided) {
+    square->transform().SetEulerAngles({0.0f, 180.0f, 0.0f});  // facing away from the camera
+    EXPECT_EQ(Pixel(RenderFrame(), {0.0f, 0.0f}).r, 0);
+    square->GetComponent<tl::MeshRenderer>()->material()->doubleSided = true;
+    EXPECT_EQ(Pixel(RenderFrame(), {0.0f, 0.0f}).r, 255);
+}
+
+// The motion blur keeps blurAmount of the previous picture each frame: a square that jumps
+// leaves a fading copy behind.
+TEST_F(GLPictureTest, MotionBlurLeavesAFadingTrail) {
+    auto* blur = camera->gameObject()->AddComponent<tl::MotionBlur>();
+    blur->blurAmount = 0.5f;
+    blur->_maxblurAmount = 0.5f;
+    blur->isBlurActivate = true;
+    square->transform().SetPosition({-3.0f, 0.0f, 0.0f});
+    tl::Bitmap img = RenderFrame();  // the first frame starts the buffer: no trail yet
+    EXPECT_EQ(Pixel(img, {-3.0f, 0.0f}).r, 255);
+    square->transform().SetPosition({3.0f, 0.0f, 0.0f});
+    img = RenderFrame();
+    EXPECT_NEAR(Pixel(img, {-3.0f, 0.0f}).r, 128, 2);
+    EXPECT_NEAR(Pixel(img, {3.0f, 0.0f}).r, 128, 2);
+    img = RenderFrame();
+    EXPECT_NEAR(Pixel(img, {-3.0f, 0.0f}).r, 64, 2);
+    EXPECT_NEAR(Pixel(img, {3.0f, 0.0f}).r, 191, 2);
+    // The softened trail still fades, and the picture stays sound.
+    blur->extraBlur = true;
+    img = RenderFrame();
+    EXPECT_LT(Pixel(img, {-3.0f, 0.0f}).r, 64);
+    EXPECT_GT(Pixel(img, {3.0f, 0.0f}).r, 191);
+    // A new screen size starts a new buffer: no stale trail.
+    blur->extraBlur = false;
+    tl::Screen::SetSize(800, 600);
+    img = RenderFrame();
+    EXPECT_EQ(img.width, 800);
+    EXPECT_EQ(Pixel(img, {-3.0f, 0.0f}).r, 0);
+    EXPECT_EQ(blur->accumTexture, glm::ivec2(800, 600));
+    EXPECT_FALSE(Logged("OpenGL error"));
+}
+
+TEST_F(GLPictureTest, TextAndImagesDrawOverTheSceneWithClipping) {
+    tl::Font* font = tl::Font::Default();
+    ASSERT_NE(font, nullptr) << "DejaVu Sans is missing (the fonts-dejavu-core package)";
+    const int id = tl::Renderer::Get().AddOverlay(0, [font](tl::DrawList2D& l) {
+        l.AddRect({20, 600}, {220, 700}, {0, 0, 1, 1});
+        l.AddText(*font, "TRACKLINE", {40, 40}, 64.0f, {1, 1, 0, 1});
+        l.PushClipRect({1000, 0}, {1100, 720});
+        l.AddRect({900, 300}, {1200, 400}, {0, 1, 0, 1});
+        l.PopClipRect();
+    });
+    square->SetActive(false);
+    const tl::Bitmap img = RenderFrame();
+    tl::Renderer::Get().RemoveOverlay(id);
+    KeepSnapshot(img, "Overlay");
+    // The blue rectangle, 100 px from the top.
+    EXPECT_EQ(img.At(120, 720 - 650), glm::u8vec4(0, 0, 255, 255));
+    // The text: some yellow in its line, none above it.
+    const glm::vec4 text = img.Average(40, 720 - 100, 350, 60);
+    EXPECT_GT(text.r, 40.0f);
+    EXPECT_NEAR(text.r, text.g, 2.0f);
+    EXPECT_LT(text.b, 2.0f);
+    EXPECT_EQ(img.Average(40, 720 - 200, 350, 60).r, 0.0f);
+    // Clipped to 1000..1100.
+    EXPECT_EQ(img.At(1050, 720 - 350).g, 255);
+    EXPECT_EQ(img.At(950, 720 - 350).g, 0);
+    EXPECT_EQ(img.At(1150, 720 - 350).g, 0);
+}
+
+}  // namespace
