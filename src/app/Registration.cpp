@@ -6,10 +6,12 @@
 #include "content/DemoScene.h"
 #include "content/RenderDemoScene.h"
 #include "content/UiDemoScene.h"
+#include "content/trains/TrainTemplates.h"
 #include "core/CoreInspectorPaths.h"
 #include "level/SoundInspectorPaths.h"
 #include "platform/audio/AudioClips.h"
 #include "progress/ProgressInspectorPaths.h"
+#include "train/TrainInspectorPaths.h"
 
 namespace tl {
 
@@ -17,6 +19,8 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
     RegisterCoreInspectorPaths();
     RegisterProgressInspectorPaths();
     RegisterSoundInspectorPaths();
+    RegisterTrainInspectorPaths();
+    RegisterTrainTemplates(assets / "trains");
     AudioClips::SetFolder(assets / "sounds");
     RegisterDemoScene();
     RegisterUiDemoScene();

@@ -1,10 +1,7 @@
 #include "app/TrainTestHook.h"
 
-#include <iostream>
+#include "app/TrainTest.h"
 
 namespace tl {
-int RunTrainTestHook(std::ostream&) {
-    std::cerr << "trackline: the train test needs the physics layer, which this build lacks\n";
-    return 3;
-}
+int RunTrainTestHook(std::ostream& out) { return ::RunTrainTest(out); }
 }  // namespace tl
