@@ -1,6 +1,7 @@
 #include "level/LevelEnabler.h"
 
 #include "core/GlobalVariables.h"
+#include "level/GamePlayManager.h"
 #include "menus/ButtonAnims.h"
 #include "platform/scene/Log.h"
 
@@ -33,4 +34,9 @@ void LevelEnabler::Start() {
     _GamePlayUI = tl::GameObject::Find("GamePlayUICanvas");
     if (!_GamePlayUI) tl::Log::Warning("LevelEnabler: no canvas named GamePlayUICanvas");
     _ExitPopUp = FindPopUp("ExitCanvas");
+}
+
+void LevelEnabler::AutoShare() {
+    tl::Log::Info("auto share?");
+    if (GamePlayManager* gm = GamePlayManager::Instance()) gm->OnShareButtonInPopUpClick();
 }

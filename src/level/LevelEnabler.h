@@ -36,6 +36,12 @@ public:
     tl::Ref<tl::GameObject> Camera_manager;
     std::string LevelName;
 
+    // The level-scene button dispatcher: routes the level scene's buttons by name and the
+    // current game state (LevelEnablerButtons.cpp).
+    void OnButtonClick(const std::string& name);
+    // Logs "auto share?" and shares the way the level-complete pop-up's share button does.
+    void AutoShare();
+
     void Awake() override;
     void Start() override;
 };
