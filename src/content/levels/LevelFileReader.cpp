@@ -1,6 +1,7 @@
 #include "content/levels/LevelFileReader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -645,7 +646,13 @@ LevelFileReader::Result LevelFileReader::Load(const std::filesystem::path& file)
     static const std::regex kLevelName("Level([0-9]+)");
     std::smatch m;
     const std::string stem = file.stem().string();
-    if (std::regex_match(stem, m, kLevelName) && std::stoll(m[1].str()) != result.level->level._LevelNo) {
+    long long named = -1;
+    if (std::regex_match(stem, m, kLevelName)) {
+        const std::string digits = m[1].str();
+        // A number too long for any level simply does not match.
+        if (std::from_chars(digits.data(), digits.data() + digits.size(), named).ec != std::errc()) named = -1;
+    }
+    if (named != -1 ? named != result.level->level._LevelNo : std::regex_match(stem, kLevelName)) {
         problems.push_back({"level._LevelNo", "is " + std::to_string(result.level->level._LevelNo) +
                                                   " but the file is named " + file.filename().string()});
     }

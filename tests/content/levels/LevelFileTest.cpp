@@ -310,6 +310,7 @@ TEST(LevelFiles, AFileNamedAfterALevelMustHoldThatLevel) {
     EXPECT_EQ(wrong.problems[0].field, "level._LevelNo");
     EXPECT_EQ(wrong.problems[0].reason, "is 901 but the file is named Level7.json");
     EXPECT_TRUE(LevelFileReader::Load(folder.Write("Level901.json", text.str())).ok());
+    EXPECT_FALSE(LevelFileReader::Load(folder.Write("Level99999999999999999999999.json", text.str())).ok());
     EXPECT_TRUE(LevelFileReader::Load(folder.Write("my-test-level.json", text.str())).ok());
 }
 
