@@ -139,8 +139,7 @@ bool GameManager::SetCurrentValueToDB(int index, GAME_STATE state) {
                       " trains); nothing unlocked");
         return false;
     }
-    // assign(count, char) rather than = "1": GCC 12 at -O3 warns falsely (-Wrestrict) on the latter.
-    TRAINS[static_cast<std::size_t>(index)].assign(1, '1');
+    TRAINS[static_cast<std::size_t>(index)] = "1";
     StoreTrainList();
     ProgressLinks::NotifyTrainListChanged();
     return true;
