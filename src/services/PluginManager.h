@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/ServiceEnumerations.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Singleton.h"
+
+// The services facade on the persistent "PluginManager" object: advertisements, the store
+// pages, sharing. Until the ad networks and the native bridge are wired in, each request
+// only writes its name to the log, so that levels and tests can see what was asked for.
+class PluginManager : public tl::Component, public tl::LazySingleton<PluginManager> {
+public:
+    // Makes an interstitial ready.
+    void RequestInterstitial();
+    // The interstitials shown when a level ends.
+    void ShowLevelCompletedInterstitialAd();
+    void ShowLevelFailedInterstitialAd();
+    // Shows the ready rewarded video for a placement.
+    void ShowRewardedVideoAd(RewardType_Velmora placement);
+    // Opens the more-games store target.
+    void MoreGames();
+    // Opens the app's page in the store.
+    void RateUS();
+    // Shares through the native bridge to the chosen app.
+    void NativeShare(::NativeShare nativeShare);
+
+    void Awake() override;
+};
