@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Object.h"
@@ -12,4 +14,7 @@ public:
     tl::Ref<tl::GameObject> newPlayerObject;
     // The opponent's train.
     tl::Ref<tl::GameObject> newPlayerObject2;
+    // The opponent's throttle for each strength level, and its strength level.
+    std::array<float, 5> inteligenceSpeeds{0.5f, 0.7f, 1.0f, 1.0f, 1.0f};
+    int inteligenceLevel = 1;
 };

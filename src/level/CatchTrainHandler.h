@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Singleton.h"
+
+// The door buttons of a level that starts at a station: element 0 opens the doors
+// ("DoorOpen"), element 1 closes them ("DoorClose"); either may carry a sound that plays
+// when it is pressed. A level whose handler starts by itself boards its passengers and sets
+// off without the buttons; until that start is written, every level uses the buttons.
+class CatchTrainHandler : public tl::Component, public tl::LazySingleton<CatchTrainHandler> {
+public:
+    std::vector<tl::Ref<tl::GameObject>> btnDoor;
+};
