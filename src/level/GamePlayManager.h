@@ -49,6 +49,8 @@ public:
     static inline int GAinedXp = 0;
     // Cleared when the fail pop-up or the exit pop-up closes.
     static inline bool InPlayArea = false;
+    // The name the share pop-up receives when the device's back key closes it.
+    static inline const std::string kBackKeyName = "Back";
 
     // ---- Fields, in declaration order.
     // The tutorial runs in this level.
@@ -353,4 +355,8 @@ private:
 
 public:
     // ---- Declarations added by the stations, scoring and failure work go below this line.
+    // stations, scoring, failure and timer helpers
+    // Adds to the stored coin balance (negative amounts take away); the balance saturates
+    // instead of wrapping round.
+    static void AddToCoinBalance(int coins);
 };

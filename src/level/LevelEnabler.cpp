@@ -1,9 +1,14 @@
 #include "level/LevelEnabler.h"
 
+#include <initializer_list>
+
 #include "core/GlobalVariables.h"
 #include "level/GamePlayManager.h"
+#include "level/GameTimerHandler.h"
+#include "level/SoundController.h"
 #include "menus/ButtonAnims.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/Time.h"
 
 namespace {
 
@@ -36,7 +41,82 @@ void LevelEnabler::Start() {
     _ExitPopUp = FindPopUp("ExitCanvas");
 }
 
+void LevelEnabler::OnButtonClick(const std::string& name) {
+    GamePlayManager* gpm = GamePlayManager::Instance();
+    if (!gpm) return;
+    auto click = [] {
+        if (SoundController* sound = SoundController::Instance()) sound->OnButtonClick();
+    };
+    auto any = [&name](std::initializer_list<const char*> names) {
+        for (const char* n : names) {
+            if (name == n) return true;
+        }
+        return false;
+    };
+    using S = eGAME_STATE;
+    using I = e_INSTRUCTION_STATE;
+    const S state = GlobalVariables::mGameState;
+
+    if (gpm->isTutorialCompletePopUpShow) {
+        // Only the pop-up's own button answers while it shows.
+        if (state == S::GamePlay && name == "tutorialContinue") {
+            if (GameTimerHandler* timer = GameTimerHandler::Instance()) timer->isTimmerUpdate = true;
+            if (gpm->NewTutorialUI) gpm->NewTutorialUI->SetActive(false);
+            click();
+            gpm->ContinueLevelAfterTutorial();
+        }
+        return;
+    }
+
+    switch (state) {
+    case S::GamePlay:
+        if (any({"CameraButton", "Horn"})) {
+            gpm->OnButtonClick(name);
+        } else if (name == "InsOkButton") {
+            click();
+            switch (GlobalVariables::mInsState) {
+            case I::TimeForLevels: gpm->ChangeInstructionState(I::SpeedLimit); break;
+            case I::SpeedLimit: gpm->ChangeInstructionState(I::Speed); break;
+            case I::Speed: gpm->ChangeInstructionState(I::XpPoints); break;
+            case I::XpPoints: gpm->ChangeInstructionState(I::Accelration); break;
+            default: break;
+            }
+        } else if (name == "PauseButton" && !gpm->IsInstructionAvlaiable) {
+            gpm->OnPauseClick();
+            click();
+        }
+        break;
+    case S::LevelComplete:
+        tl::Log::Info("Level Enabler");
+        if (any({"NextLevel", "Retry", "Home", "MoreGames", "Share"})) gpm->OnButtonClick(name);
+        break;
+    case S::LevelFailed:
+        if (any({"Retry", "Home", "MoreGames"})) gpm->OnButtonClick(name);
+        break;
+    case S::Pause:
+        if (any({"Resume", "Retry", "Sound", "Home", "MoreGames"})) gpm->OnButtonClick(name);
+        break;
+    case S::Instruction:
+        if (any({"InsOkButton", "Halt"})) {
+            tl::Log::Info("Instruction");
+            click();
+            tl::Time::SetTimeScale(1.0f);
+            GlobalVariables::mGameState = S::GamePlay;
+            gpm->ChangeInstructionState(I::NoInstruction);
+        }
+        break;
+    case S::Share:
+        if (any({"Share", "Cancel"})) gpm->OnButtonClick(name);
+        break;
+    case S::Rate:
+        if (any({"Rate", "Cancel", "Later"})) gpm->OnButtonClick(name);
+        break;
+    default:
+        break;
+    }
+}
+
 void LevelEnabler::AutoShare() {
     tl::Log::Info("auto share?");
-    if (GamePlayManager* gm = GamePlayManager::Instance()) gm->OnShareButtonInPopUpClick();
+    if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->OnShareButtonInPopUpClick();
 }

@@ -36,12 +36,13 @@ public:
     tl::Ref<tl::GameObject> Camera_manager;
     std::string LevelName;
 
-    // The level-scene button dispatcher: routes the level scene's buttons by name and the
-    // current game state (LevelEnablerButtons.cpp).
-    void OnButtonClick(const std::string& name);
-    // Logs "auto share?" and shares the way the level-complete pop-up's share button does.
-    void AutoShare();
-
     void Awake() override;
     void Start() override;
+
+    // The level scene's buttons. It answers the tutorial-complete pop-up's "tutorialContinue"
+    // and otherwise routes like the level controller's dispatcher, without its station,
+    // lights, reverse, crash and reward rows.
+    void OnButtonClick(const std::string& name);
+    // Shares the level the way the share pop-up's button does.
+    void AutoShare();
 };
