@@ -6,8 +6,10 @@
 #include "content/DemoScene.h"
 #include "content/RenderDemoScene.h"
 #include "content/UiDemoScene.h"
+#include "content/levels/LevelScenes.h"
 #include "content/trains/TrainTemplates.h"
 #include "core/CoreInspectorPaths.h"
+#include "level/LevelInspectorPaths.h"
 #include "level/SoundInspectorPaths.h"
 #include "platform/audio/AudioClips.h"
 #include "progress/ProgressInspectorPaths.h"
@@ -21,6 +23,8 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
     RegisterSoundInspectorPaths();
     RegisterTrainInspectorPaths();
     RegisterTrainTemplates(assets / "trains");
+    RegisterLevelInspectorPaths();
+    RegisterLevelScenes(assets / "levels", levelDirs);
     AudioClips::SetFolder(assets / "sounds");
     RegisterDemoScene();
     RegisterUiDemoScene();
