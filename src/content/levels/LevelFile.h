@@ -130,7 +130,7 @@ struct LevelSignal {
     float at = 0.0f;
     LineSide side = LineSide::Right;
     e_TRAIN_SIGNAL aspect = e_TRAIN_SIGNAL::Green;
-    float alertAt = 0.0f;
+    float alertAt = 0.0f;           // light signals
     std::optional<float> breachAt;  // default: at the signal
     std::optional<LevelSignalRelease> release;  // light signals
     float raceClearAfter = 10.0f;               // light signals in the race

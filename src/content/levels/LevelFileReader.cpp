@@ -439,9 +439,10 @@ bool Reader::Read(const json& v, const std::string& path, LevelSignal& out) {
     f.Required("at", out.at);
     f.Optional("side", out.side);
     f.Optional("aspect", out.aspect);
-    f.Required("alertAt", out.alertAt);
     f.Optional("breachAt", out.breachAt);
     if (out.kind == LevelSignal::Kind::Light) {
+        // A semaphore has no alert zone: nothing turns it red, its own timer clears it.
+        f.Required("alertAt", out.alertAt);
         f.Optional("release", out.release);
         f.Optional("raceClearAfter", out.raceClearAfter);
     } else {

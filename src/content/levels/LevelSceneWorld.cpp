@@ -11,7 +11,10 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/WaypointMover.h"
+#include "world/AITrainSignalHandler.h"
 #include "world/InstructionTriggerScript.h"
+#include "world/TrainSignalController.h"
+#include "world/TrainSignalHandler.h"
 #include "world/TriggerPropertiesForTrain.h"
 
 // The trigger zones, traffic, signals, crossings and scenery of a level scene.
@@ -193,47 +196,70 @@ void LevelSceneBuilder::BuildSignals() {
         GameObject* signal = Place("Signal_" + s.id, world_, LinePoint{s.at, sign * 3.2f, 0.0f});
         const bool light = s.kind == LevelSignal::Kind::Light;
         Look(signal, light ? "signal.light" : "signal.semaphore", glm::vec3(0.5f, 5.0f, 0.5f), static_cast<int>(s.aspect));
-        if (light) {
-            // The signal's own box is its alert zone: the trains' handlers find the signal on
-            // the object of the zone they entered.
-            signal->AddComponent<TriggerPropertiesForTrain>()->mTriggerState = eTRIGGER_STATE::TrainSignalAlert;
-            auto* alert = signal->AddComponent<BoxCollider>();
-            alert->SetIsTrigger(true);
-            const LinePose at = line_.At(s.alertAt);
-            alert->SetCenter(signal->transform().InverseTransformPoint(
-                at.position + glm::vec3(0.0f, kZoneHeight / 2.0f, 0.0f)));
-            alert->SetSize(glm::vec3(LevelValidator::kZoneWidth, kZoneHeight, kPointZoneDepth));
-            const char* parts[] = {"SignalRed", "SignalGreen", "RedGlow", "GreenGlow"};
-            for (int k = 0; k < 4; ++k) {
-                GameObject* part = GameObject::Create(parts[k], signal);
-                part->transform().SetLocalPosition(glm::vec3(0.0f, k % 2 == 0 ? 4.4f : 3.8f, 0.0f));
-                Look(part, k < 2 ? "signal.lamp" : "signal.glow", glm::vec3(0.3f), k % 2);
-            }
-            if (s.release) {
-                // The release zone lies across the path of the computer-driven train that
-                // clears the signal.
-                const glm::vec3 p = line_.Place(s.release->point);
-                glm::vec3 along = line_.At(s.release->point.at).Forward();
-                for (const LevelAiTrain& t : level_.aiTrains) {
-                    if (t.id != s.release->train || t.waypoints.size() < 2) continue;
-                    along = line_.Place(t.waypoints.back()) - line_.Place(t.waypoints.front());
-                }
-                GameObject* release = GameObject::Create("AISignalRelease_" + s.id, zones_);
-                release->transform().SetPosition(p + glm::vec3(0.0f, kZoneLift, 0.0f));
-                release->transform().SetRotation(Heading(along));
-                auto* box = release->AddComponent<BoxCollider>();
-                box->SetIsTrigger(true);
-                box->SetSize(glm::vec3(LevelValidator::kZoneWidth, kZoneHeight, kPointZoneDepth));
-                box->SetCenter(glm::vec3(0.0f, kZoneHeight / 2.0f - kZoneLift, 0.0f));
-            }
-        } else {
+        GameObject* breach =
+            PointZone("TrainSignalAlertExit_" + s.id, zones_, s.breachAt.value_or(s.at), eTRIGGER_STATE::TrainSignalAlertExit);
+        GameObject* redGlow = GameObject::Create("RedGlow", signal);
+        GameObject* greenGlow = GameObject::Create("GreenGlow", signal);
+        redGlow->transform().SetLocalPosition(glm::vec3(0.0f, 4.4f, 0.0f));
+        greenGlow->transform().SetLocalPosition(glm::vec3(0.0f, 3.8f, 0.0f));
+        Look(redGlow, "signal.glow", glm::vec3(0.3f), 0);
+        Look(greenGlow, "signal.glow", glm::vec3(0.3f), 1);
+
+        if (!light) {
+            // A semaphore shows its aspect from the start; a red one clears by its own timer.
             GameObject* arm = GameObject::Create("SemaphoreArm", signal);
             arm->transform().SetLocalPosition(glm::vec3(0.0f, 4.5f, 0.0f));
             Look(arm, "signal.arm", glm::vec3(0.2f, 1.5f, 0.1f));
-            const char* parts[] = {"RedGlow", "GreenGlow"};
-            for (int k = 0; k < 2; ++k) Look(GameObject::Create(parts[k], signal), "signal.glow", glm::vec3(0.3f), k);
+            auto* semaphore = signal->AddComponent<TrainSignalController>();
+            semaphore->mg_signalIndicator = arm;
+            semaphore->mCurrentSignal = s.aspect;
+            semaphore->mf_TargetTime = s.clearAfter;
+            semaphore->mb_IsEnableUpdate = s.aspect == e_TRAIN_SIGNAL::Red;
+            semaphore->SignalEffect = {redGlow, greenGlow};
+            semaphore->_trainAlertExitCollider = breach->GetComponent<BoxCollider>();
+            continue;
         }
-        PointZone("TrainSignalAlertExit_" + s.id, zones_, s.breachAt.value_or(s.at), eTRIGGER_STATE::TrainSignalAlertExit);
+
+        // The signal's own box is its alert zone: the trains' handlers find the signal on the
+        // object of the zone they entered.
+        signal->AddComponent<TriggerPropertiesForTrain>()->mTriggerState = eTRIGGER_STATE::TrainSignalAlert;
+        auto* alert = signal->AddComponent<BoxCollider>();
+        alert->SetIsTrigger(true);
+        alert->SetCenter(signal->transform().InverseTransformPoint(line_.Place(s.alertAt, 0.0f, kZoneHeight / 2.0f)));
+        alert->SetSize(glm::vec3(LevelValidator::kZoneWidth, kZoneHeight, kPointZoneDepth));
+        GameObject* red = GameObject::Create("SignalRed", signal);
+        GameObject* green = GameObject::Create("SignalGreen", signal);
+        red->transform().SetLocalPosition(glm::vec3(0.0f, 4.4f, 0.0f));
+        green->transform().SetLocalPosition(glm::vec3(0.0f, 3.8f, 0.0f));
+        Look(red, "signal.lamp", glm::vec3(0.3f), 0);
+        Look(green, "signal.lamp", glm::vec3(0.3f), 1);
+
+        auto* handler = signal->AddComponent<TrainSignalHandler>();
+        handler->mCurrentSignal = s.aspect;
+        handler->SignalEffect = {redGlow, greenGlow};
+        handler->mg_signalRed = red;
+        handler->mg_signalGreen = green;
+        handler->_trainAlertEntryCollider = alert;
+        handler->_trainAlertExitCollider = breach->GetComponent<BoxCollider>();
+        handler->multiplayerSignalTime = s.raceClearAfter;
+
+        if (!s.release) continue;
+        // The release zone lies across the path of the computer-driven train that clears the
+        // signal.
+        glm::vec3 along = line_.At(s.release->point.at).Forward();
+        for (const LevelAiTrain& t : level_.aiTrains) {
+            if (t.id == s.release->train && t.waypoints.size() >= 2)
+                along = line_.Place(t.waypoints.back()) - line_.Place(t.waypoints.front());
+        }
+        GameObject* release = GameObject::Create("AISignalRelease_" + s.id, zones_);
+        release->transform().SetPosition(line_.Place(s.release->point) + glm::vec3(0.0f, kZoneLift, 0.0f));
+        release->transform().SetRotation(Heading(along));
+        auto* box = release->AddComponent<BoxCollider>();
+        box->SetIsTrigger(true);
+        box->SetSize(glm::vec3(LevelValidator::kZoneWidth, kZoneHeight, kPointZoneDepth));
+        box->SetCenter(glm::vec3(0.0f, kZoneHeight / 2.0f - kZoneLift, 0.0f));
+        release->AddComponent<AITrainSignalHandler>()->_trainSignalHandler = handler;
+        handler->AISignalCollider = box;
     }
 }
 

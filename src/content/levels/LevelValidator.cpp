@@ -376,10 +376,12 @@ void Check::SignalsAndTrains() {
         if (s.id.empty()) Problem(f + ".id", "must not be empty");
         else if (!ids.insert(s.id).second) Problem(f + ".id", "another signal is already called " + s.id);
         const float breach = s.breachAt.value_or(s.at);
-        const bool placed = All(OnLine(f + ".at", s.at), OnLine(f + ".alertAt", s.alertAt),
+        const bool light = s.kind == LevelSignal::Kind::Light;
+        const bool placed = All(OnLine(f + ".at", s.at), !light || OnLine(f + ".alertAt", s.alertAt),
                                 !s.breachAt || OnLine(f + ".breachAt", *s.breachAt));
         if (placed) {
-            if (s.alertAt >= breach) Problem(f + ".alertAt", "the alert zone must come before the signal's breach zone (" + M(breach) + ")");
+            if (light && s.alertAt >= breach)
+                Problem(f + ".alertAt", "the alert zone must come before the signal's breach zone (" + M(breach) + ")");
             if (breach > s.at) Problem(f + ".breachAt", "the breach zone must be at the signal (" + M(s.at) + ") or before it");
         }
         if (s.kind == LevelSignal::Kind::Semaphore) {

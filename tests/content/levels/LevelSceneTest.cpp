@@ -32,7 +32,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "support/EngineFixture.h"
+#include "content/levels/LevelValidator.h"
+#include "world/AITrainSignalHandler.h"
 #include "world/InstructionTriggerScript.h"
+#include "world/TrainSignalController.h"
+#include "world/TrainSignalHandler.h"
 #include "world/TriggerPropertiesForTrain.h"
 
 namespace {
@@ -229,7 +233,53 @@ TEST_F(LevelSceneTest, AJunctionSplitsTheLineAndItsRouteRejoins) {
     EXPECT_NEAR(offer->transform().position().z, 800.0f, 0.01f);
     auto zones = ZoneCounts();
     EXPECT_EQ(zones[eTRIGGER_STATE::DirectionChangeDisable], 1);
-    EXPECT_NE(tl::GameObject::Find("AISignalRelease_S1"), nullptr);
+}
+
+TEST_F(LevelSceneTest, SignalsAreWiredToTheirZones) {
+    Load("Level902");
+    tl::GameObject* signal = tl::GameObject::Find("Signal_S1");
+    ASSERT_NE(signal, nullptr);
+    auto* handler = signal->GetComponent<TrainSignalHandler>();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(signal->GetComponent<TriggerPropertiesForTrain>()->mTriggerState, eTRIGGER_STATE::TrainSignalAlert);
+    EXPECT_EQ(handler->mCurrentSignal, e_TRAIN_SIGNAL::Green);
+    ASSERT_TRUE(handler->_trainAlertEntryCollider);
+    EXPECT_EQ(handler->_trainAlertEntryCollider->gameObject(), signal);
+    // The alert box lies on the line at alertAt, though the signal stands beside it further on.
+    const glm::vec3 alert = handler->_trainAlertEntryCollider->bounds().center();
+    EXPECT_NEAR(alert.z, 1600.0f, 0.01f);
+    EXPECT_NEAR(alert.x, 0.0f, 0.01f);
+    ASSERT_TRUE(handler->_trainAlertExitCollider);
+    EXPECT_EQ(handler->_trainAlertExitCollider->GetComponent<TriggerPropertiesForTrain>()->mTriggerState,
+              eTRIGGER_STATE::TrainSignalAlertExit);
+    EXPECT_NEAR(handler->_trainAlertExitCollider->transform()->position().z, 1795.0f, 0.01f);
+    ASSERT_TRUE(handler->AISignalCollider);
+    auto* release = handler->AISignalCollider->GetComponent<AITrainSignalHandler>();
+    ASSERT_NE(release, nullptr);
+    EXPECT_EQ(release->_trainSignalHandler.get(), handler);
+    EXPECT_TRUE(handler->mg_signalRed);
+    EXPECT_TRUE(handler->SignalEffect[1]);
+}
+
+TEST_F(LevelSceneTest, ASemaphoreClearsByItsOwnTimer) {
+    std::ifstream in(kFixtureLevels / "straight-two-stations.json");
+    nlohmann::json doc = nlohmann::json::parse(in);
+    doc["signals"] = nlohmann::json::parse(R"([{"id": "M1", "kind": "semaphore", "at": 700, "aspect": "Red", "clearAfter": 30}])");
+    auto read = tl::LevelFileReader::FromJson(doc);
+    ASSERT_TRUE(read.ok());
+    ASSERT_TRUE(tl::LevelValidator::Validate(*read.level).empty());
+    {
+        tl::Engine::Batch batch;
+        tl::LevelSceneBuilder::Build(*read.level);
+    }
+    auto* semaphore = tl::GameObject::Find("Signal_M1")->GetComponent<TrainSignalController>();
+    ASSERT_NE(semaphore, nullptr);
+    EXPECT_EQ(semaphore->mCurrentSignal, e_TRAIN_SIGNAL::Red);
+    EXPECT_TRUE(semaphore->mb_IsEnableUpdate);
+    EXPECT_FLOAT_EQ(semaphore->mf_TargetTime, 30.0f);
+    ASSERT_TRUE(semaphore->_trainAlertExitCollider);
+    EXPECT_TRUE(semaphore->mg_signalIndicator);
+    EXPECT_EQ(tl::GameObject::Find("Signal_M1")->GetComponent<TriggerPropertiesForTrain>(), nullptr);  // no alert zone
 }
 
 TEST_F(LevelSceneTest, LooksNameWhatEachObjectShouldShow) {
