@@ -94,7 +94,7 @@ int RunWindowed(const Options& options) {
 
     GLDevice::Settings settings;
     settings.gles = window->gles();
-    settings.samples = 4;
+    settings.samples = -1;  // four on graphics hardware, none on a software rasteriser
     GLWindow* w = window.get();
     if (!options.offscreen) settings.present = [w] { w->Swap(); };
     settings.drawToDefaultFramebuffer = !options.offscreen;

@@ -79,7 +79,8 @@ public:
     // The sky behind everything drawn so far in this view.
     virtual void DrawSky(const ViewSetup& view, const Material& sky) = 0;
     // Blends this frame into the camera's accumulation buffer (kept at the frame size), keeping
-    // `keep` of the old picture, and shows the buffer. `effectId` names the buffer.
+    // `keep` of the old picture, and shows the buffer. `effectId` names the buffer. A buffer
+    // not blended in the frame before starts again from this frame.
     virtual void ApplyMotionBlur(std::uint64_t effectId, float keep, bool extraBlur) = 0;
     virtual void DrawOverlay(const DrawList2D& list) = 0;
     // Finishes the frame: the finished picture is ready to show and to read.

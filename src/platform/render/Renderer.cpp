@@ -331,8 +331,11 @@ void Renderer::DrawCamera(Camera& cam, float effectSeconds) {
     if (MotionBlur* blur = cam.GetComponent<MotionBlur>(); blur && blur->isActiveAndEnabled()) {
         blur->AdvanceBlur(effectSeconds);
         blur->accumTexture = {Screen::width(), Screen::height()};
-        device_->ApplyMotionBlur(blur->GetInstanceID(), blur->EffectiveBlur(), blur->extraBlur);
-        stats_.drawCalls += 2;
+        // Keeping nothing of the old picture changes nothing: skip the passes (most frames).
+        if (blur->EffectiveBlur() > 1e-3f) {
+            device_->ApplyMotionBlur(blur->GetInstanceID(), blur->EffectiveBlur(), blur->extraBlur);
+            stats_.drawCalls += 2;
+        }
     }
 }
 

@@ -18,7 +18,9 @@ namespace tl {
 class Texture {
 public:
     enum class Format { RGBA8, R8 };
-    enum class Filter { Nearest, Linear, Trilinear };
+    // Bilinear: smooth within the nearest of the shrunken copies (cheap, for ground and stone);
+    // Trilinear: also blended between copies (no visible steps, costs more).
+    enum class Filter { Nearest, Linear, Bilinear, Trilinear };
     enum class Wrap { Repeat, Clamp };
 
     Texture(int width, int height, Format format = Format::RGBA8);

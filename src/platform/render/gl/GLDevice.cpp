@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <iterator>
 #include <cstring>
 #include <vector>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
@@ -22,7 +25,7 @@
 namespace tl {
 namespace {
 
-enum VariantBits : unsigned { kLit = 1, kTextured = 2, kCutout = 4, kLightmap = 8, kAdditive = 16, kVariantCount = 32 };
+enum VariantBits : unsigned { kLit = 1, kTextured = 2, kCutout = 4, kLightmap = 8, kAdditive = 16, kLamps = 32, kVariantCount = 64 };
 
 struct Vertex {
     float position[3];
@@ -50,6 +53,7 @@ struct Target {
     GLuint colorBuffer = 0;  // multisampled colour
     GLuint depth = 0;
     int width = 0, height = 0, samples = 0;
+    std::uint64_t lastFrame = 0;  // accumulation buffers: the frame they were last blended in
 
     void Release() {
         if (fbo) glDeleteFramebuffers(1, &fbo);
@@ -170,8 +174,10 @@ struct GLDevice::Impl {
     std::array<SurfaceProgram, kVariantCount> surface{};
     GLuint skyProgram = 0, blitProgram = 0, overlayProgram = 0;
     bool auxFailed = false;
-    GLint skyInvViewProj = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1, skyExponent = -1, skySunDir = -1, skySunColor = -1,
-          skySunSize = -1, skyHorizonFog = -1;
+    GLint skyViewProj = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1, skyExponent = -1, skySunDir = -1, skySunColor = -1,
+          skySunGlow = -1, skyHorizonFog = -1, skyMode = -1, skyViewDirection = -1;
+    GLuint domeVao = 0, domeVbo = 0, domeIbo = 0, sunVao = 0, sunVbo = 0;
+    GLsizei domeIndexCount = 0;
     GLint blitInvViewProj = -1, blitAlpha = -1;
     GLint overlayScreen = -1, overlayMode = -1;
 
@@ -191,6 +197,7 @@ struct GLDevice::Impl {
     bool composeAhead = false;  // the compose target is newer than the scene target
     int width = 0, height = 0;
     std::uint64_t viewSerial = 0;
+    std::uint64_t frameNumber = 0;
     ViewSetup view;
     int glErrorsReported = 0;
     bool haveFrame = false;
@@ -206,6 +213,7 @@ struct GLDevice::Impl {
         if (variant & kCutout) defines += "#define CUTOUT\n";
         if (variant & kLightmap) defines += "#define LIGHTMAP\n";
         if (variant & kAdditive) defines += "#define ADDITIVE\n";
+        if (variant & kLamps) defines += "#define LAMPS\n";
         std::string log;
         p.id = Link(header + defines, glsl::kSurfaceVertex, glsl::kSurfaceFragment, log);
         if (!p.id) {
@@ -244,7 +252,7 @@ struct GLDevice::Impl {
         if (skyProgram && blitProgram && overlayProgram) return true;
         if (auxFailed) return false;
         std::string log;
-        skyProgram = Link(header, glsl::kFullscreenVertex, glsl::kSkyFragment, log);
+        skyProgram = Link(header, glsl::kSkyVertex, glsl::kSkyFragment, log);
         blitProgram = Link(header, glsl::kFullscreenVertex, glsl::kBlitFragment, log);
         overlayProgram = Link(header, glsl::kOverlayVertex, glsl::kOverlayFragment, log);
         if (!skyProgram || !blitProgram || !overlayProgram) {
@@ -252,15 +260,18 @@ struct GLDevice::Impl {
             Log::Error("Sky, copy or interface shader failed: " + log);
             return false;
         }
-        skyInvViewProj = glGetUniformLocation(skyProgram, "u_inverseViewProj");
+        skyViewProj = glGetUniformLocation(skyProgram, "u_viewProj");
         skyZenith = glGetUniformLocation(skyProgram, "u_zenith");
         skyHorizon = glGetUniformLocation(skyProgram, "u_horizon");
         skyGround = glGetUniformLocation(skyProgram, "u_ground");
         skyExponent = glGetUniformLocation(skyProgram, "u_exponent");
         skySunDir = glGetUniformLocation(skyProgram, "u_sunDirection");
         skySunColor = glGetUniformLocation(skyProgram, "u_sunColor");
-        skySunSize = glGetUniformLocation(skyProgram, "u_sunSize");
+        skySunGlow = glGetUniformLocation(skyProgram, "u_sunGlow");
         skyHorizonFog = glGetUniformLocation(skyProgram, "u_horizonFog");
+        skyMode = glGetUniformLocation(skyProgram, "u_mode");
+        skyViewDirection = glGetUniformLocation(skyProgram, "u_viewDirection");
+        BuildDome();
         blitInvViewProj = glGetUniformLocation(blitProgram, "u_inverseViewProj");
         blitAlpha = glGetUniformLocation(blitProgram, "u_alpha");
         glUseProgram(blitProgram);
@@ -282,10 +293,12 @@ struct GLDevice::Impl {
         const bool r8 = t->format() == Texture::Format::R8;
         glTexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, t->width(), t->height(), 0, r8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
                      t->pixels().data());
-        const bool mips = t->filter == Texture::Filter::Trilinear;
+        const bool mips = t->filter == Texture::Filter::Trilinear || t->filter == Texture::Filter::Bilinear;
         if (mips) glGenerateMipmap(GL_TEXTURE_2D);
         const GLint mag = t->filter == Texture::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
-        const GLint min = mips ? GL_LINEAR_MIPMAP_LINEAR : mag;
+        const GLint min = t->filter == Texture::Filter::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
+                          : t->filter == Texture::Filter::Bilinear ? GL_LINEAR_MIPMAP_NEAREST
+                                                                   : mag;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
         const GLint wrap = t->wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -389,6 +402,53 @@ struct GLDevice::Impl {
         return at;
     }
 
+    // A unit sphere whose rings crowd round the horizon, and a quad for the sun.
+    void BuildDome() {
+        static constexpr float kElevations[] = {-90, -40, -15, -6, -2.5f, -1, 0, 1, 2.5f, 5, 9, 15, 24, 36, 52, 70, 90};
+        constexpr int kSegments = 32;
+        std::vector<Vertex> v;
+        std::vector<std::uint32_t> idx;
+        const int rings = static_cast<int>(std::size(kElevations));
+        for (int r = 0; r < rings; ++r) {
+            const float e = glm::radians(kElevations[r]);
+            for (int k = 0; k <= kSegments; ++k) {
+                const float a = static_cast<float>(k) / kSegments * glm::two_pi<float>();
+                Vertex x{};
+                x.position[0] = std::cos(e) * std::cos(a);
+                x.position[1] = std::sin(e);
+                x.position[2] = std::cos(e) * std::sin(a);
+                v.push_back(x);
+            }
+        }
+        for (int r = 0; r + 1 < rings; ++r) {
+            for (int k = 0; k < kSegments; ++k) {
+                const auto a = static_cast<std::uint32_t>(r * (kSegments + 1) + k), b = a + kSegments + 1;
+                idx.insert(idx.end(), {a, b, b + 1, a, b + 1, a + 1});
+            }
+        }
+        domeIndexCount = static_cast<GLsizei>(idx.size());
+        glGenVertexArrays(1, &domeVao);
+        glGenBuffers(1, &domeVbo);
+        glGenBuffers(1, &domeIbo);
+        glBindVertexArray(domeVao);
+        glBindBuffer(GL_ARRAY_BUFFER, domeVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, domeIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, position)));
+        glGenVertexArrays(1, &sunVao);
+        glGenBuffers(1, &sunVbo);
+        glBindVertexArray(sunVao);
+        glBindBuffer(GL_ARRAY_BUFFER, sunVbo);
+        glBufferData(GL_ARRAY_BUFFER, 4 * sizeof(Vertex), nullptr, GL_DYNAMIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+        glBindVertexArray(0);
+    }
+
     void FullscreenTriangle() {
         glBindVertexArray(emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -443,6 +503,13 @@ GLDevice::GLDevice(Settings settings) : impl_(std::make_unique<Impl>()) {
     glBindVertexArray(0);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    if (impl_->settings.samples < 0) {
+        const GLubyte* r = glGetString(GL_RENDERER);
+        const std::string renderer = r ? reinterpret_cast<const char*>(r) : "";
+        const bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                              renderer.find("SwiftShader") != std::string::npos || renderer.find("swrast") != std::string::npos;
+        impl_->settings.samples = software ? 0 : 4;
+    }
     impl_->settings.samples = std::clamp(impl_->settings.samples, 0, std::max(maxSamples, 0));
     impl_->multisampled = impl_->settings.samples > 1;
 }
@@ -463,6 +530,11 @@ GLDevice::~GLDevice() {
         if (p.id) glDeleteProgram(p.id);
     }
     if (d.skyProgram) glDeleteProgram(d.skyProgram);
+    if (d.domeVao) glDeleteVertexArrays(1, &d.domeVao);
+    if (d.sunVao) glDeleteVertexArrays(1, &d.sunVao);
+    if (d.domeVbo) glDeleteBuffers(1, &d.domeVbo);
+    if (d.domeIbo) glDeleteBuffers(1, &d.domeIbo);
+    if (d.sunVbo) glDeleteBuffers(1, &d.sunVbo);
     if (d.blitProgram) glDeleteProgram(d.blitProgram);
     if (d.overlayProgram) glDeleteProgram(d.overlayProgram);
     glDeleteVertexArrays(1, &d.emptyVao);
@@ -509,6 +581,7 @@ void GLDevice::BeginFrame(int width, int height) {
     }
     d.sceneDirty = false;
     d.composeAhead = false;
+    ++d.frameNumber;
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, d.scene.fbo);
@@ -564,6 +637,7 @@ void GLDevice::Draw(const DrawItem& item) {
     if (mat.blend == Material::Blend::Cutout) variant |= kCutout;
     if (item.lightmap && (variant & kLit)) variant |= kLightmap;
     if (mat.blend == Material::Blend::Additive) variant |= kAdditive;
+    if ((variant & kLit) && !d.view.lamps.empty()) variant |= kLamps;
     SurfaceProgram* p = d.Surface(variant);
     if (!p) return;
     GpuMesh* gm = d.MeshBuffers(*item.mesh);
@@ -585,8 +659,8 @@ void GLDevice::Draw(const DrawItem& item) {
         glUniform3fv(p->ambientEquator, 1, glm::value_ptr(v.ambientEquator));
         glUniform3fv(p->ambientGround, 1, glm::value_ptr(v.ambientGround));
         const int lamps = static_cast<int>(std::min<std::size_t>(v.lamps.size(), 8));
-        glUniform1i(p->lampCount, lamps);
-        if (lamps > 0) {
+        if (variant & kLamps) {
+            glUniform1i(p->lampCount, lamps);
             std::array<glm::vec4, 8> pr{}, col{}, dir{};
             std::array<float, 8> inner{};
             for (int i = 0; i < lamps; ++i) {
@@ -665,22 +739,58 @@ void GLDevice::DrawSky(const ViewSetup& v, const Material& sky) {
     Impl& d = *impl_;
     if (!d.Aux()) return;
     glUseProgram(d.skyProgram);
-    const glm::mat4 inv = glm::inverse(v.projection * v.view);
-    glUniformMatrix4fv(d.skyInvViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    glm::mat4 rotationOnly = v.view;
+    rotationOnly[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    const glm::mat4 vp = v.projection * rotationOnly;
+    glUniformMatrix4fv(d.skyViewProj, 1, GL_FALSE, glm::value_ptr(vp));
     glUniform3fv(d.skyZenith, 1, glm::value_ptr(sky.skyZenith));
     glUniform3fv(d.skyHorizon, 1, glm::value_ptr(sky.skyHorizon));
     glUniform3fv(d.skyGround, 1, glm::value_ptr(sky.skyGround));
     glUniform1f(d.skyExponent, std::max(sky.skyExponent, 0.01f));
     glUniform3fv(d.skySunDir, 1, glm::value_ptr(v.sunDirection));
     glUniform3fv(d.skySunColor, 1, glm::value_ptr(sky.sunColor));
-    glUniform1f(d.skySunSize, v.hasSun ? sky.sunSize : 0.0f);
+    glUniform1f(d.skySunGlow, v.hasSun && sky.sunSize > 0.0f ? 0.25f : 0.0f);
     glUniform4f(d.skyHorizonFog, v.fogColor.r, v.fogColor.g, v.fogColor.b, v.fog ? 0.85f : 0.0f);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    d.FullscreenTriangle();
+    if (v.orthographic) {
+        // The view's forward, in the world: the third row of the view turned round.
+        const glm::vec3 forward = -glm::vec3(v.view[0][2], v.view[1][2], v.view[2][2]);
+        glUniform1i(d.skyMode, 2);
+        glUniform3fv(d.skyViewDirection, 1, glm::value_ptr(forward));
+        d.FullscreenTriangle();
+    } else {
+        glUniform1i(d.skyMode, 0);
+        glBindVertexArray(d.domeVao);
+        glDrawElements(GL_TRIANGLES, d.domeIndexCount, GL_UNSIGNED_INT, nullptr);
+        if (v.hasSun && sky.sunSize > 0.0f && v.sunDirection.y > -0.05f) {
+            // The disc: a quad around the sun's direction, a little larger than the disc.
+            const glm::vec3 s = glm::normalize(v.sunDirection);
+            const glm::vec3 helper = std::abs(s.y) < 0.95f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+            const glm::vec3 right = glm::normalize(glm::cross(helper, s)), up = glm::cross(s, right);
+            const float k = std::tan(std::min(sky.sunSize, 0.5f)) * 1.35f;
+            Vertex q[4]{};
+            const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            for (int i = 0; i < 4; ++i) {
+                const glm::vec3 p = s + (right * corners[i].x + up * corners[i].y) * k;
+                std::memcpy(q[i].position, &p, sizeof q[i].position);
+                q[i].uv[0] = corners[i].x * 0.5f + 0.5f;
+                q[i].uv[1] = corners[i].y * 0.5f + 0.5f;
+            }
+            glBindVertexArray(d.sunVao);
+            glBindBuffer(GL_ARRAY_BUFFER, d.sunVbo);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof q, q);
+            glUniform1i(d.skyMode, 1);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+            glDisable(GL_BLEND);
+        }
+        glBindVertexArray(0);
+    }
     glDepthMask(GL_TRUE);
     d.sceneDirty = true;
 }
@@ -691,9 +801,11 @@ void GLDevice::ApplyMotionBlur(std::uint64_t effectId, float keep, bool extraBlu
     d.Resolve();
     Target& out = d.Compose();
     Target& accum = d.accumulations[effectId];
-    if (accum.width != d.width || accum.height != d.height || !accum.fbo) {
-        // A new or resized buffer starts from this frame, so no stale picture ever shows.
-        MakeTarget(accum, d.width, d.height, 0, false);
+    const bool fresh = accum.width != d.width || accum.height != d.height || !accum.fbo;
+    if (fresh) MakeTarget(accum, d.width, d.height, 0, false);
+    if (fresh || accum.lastFrame + 1 != d.frameNumber) {
+        // A new or resized buffer, or one left out of the frames just gone (the blur was off),
+        // starts from this frame, so no stale picture ever shows.
         Blit(out, accum);
     } else {
         if (extraBlur) {
@@ -704,6 +816,7 @@ void GLDevice::ApplyMotionBlur(std::uint64_t effectId, float keep, bool extraBlu
         glViewport(0, 0, accum.width, accum.height);
         d.Copy(out.colorTexture, 1.0f - keep, true);
     }
+    accum.lastFrame = d.frameNumber;
     Blit(accum, out);
     glBindFramebuffer(GL_FRAMEBUFFER, d.scene.fbo);
     glViewport(0, 0, d.width, d.height);

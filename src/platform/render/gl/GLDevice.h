@@ -17,7 +17,9 @@ class GLDevice : public RenderDevice {
 public:
     struct Settings {
         bool gles = false;   // the context is OpenGL ES: shaders get the ES version line
-        int samples = 4;     // multisampling of the scene (0 or 1: none)
+        // Multisampling of the scene: 0 or 1 none; -1 four samples on graphics hardware and none
+        // on software rasterisers, where it would cost more than the rest of the frame.
+        int samples = -1;
         // Shows the finished frame (swaps the window's buffers); empty when nothing is shown.
         std::function<void()> present;
         bool drawToDefaultFramebuffer = true;  // copy each finished frame to the window

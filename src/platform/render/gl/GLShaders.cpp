@@ -8,6 +8,11 @@ std::string VersionLine(bool gles) {
                 : "#version 330 core\nprecision highp float;\n";
 }
 
+// Surfaces are lit per vertex (sun, ambient light, fog), which keeps software rasterisers fast
+// and suits the game's plain shapes: each vertex hands the pixels a colour to multiply the
+// texture by and a colour to add (highlight, glow and haze), so a pixel costs one texture read
+// and one multiply-add. Lamps, whose pools of light are smaller than a triangle, are lit per
+// pixel, and only in the variant drawn while lamps are on.
 const char* const kSurfaceVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -22,12 +27,31 @@ layout(location = 9) in vec4 a_lightmapST;
 
 uniform mat4 u_viewProj;
 uniform vec4 u_textureST;
+uniform vec4 u_color;
+uniform float u_vertexColors;
+uniform vec3 u_emission;
+uniform float u_specular;
+uniform vec3 u_cameraPosition;
+uniform vec3 u_sunDirection;
+uniform vec3 u_sunColor;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientEquator;
+uniform vec3 u_ambientGround;
+// x: 0 none, 1 linear, 2 exponential, 3 exponential squared; y: density; z: start; w: end.
+uniform vec4 u_fog;
+uniform vec3 u_fogColor;
 
+out vec4 v_mul;  // rgb: what the texture is multiplied by; a: opacity
+out vec3 v_add;  // added after
+out vec2 v_uv;
+#ifdef LIGHTMAP
+out vec2 v_uv2;
+#endif
+#ifdef LAMPS
 out vec3 v_world;
 out vec3 v_normal;
-out vec4 v_color;
-out vec2 v_uv;
-out vec2 v_uv2;
+out vec3 v_base;  // the surface colour through the haze, for the lamps' light
+#endif
 
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
@@ -37,74 +61,96 @@ void main() {
     vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
     mat3 cof = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
     float det = dot(c0, cross(c1, c2));
-    v_normal = cof * a_normal * (det < 0.0 ? -1.0 : 1.0);
-    v_world = world.xyz;
-    v_color = a_color;
+    vec3 n = normalize(cof * a_normal * (det < 0.0 ? -1.0 : 1.0));
+    vec4 base = u_color * mix(vec4(1.0), a_color, u_vertexColors);
     v_uv = a_uv * u_textureST.xy + u_textureST.zw;
+#ifdef LIGHTMAP
     v_uv2 = a_uv2 * a_lightmapST.xy + a_lightmapST.zw;
+#endif
+    vec3 light = vec3(1.0);
+    vec3 highlight = vec3(0.0);
+#ifdef LIT
+#ifndef LIGHTMAP
+    float up = n.y;
+    light = up >= 0.0 ? mix(u_ambientEquator, u_ambientSky, up) : mix(u_ambientEquator, u_ambientGround, -up);
+    light += u_sunColor * max(dot(n, u_sunDirection), 0.0);
+#endif
+    if (u_specular > 0.0) {
+        vec3 toEye = normalize(u_cameraPosition - world.xyz);
+        vec3 h = normalize(u_sunDirection + toEye);
+        highlight = u_sunColor * u_specular * pow(max(dot(n, h), 0.0), 32.0);
+    }
+#endif
+    float fog = 1.0;
+    if (u_fog.x > 0.0) {
+        float dist = length(world.xyz - u_cameraPosition);
+        if (u_fog.x < 1.5) {
+            fog = clamp((u_fog.w - dist) / max(u_fog.w - u_fog.z, 1e-4), 0.0, 1.0);
+        } else if (u_fog.x < 2.5) {
+            fog = exp(-u_fog.y * dist);
+        } else {
+            float k = u_fog.y * dist;
+            fog = exp(-k * k);
+        }
+    }
+    v_mul = vec4(base.rgb * light * fog, base.a);
+#ifdef ADDITIVE
+    v_add = (highlight + u_emission) * fog;  // glows fade to nothing in the haze
+#else
+    v_add = (highlight + u_emission) * fog + u_fogColor * (1.0 - fog);
+#endif
+#ifdef LAMPS
+    v_world = world.xyz;
+    v_normal = n;
+    v_base = base.rgb * fog;
+#endif
     gl_Position = u_viewProj * world;
 }
 )";
 
 const char* const kSurfaceFragment = R"(
+in vec4 v_mul;
+in vec3 v_add;
+in vec2 v_uv;
+#ifdef LIGHTMAP
+in vec2 v_uv2;
+uniform sampler2D u_lightmap;
+#endif
+#ifdef LAMPS
 in vec3 v_world;
 in vec3 v_normal;
-in vec4 v_color;
-in vec2 v_uv;
-in vec2 v_uv2;
-
-uniform vec4 u_color;
-uniform float u_vertexColors;
-uniform vec3 u_emission;
-uniform float u_alphaCutoff;
-uniform float u_specular;
-uniform sampler2D u_texture;
-uniform sampler2D u_lightmap;
-
-uniform vec3 u_cameraPosition;
-uniform vec3 u_sunDirection;
-uniform vec3 u_sunColor;
-uniform vec3 u_ambientSky;
-uniform vec3 u_ambientEquator;
-uniform vec3 u_ambientGround;
+in vec3 v_base;
 uniform int u_lampCount;
 uniform vec4 u_lampPositionRange[8];
 uniform vec4 u_lampColor[8];
 uniform vec4 u_lampDirectionCos[8];
 uniform float u_lampCosInner[8];
-// x: 0 none, 1 linear, 2 exponential, 3 exponential squared; y: density; z: start; w: end.
-uniform vec4 u_fog;
-uniform vec3 u_fogColor;
+#endif
+uniform float u_alphaCutoff;
+uniform sampler2D u_texture;
 
 layout(location = 0) out vec4 o_color;
 
 void main() {
-    vec4 albedo = u_color * mix(vec4(1.0), v_color, u_vertexColors);
 #ifdef TEXTURED
-    albedo *= texture(u_texture, v_uv);
+    vec4 t = texture(u_texture, v_uv);
+#else
+    vec4 t = vec4(1.0);
 #endif
+    float alpha = v_mul.a * t.a;
 #ifdef CUTOUT
-    if (albedo.a < u_alphaCutoff) discard;
+    if (alpha < u_alphaCutoff) discard;
 #endif
-    vec3 rgb = albedo.rgb;
-#ifdef LIT
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 toEye = normalize(u_cameraPosition - v_world);
+    vec3 m = v_mul.rgb;
 #ifdef LIGHTMAP
     // Lightmaps store twice the light, so that lit surfaces may be brighter than their colour.
-    vec3 light = texture(u_lightmap, v_uv2).rgb * 2.0;
-#else
-    float up = n.y;
-    vec3 light = up >= 0.0 ? mix(u_ambientEquator, u_ambientSky, up) : mix(u_ambientEquator, u_ambientGround, -up);
-    float sun = max(dot(n, u_sunDirection), 0.0);
-    light += u_sunColor * sun;
+    m *= texture(u_lightmap, v_uv2).rgb * 2.0;
 #endif
-    vec3 highlight = vec3(0.0);
-    if (u_specular > 0.0) {
-        vec3 h = normalize(u_sunDirection + toEye);
-        highlight = u_sunColor * u_specular * pow(max(dot(n, h), 0.0), 32.0);
-    }
+    vec3 rgb = m * t.rgb + v_add;
+#ifdef LAMPS
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 lamps = vec3(0.0);
     for (int i = 0; i < u_lampCount; ++i) {
         vec3 d = u_lampPositionRange[i].xyz - v_world;
         float dist = length(d);
@@ -116,29 +162,74 @@ void main() {
             float c = dot(-l, u_lampDirectionCos[i].xyz);
             fall *= smoothstep(cosOuter, u_lampCosInner[i], c);
         }
-        light += u_lampColor[i].rgb * fall * max(dot(n, l), 0.0);
+        lamps += u_lampColor[i].rgb * fall * max(dot(n, l), 0.0);
     }
-    rgb = albedo.rgb * light + highlight;
+    rgb += v_base * t.rgb * lamps;
 #endif
-    rgb += u_emission;
-    if (u_fog.x > 0.0) {
-        float dist = length(v_world - u_cameraPosition);
-        float f;
-        if (u_fog.x < 1.5) {
-            f = clamp((u_fog.w - dist) / max(u_fog.w - u_fog.z, 1e-4), 0.0, 1.0);
-        } else if (u_fog.x < 2.5) {
-            f = exp(-u_fog.y * dist);
+    o_color = vec4(rgb, alpha);
+}
+)";
+
+// The sky: a dome around the camera whose colours are worked out at its vertices (rings are
+// packed close at the horizon, where the colours change fastest), and the sun's disc as a
+// small quad of its own.
+const char* const kSkyVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in vec2 a_uv;
+uniform mat4 u_viewProj;  // without the camera's position: the sky is infinitely far
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+uniform float u_exponent;
+uniform vec3 u_sunDirection;
+uniform vec3 u_sunColor;
+uniform float u_sunGlow;
+uniform vec4 u_horizonFog;  // rgb: fog colour; a: how much of it lies along the horizon
+uniform int u_mode;         // 0 the dome, 1 the sun's disc, 2 the whole view in one direction
+uniform vec3 u_viewDirection;
+out vec3 v_color;
+out vec2 v_uv;
+void main() {
+    vec3 d = u_mode == 2 ? normalize(u_viewDirection) : normalize(a_position);
+    v_uv = a_uv;
+    if (u_mode == 1) {
+        v_color = u_sunColor;
+    } else {
+        float y = d.y;
+        vec3 c;
+        if (y >= 0.0) {
+            c = mix(u_horizon, u_zenith, pow(clamp(y, 0.0, 1.0), u_exponent));
         } else {
-            float k = u_fog.y * dist;
-            f = exp(-k * k);
+            c = mix(u_horizon, u_ground, sqrt(clamp(-y * 4.0, 0.0, 1.0)));
         }
-#ifdef ADDITIVE
-        rgb *= f;
-#else
-        rgb = mix(u_fogColor, rgb, f);
-#endif
+        float s = max(dot(d, u_sunDirection), 0.0);
+        c += u_sunColor * pow(s, 8.0) * u_sunGlow * step(0.0, y + 0.02);
+        float band = pow(1.0 - min(abs(y), 1.0), 6.0);
+        v_color = mix(c, u_horizonFog.rgb, band * u_horizonFog.a);
     }
-    o_color = vec4(rgb, albedo.a);
+    if (u_mode == 2) {
+        // An orthographic view looks the same way everywhere: one colour over the screen.
+        vec2 q = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+        gl_Position = vec4(q, 1.0, 1.0);
+    } else {
+        vec4 p = u_viewProj * vec4(d, 0.0);
+        gl_Position = p.xyww;
+    }
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 v_color;
+in vec2 v_uv;
+uniform int u_mode;
+layout(location = 0) out vec4 o_color;
+void main() {
+    if (u_mode == 1) {
+        float r = length(v_uv * 2.0 - 1.0);
+        o_color = vec4(v_color, smoothstep(1.0, 0.75, r));
+    } else {
+        o_color = vec4(v_color, 1.0);
+    }
 }
 )";
 
@@ -156,40 +247,6 @@ void main() {
     v_near = nearPoint.xyz / nearPoint.w;
     v_far = farPoint.xyz / farPoint.w;
     gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(
-in vec2 v_uv;
-in vec3 v_near;
-in vec3 v_far;
-uniform vec3 u_zenith;
-uniform vec3 u_horizon;
-uniform vec3 u_ground;
-uniform float u_exponent;
-uniform vec3 u_sunDirection;
-uniform vec3 u_sunColor;
-uniform float u_sunSize;
-uniform vec4 u_horizonFog;  // rgb: fog colour; a: how much of it lies along the horizon
-layout(location = 0) out vec4 o_color;
-void main() {
-    vec3 d = normalize(v_far - v_near);
-    float y = d.y;
-    vec3 c;
-    if (y >= 0.0) {
-        c = mix(u_horizon, u_zenith, pow(clamp(y, 0.0, 1.0), u_exponent));
-    } else {
-        c = mix(u_horizon, u_ground, sqrt(clamp(-y * 4.0, 0.0, 1.0)));
-    }
-    if (u_sunSize > 0.0) {
-        float s = dot(d, u_sunDirection);
-        float disc = smoothstep(cos(u_sunSize * 1.15), cos(u_sunSize), s);
-        float glow = pow(max(s, 0.0), 48.0) * 0.35;
-        c += u_sunColor * (disc + glow) * step(0.0, y + 0.02);
-    }
-    float band = pow(1.0 - min(abs(y), 1.0), 6.0);
-    c = mix(c, u_horizonFog.rgb, band * u_horizonFog.a);
-    o_color = vec4(c, 1.0);
 }
 )";
 

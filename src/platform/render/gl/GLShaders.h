@@ -11,6 +11,7 @@ std::string VersionLine(bool gles);
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
 extern const char* const kFullscreenVertex;
+extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kBlitFragment;
 extern const char* const kOverlayVertex;
