@@ -34,8 +34,8 @@ void RegisterRenderDemoScene() {
         GameObject* cam = GameObject::Create("Main Camera");
         cam->tag = "MainCamera";
         // Behind the last carriage and above the platform side, like the game's chase view.
-        cam->transform().SetPosition({-4.2f, 4.6f, L::kPlatformStartZ - 14.0f});
-        cam->transform().LookAt({0.8f, 1.4f, L::kTrainFrontZ - 8.0f});
+        cam->transform().SetPosition({-2.9f, 4.9f, L::kPlatformStartZ - 20.0f});
+        cam->transform().LookAt({0.7f, 1.0f, L::kTrainFrontZ - 8.0f});
         auto* camera = cam->AddComponent<Camera>();
         camera->fieldOfView = 55.0f;
         camera->nearClipPlane = 0.3f;

@@ -45,6 +45,7 @@ std::shared_ptr<Material> SceneryMaterials::Ground() {
     return Keep(m, [] {
         auto x = std::make_shared<Material>("Ground");
         x->mainTexture = Grain(128, 11u, 12.0f, 0.82f, 1.0f, 0.0f);
+        x->mainTexture->filter = Texture::Filter::Bilinear;
         x->mainTextureScale = {8.0f, 8.0f};
         return x;
     });
@@ -55,7 +56,7 @@ std::shared_ptr<Material> SceneryMaterials::Gravel() {
     return Keep(m, [] {
         auto x = std::make_shared<Material>("Gravel");
         x->mainTexture = Grain(128, 23u, 40.0f, 0.70f, 1.0f, 0.08f);
-        x->mainTexture->filter = Texture::Filter::Trilinear;
+        x->mainTexture->filter = Texture::Filter::Bilinear;
         return x;
     });
 }

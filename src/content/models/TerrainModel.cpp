@@ -64,20 +64,30 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
                                 const std::string& name, GameObject* parent) {
     GameObject* root = GameObject::Create(name, parent);
     const float centreX = line.empty() ? 0.0f : line.front().x;
-    const int across = std::max(2, static_cast<int>(std::ceil(2.0f * halfWidth / kCell)));
+    // Columns across the line: fine near the track, where the eye is, coarser towards the hills.
+    std::vector<float> columns;
+    for (float x = -halfWidth; x < halfWidth + 0.01f;) {
+        columns.push_back(std::min(x, halfWidth));
+        const float d = std::abs(x);
+        x += d < 24.0f ? kCell : d < 60.0f ? 2.0f * kCell : d < 140.0f ? 4.0f * kCell : 8.0f * kCell;
+    }
+    if (columns.back() < halfWidth) columns.push_back(halfWidth);
+    const int across = static_cast<int>(columns.size()) - 1;
     const int pieces = std::max(1, static_cast<int>(std::ceil((zTo - zFrom) / kPieceLength)));
-    const int rowsPerPiece = static_cast<int>(kPieceLength / kCell);
+    // Rows every 8 m: the land rolls gently, and every triangle saved is time saved on a phone.
+    const float rowStep = 2.0f * kCell;
+    const int rowsPerPiece = static_cast<int>(kPieceLength / rowStep);
     for (int p = 0; p < pieces; ++p) {
         const float z0 = zFrom + static_cast<float>(p) * kPieceLength;
         auto mesh = std::make_shared<Mesh>();
         mesh->name = "Terrain piece";
         const int cols = across + 1;
         for (int r = 0; r <= rowsPerPiece; ++r) {
-            const float z = z0 + static_cast<float>(r) * kCell;
+            const float z = z0 + static_cast<float>(r) * rowStep;
             for (int c = 0; c < cols; ++c) {
                 // The grid follows the line sideways, so the level strip stays under the track.
                 const float offset = Across(line, centreX, z);
-                const float x = centreX - offset - halfWidth + static_cast<float>(c) * kCell;
+                const float x = centreX - offset + columns[static_cast<std::size_t>(c)];
                 const float h = HeightAt(line, x, z, look);
                 mesh->positions.push_back({x, h, z});
                 // Normals from the slope, measured either side.

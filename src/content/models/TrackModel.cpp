@@ -48,6 +48,23 @@ Frame At(const std::vector<glm::vec3>& line, const std::vector<float>& lengths, 
     return f;
 }
 
+// Keeps the first and last distances and those where the line bends noticeably since the last
+// one kept.
+std::vector<float> Straighten(const std::vector<glm::vec3>& line, const std::vector<float>& lengths, const std::vector<float>& stations) {
+    if (stations.size() <= 2) return stations;
+    std::vector<float> kept{stations.front()};
+    glm::vec3 heading = At(line, lengths, stations.front()).forward;
+    for (std::size_t i = 1; i + 1 < stations.size(); ++i) {
+        const glm::vec3 f = At(line, lengths, stations[i]).forward;
+        if (glm::dot(f, heading) < 0.99995f) {  // about half a degree
+            kept.push_back(stations[i]);
+            heading = f;
+        }
+    }
+    kept.push_back(stations.back());
+    return kept;
+}
+
 }  // namespace
 
 std::vector<glm::vec3> TrackModel::StraightLine(glm::vec3 from, glm::vec3 to, float step) {
@@ -69,10 +86,14 @@ GameObject* TrackModel::Build(const std::vector<glm::vec3>& line, const std::str
     for (int p = 0; p < pieces; ++p) {
         const float s0 = total * static_cast<float>(p) / static_cast<float>(pieces);
         const float s1 = total * static_cast<float>(p + 1) / static_cast<float>(pieces);
-        // This piece's stretch of the line, every 2 m or at the line's own points.
-        std::vector<glm::vec3> path;
+        // This piece's stretch of the line every 2 m, with the points of straight stretches
+        // left out (a straight rail is one long box, not twenty-four short ones).
         const int steps = std::max(1, static_cast<int>(std::ceil((s1 - s0) / 2.0f)));
-        for (int k = 0; k <= steps; ++k) path.push_back(At(line, lengths, s0 + (s1 - s0) * static_cast<float>(k) / static_cast<float>(steps)).position);
+        std::vector<float> stations;
+        for (int k = 0; k <= steps; ++k) stations.push_back(s0 + (s1 - s0) * static_cast<float>(k) / static_cast<float>(steps));
+        stations = Straighten(line, lengths, stations);
+        std::vector<glm::vec3> path;
+        for (float s : stations) path.push_back(At(line, lengths, s).position);
 
         MeshBuilder bed;
         bed.SetColor(palette::kBallast);
@@ -99,8 +120,8 @@ GameObject* TrackModel::Build(const std::vector<glm::vec3>& line, const std::str
         MeshBuilder rails;
         for (float side : {-1.0f, 1.0f}) {
             std::vector<glm::vec3> railPath;
-            for (int k = 0; k <= steps; ++k) {
-                const Frame f = At(line, lengths, s0 + (s1 - s0) * static_cast<float>(k) / static_cast<float>(steps));
+            for (float s : stations) {
+                const Frame f = At(line, lengths, s);
                 railPath.push_back(f.position + f.right * (side * kRailCentre) + glm::vec3(0.0f, kSleeperTop, 0.0f));
             }
             rails.SetColor(palette::kRailSteel);
@@ -109,6 +130,8 @@ GameObject* TrackModel::Build(const std::vector<glm::vec3>& line, const std::str
             rails.Sweep(RailHead(), railPath, true, false);
         }
         GameObject* railObject = GameObject::Create(name + " rails " + std::to_string(p), root);
+        // Rails are too thin to see from afar: the cameras draw them only nearby.
+        railObject->layer = kDetailLayer;
         auto* railRenderer = railObject->AddComponent<MeshRenderer>(rails.Build("Rails"), SceneryMaterials::Steel());
         railRenderer->isStatic = true;
     }

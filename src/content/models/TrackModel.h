@@ -20,6 +20,8 @@ public:
     static constexpr float kSleeperSpacing = 0.65f;
     static constexpr float kPieceLength = 48.0f;
     static constexpr float kBallastTopWidth = 3.0f;
+    // The layer of the rails: drawn by the game's cameras only within 200 m.
+    static constexpr int kDetailLayer = 8;
 
     // Builds the track as children of a new object named `name` (under `parent` when given).
     // Its renderers are static, ready for StaticBatching::Combine.

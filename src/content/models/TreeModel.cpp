@@ -43,6 +43,8 @@ GameObject* TreeModel::Place(Kind kind, glm::vec3 ground, float scale, float hea
     t->transform().SetPosition(ground - glm::vec3(0.0f, 0.1f, 0.0f));
     t->transform().SetEulerAngles({0.0f, heading, 0.0f});
     t->transform().SetLocalScale(glm::vec3(scale));
+    // Small scenery: the cameras draw its layer only nearby.
+    t->layer = kLayer;
     t->AddComponent<MeshRenderer>(Shape(kind), SceneryMaterials::Foliage());
     return t;
 }

@@ -14,6 +14,8 @@ class Mesh;
 class TreeModel {
 public:
     enum class Kind { Pine, Broadleaf };
+    // The layer of small scenery, which the game's cameras draw only within 200 m.
+    static constexpr int kLayer = 9;
     static std::shared_ptr<Mesh> Shape(Kind kind);
     static GameObject* Place(Kind kind, glm::vec3 groundPosition, float scale, float heading, GameObject* parent);
 
