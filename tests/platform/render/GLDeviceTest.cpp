@@ -5,10 +5,12 @@
 #include "platform/render/Bitmap.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MotionBlur.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/OffscreenGL.h"
 #include "platform/scene/Log.h"
@@ -116,14 +118,58 @@ TEST_F(GLPictureTest, MotionBlurLeavesAFadingTrail) {
     img = RenderFrame();
     EXPECT_LT(Pixel(img, {-3.0f, 0.0f}).r, 64);
     EXPECT_GT(Pixel(img, {3.0f, 0.0f}).r, 191);
-    // A new screen size starts a new buffer: no stale trail.
+    // After frames without blur, the trail starts afresh: nothing stale comes back.
     blur->extraBlur = false;
+    blur->isBlurActivate = false;
+    blur->blurAmount = 0.0f;
+    RenderFrame();
+    square->transform().SetPosition({-3.0f, 0.0f, 0.0f});
+    RenderFrame();
+    square->transform().SetPosition({0.0f, 3.0f, 0.0f});
+    blur->isBlurActivate = true;
+    blur->blurAmount = 0.5f;
+    img = RenderFrame();
+    EXPECT_EQ(Pixel(img, {3.0f, 0.0f}).r, 0);
+    EXPECT_EQ(Pixel(img, {-3.0f, 0.0f}).r, 0);
+    EXPECT_EQ(Pixel(img, {0.0f, 3.0f}).r, 255);
+    // A new screen size starts a new buffer: no stale trail.
+    square->transform().SetPosition({3.0f, 0.0f, 0.0f});
+    RenderFrame();
     tl::Screen::SetSize(800, 600);
     img = RenderFrame();
     EXPECT_EQ(img.width, 800);
     EXPECT_EQ(Pixel(img, {-3.0f, 0.0f}).r, 0);
     EXPECT_EQ(blur->accumTexture, glm::ivec2(800, 600));
     EXPECT_FALSE(Logged("OpenGL error"));
+}
+
+// In the dark, a lamp lights what lies within its reach and nothing beyond it; a spot light
+// only inside its cone.
+TEST_F(GLPictureTest, LampsLightOnlyWithinTheirReach) {
+    tl::RenderSettings& rs = tl::RenderSettings::Current();
+    rs.ambientSkyColor = rs.ambientEquatorColor = rs.ambientGroundColor = glm::vec3(0.0f);
+    square->transform().SetLocalScale({5.0f, 5.0f, 1.0f});
+    square->GetComponent<tl::MeshRenderer>()->SetMaterial(tl::Material::Make("Wall", {1, 1, 1, 1}));
+    EXPECT_EQ(Pixel(RenderFrame(), {0.0f, 0.0f}).r, 0);  // no light at all
+    tl::GameObject* lamp = tl::GameObject::Create("Lamp");
+    lamp->transform().SetPosition({-3.0f, 0.0f, -1.0f});
+    auto* light = lamp->AddComponent<tl::Light>(tl::Light::Type::Point);
+    light->range = 3.0f;
+    light->color = {1.0f, 1.0f, 1.0f};
+    light->intensity = 2.0f;
+    tl::Bitmap img = RenderFrame();
+    EXPECT_GT(Pixel(img, {-3.0f, 0.0f}).r, 150);
+    EXPECT_EQ(Pixel(img, {3.0f, 0.0f}).r, 0);
+    // Turned into a narrow spot aimed to the right: its cone misses the point in front of it.
+    light->type = tl::Light::Type::Spot;
+    light->spotAngle = 30.0f;
+    light->range = 12.0f;
+    lamp->transform().SetPosition({-3.0f, 0.0f, -2.0f});
+    lamp->transform().LookAt({1.0f, 0.0f, 0.0f});
+    img = RenderFrame();
+    EXPECT_GT(Pixel(img, {1.0f, 0.0f}).r, 60);
+    EXPECT_EQ(Pixel(img, {-3.0f, 0.0f}).r, 0);
+    EXPECT_EQ(Pixel(img, {1.0f, 3.0f}).r, 0);
 }
 
 TEST_F(GLPictureTest, TextAndImagesDrawOverTheSceneWithClipping) {

@@ -276,9 +276,16 @@ TEST_F(RendererTest, MotionBlurFollowsItsSwitchEachDrawnFrame) {
     tl::Renderer::Get().RenderFrame(1.0f);
     EXPECT_FLOAT_EQ(blur->blurAmount, 1.0f);
     EXPECT_FLOAT_EQ(device->blurs.at(0).keep, tl::MotionBlur::kMaximumBlur);
+    // Keeping nothing of the old picture needs no passes at all.
+    blur->isBlurActivate = false;
+    blur->blurAmount = 0.0f;
+    tl::Renderer::Get().RenderFrame(0.1f);
+    EXPECT_TRUE(device->blurs.empty());
+    blur->blurAmount = 0.5f;
     blur->SetEnabled(false);
     tl::Renderer::Get().RenderFrame(0.1f);
     EXPECT_TRUE(device->blurs.empty());
+    EXPECT_FLOAT_EQ(blur->blurAmount, 0.5f);  // a disabled effect does not advance
 }
 
 TEST_F(RendererTest, LightmapsReachTheirRenderers) {
