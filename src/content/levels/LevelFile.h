@@ -62,6 +62,7 @@ struct LevelPassenger {
     float at = 0.0f;
     std::optional<float> lateral;  // default: on the platform, at its edge
     int figure = 0;
+    std::string pose = "idle";  // one of LevelKinds::Poses
     // At the first station only: the side of the train the passenger boards from
     // (default: the platform's side).
     std::optional<LineSide> side;
@@ -193,6 +194,10 @@ struct LevelScenery {
 struct LevelFile {
     int format = 1;
     std::string name;
+    // How the level starts: the player opens and closes the doors, or the passengers board
+    // and the train sets off by itself.
+    enum class Boarding { Buttons, Automatic };
+    Boarding boarding = Boarding::Buttons;
     LevelInfo level;
     std::vector<LinePiece> line;
     float startAt = 0.0f;

@@ -357,6 +357,7 @@ bool Reader::Read(const json& v, const std::string& path, LevelPassenger& out) {
     f.Required("at", out.at);
     f.Optional("lateral", out.lateral);
     f.Optional("figure", out.figure);
+    f.OptionalKind("pose", LevelKinds::Poses(), out.pose);
     f.Optional("side", out.side);
     return f.Done();
 }
@@ -528,6 +529,9 @@ bool Reader::ReadDocument(const json& v, LevelFile& out) {
     if (f.Optional("format", out.format) && out.format != 1)
         Problem("format", "unsupported format " + std::to_string(out.format) + " (this game reads format 1)");
     f.Optional("name", out.name);
+    std::string boarding = "buttons";
+    f.OptionalKind("boarding", {"buttons", "automatic"}, boarding);
+    out.boarding = boarding == "automatic" ? LevelFile::Boarding::Automatic : LevelFile::Boarding::Buttons;
     f.Required("level", out.level);
     f.Required("line", out.line);
     f.Required("startAt", out.startAt);

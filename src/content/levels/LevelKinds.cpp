@@ -32,6 +32,12 @@ const std::vector<std::string>& LevelKinds::TrainLooks() {
     return names;
 }
 
+const std::vector<std::string>& LevelKinds::Poses() {
+    static const std::vector<std::string> names{"idle", "talkingOnPhone", "girlTalking", "tellingSecret",
+                                                "sitting", "yelling", "dancing", "crouch"};
+    return names;
+}
+
 bool LevelKinds::Contains(const std::vector<std::string>& names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }

@@ -14,6 +14,8 @@ struct LevelKinds {
     static const std::vector<std::string>& Scenery();
     static const std::vector<std::string>& Vehicles();
     static const std::vector<std::string>& TrainLooks();
+    // What a waiting passenger does: the figure's animation flags.
+    static const std::vector<std::string>& Poses();
     // How many passenger figures there are (figure numbers run from 0).
     static constexpr int kFigureCount = 8;
 

@@ -8,6 +8,7 @@
 #include "content/levels/LevelLook.h"
 #include "content/levels/LevelValidator.h"
 #include "camera/CameraSmoothFollowWithRotation.h"
+#include "level/CharacterAnimSelector.h"
 #include "level/GamePlayManager.h"
 #include "level/LevelData.h"
 #include "level/LevelEnabler.h"
@@ -20,6 +21,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RailJunction.h"
 #include "platform/physics/RailTrack.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MotionBlur.h"
 #include "platform/scene/EnumNames.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/Color.h"
 #include "train/TrainManager.h"
 #include "world/InstructionTriggerScript.h"
+#include "world/TrackChangeHandler.h"
 #include "world/TriggerPropertiesForTrain.h"
 
 namespace tl {
@@ -124,9 +127,23 @@ GameObject* LevelSceneBuilder::StretchZone(const std::string& name, GameObject* 
 }
 
 GameObject* LevelSceneBuilder::Figure(const std::string& name, GameObject* parent, const glm::vec3& position,
-                                      int figure) {
+                                      int figure, const std::string& pose) {
     GameObject* g = GameObject::Create(name, parent);
     g->transform().SetPosition(position);
+    g->AddComponent<Animator>();
+    auto* anim = g->AddComponent<CharacterAnimSelector>();
+    // The pose the figure shows until the level sets it walking.
+    if (pose == "talkingOnPhone") anim->talkingOnPhone = true;
+    else if (pose == "girlTalking") anim->girlTalking = true;
+    else if (pose == "tellingSecret") anim->tellingSecret = true;
+    else if (pose == "sitting") anim->sitting = true;
+    else if (pose == "yelling") anim->yelling = true;
+    else if (pose == "dancing") anim->dancing = true;
+    else if (pose == "crouch") anim->crouch = true;
+    else anim->idle = true;
+    // The saved copy holds the pose too: the figure returns to it whenever it is switched on.
+    anim->SetAllStateFinalCondition();
+    anim->_changeState = true;
     return Look(g, "figure", glm::vec3(0.5f, 1.75f, 0.3f), figure);
 }
 
@@ -230,6 +247,8 @@ void LevelSceneBuilder::BuildLine() {
     for (const LevelJunction& j : level_.junctions) {
         GameObject* junction = Place("Junction_" + j.id, lineRoot, LinePoint{j.at, 0.0f, 0.0f});
         auto* rail = junction->AddComponent<RailJunction>();
+        // The switch the level controller throws; it sets the rail junction beside it.
+        junction->AddComponent<TrackChangeHandler>();
         // The diverging route, laid from the junction point, a track per piece like the line.
         GameObject* routeObject = GameObject::Create("Route_" + j.id, junction);
         const LineGeometry branch(j.route, line_.At(j.at));
@@ -291,6 +310,7 @@ void LevelSceneBuilder::BuildJunctionZones() {
         withdraw->GetComponent<TriggerPropertiesForTrain>()->mDirection = j.direction;
 
         TrackInfo info;
+        info.trackChanger = junction->GetComponent<TrackChangeHandler>();
         info.startCollider = offer;
         manager->_scrTrackChange.push_back(info);
     }
@@ -313,7 +333,7 @@ void LevelSceneBuilder::BuildStations() {
             const LevelPassenger& p = s.waiting[k];
             const float lateral = p.lateral.value_or(sign * kPassengerOffset);
             GameObject* figure = Figure("Passenger_" + std::to_string(i) + "_" + std::to_string(k), root,
-                                        line_.Place(p.at, lateral), p.figure);
+                                        line_.Place(p.at, lateral), p.figure, p.pose);
             // Facing the track.
             figure->transform().SetRotation(line_.At(p.at).Rotation() *
                                             glm::angleAxis(lateral < 0.0f ? kPi / 2.0f : -kPi / 2.0f, glm::vec3(0, 1, 0)));

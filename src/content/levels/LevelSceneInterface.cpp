@@ -3,7 +3,10 @@
 
 #include "content/levels/LevelButtons.h"
 #include "content/levels/LevelSceneBuilder.h"
+#include "level/CatchTrainHandler.h"
 #include "level/GamePlayManager.h"
+#include "level/GameTimerHandler.h"
+#include "level/InstructionHandler.h"
 #include "level/LevelEnabler.h"
 #include "menus/ButtonAnims.h"
 #include "menus/DeviceResolution.h"
@@ -19,6 +22,7 @@
 #include "platform/ui/UiFactory.h"
 #include "train/HornCheckScript.h"
 #include "train/PointerHandler.h"
+#include "train/TrainBreakScript.h"
 #include "train/TrainDirectionChangeController.h"
 
 // The level's interface: the head-up display, the driving controls, the door buttons, the
@@ -158,7 +162,10 @@ void LevelSceneBuilder::BuildHud() {
     GameObject* timer = UiFactory::CreateImage("TimerPanel", hud, {0, 0}, {280, 96});
     timer->GetComponent<Image>()->color = kPanel;
     Anchor(timer, kTop, {0, -64});
-    Label("TimerText", timer, "00:00", {0, 0}, {260, 90}, 60);
+    auto* timerText = Label("TimerText", timer, "00:00", {0, 0}, {260, 90}, 60);
+    auto* clock = timerText->gameObject()->AddComponent<GameTimerHandler>();
+    clock->BaseColor = kLabel;
+    clock->AlertColor = kStop;
 
     GameObject* xp = UiFactory::CreateImage("XPPanel", hud, {0, 0}, {380, 150});
     xp->GetComponent<Image>()->color = kPanel;
@@ -206,10 +213,20 @@ void LevelSceneBuilder::BuildDrivingControls() {
     Anchor(throttle, kBottomRight, {-120, 360});
     Label("AccelerometerLabel", throttle, "POWER", {0, -300}, {200, 50}, 30);
 
-    NewButton("Halt", controls, "BRAKE", {0, 0}, {210, 210}, kStop);
-    Anchor(controls->transform().Find("Halt")->gameObject(), kBottomLeft, {160, 160});
+    GameObject* brake = NewButton("Halt", controls, "BRAKE", {0, 0}, {210, 210}, kStop);
+    Anchor(brake, kBottomLeft, {160, 160});
+    brake->AddComponent<TrainBreakScript>();
     GameObject* reverse = NewButton("Reverse", controls, "F / R", {0, 0}, {170, 110});
     Anchor(reverse, kBottomLeft, {160, 390});
+    auto* direction = reverse->AddComponent<TrainBreakScript>();
+    direction->isReverse = true;
+    direction->ReverseButtons = {"ui/direction_backward", "ui/direction_forward"};
+    // "R" beside the speedometer while the train runs backwards.
+    GameObject* backwards = UiFactory::CreateText("ReverseIndication", controls, "R", {0, 0}, {90, 90}, 64);
+    backwards->GetComponent<Text>()->color = kAccent;
+    Anchor(backwards, kTopLeft, {420, -105});
+    backwards->SetActive(false);
+    direction->reverseIndication = backwards;
     GameObject* horn = NewButton("Horn", controls, "HORN", {0, 0}, {180, 180}, kAccent);
     horn->AddComponent<HornCheckScript>();
     Anchor(horn, kBottomRight, {-340, 140});
@@ -232,9 +249,15 @@ void LevelSceneBuilder::BuildDrivingControls() {
 void LevelSceneBuilder::BuildDoorButtons() {
     GameObject* doors = NewCanvas("Catch-LeaveTrain", 3, false);
     Anchor(NewButton("DoorOpen", doors, "OPEN DOORS", {0, 0}, {360, 120}, kGo), kBottom, {-220, 300});
+    GameObject* open = doors->transform().Find("DoorOpen")->gameObject();
     GameObject* close = NewButton("DoorClose", doors, "CLOSE DOORS", {0, 0}, {360, 120}, kStop);
     Anchor(close, kBottom, {220, 300});
     close->SetActive(false);  // offered once the doors have been open a while
+    auto* boarding = doors->AddComponent<CatchTrainHandler>();
+    boarding->btnDoor = {open, close};
+    // Its first tick boards the passengers and sets off by itself; a level started with the
+    // door buttons keeps it from ticking.
+    boarding->SetEnabled(level_.boarding == LevelFile::Boarding::Automatic);
 }
 
 void LevelSceneBuilder::BuildTutorialPanel() {
@@ -247,7 +270,7 @@ void LevelSceneBuilder::BuildTutorialPanel() {
     GameObject* ok = NewButton("InsOkButton", bg->gameObject(), "OK", {0, -75}, {200, 70}, kGo);
     ok->GetComponent<Image>()->SetEnabled(false);
     // The pointing hand waits off screen until a hint places it.
-    Picture("InsHand", tutorial, {0, -2000}, {140, 140}, Color::white());
+    Picture("InsHand", tutorial, {0, -2000}, {140, 140}, Color::white())->gameObject()->AddComponent<InstructionHandler>();
 
     // The tutorial-complete pop-up: its own group, dropping in when the tutorial ends.
     GameObject* done = NewCanvas("NewTutorialUI", 12, true);

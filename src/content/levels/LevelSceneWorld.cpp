@@ -11,7 +11,13 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/WaypointMover.h"
+#include "camera/TrainStaticCamera.h"
+#include "level/OnTriggerFunctionalities.h"
 #include "world/AITrainSignalHandler.h"
+#include "world/AIWayPointMovement.h"
+#include "world/CarAIEnableOnTrigger.h"
+#include "world/CharAIEnableOnTrigger.h"
+#include "world/TrainAIEnableOnTrigger.h"
 #include "world/InstructionTriggerScript.h"
 #include "world/TrainSignalController.h"
 #include "world/TrainSignalHandler.h"
@@ -71,9 +77,13 @@ void LevelSceneBuilder::BuildZones() {
         const std::string n = std::to_string(i);
         PointZone("StaticCameraEntry_" + n, zones_, c.stretch.from, eTRIGGER_STATE::StaticCameraEntry);
         PointZone("StaticCameraExit_" + n, zones_, c.stretch.to, eTRIGGER_STATE::StaticCameraExit);
+        GameObject* entry = zones_->transform().Find("StaticCameraEntry_" + n)->gameObject();
+        auto* view = entry->AddComponent<TrainStaticCamera>();
+        view->cameraMode = c.mode;
         if (c.point) {
             GameObject* p = Place("StaticCameraPoint_" + n, world_, *c.point);
             p->transform().SetRotation(LookAt(line_.Place(*c.point), line_.Place(c.point->at, 0.0f, 1.5f)));
+            view->_currentTransform = p;
         }
     }
     for (std::size_t i = 0; i < level_.tunnels.size(); ++i) {
@@ -104,10 +114,16 @@ void LevelSceneBuilder::BuildAiTrains() {
     for (const LevelAiTrain& t : level_.aiTrains) {
         GameObject* path = Root("AITrainPath_" + t.id);
         std::vector<glm::vec3> points;
+        std::vector<Ref<GameObject>> waypoints;
         for (std::size_t k = 0; k < t.waypoints.size(); ++k) {
             GameObject* w = Place("Waypoint_" + std::to_string(k), path, t.waypoints[k]);
             points.push_back(w->transform().position());
+            waypoints.emplace_back(w);
         }
+        // Each waypoint faces the next one, so a train put back on its first waypoint faces
+        // the way it will run.
+        for (std::size_t k = 0; k + 1 < points.size(); ++k)
+            waypoints[k]->transform().SetRotation(Heading(points[k + 1] - points[k]));
         // Rails under its path, for the look.
         for (std::size_t k = 0; k + 1 < points.size(); ++k) {
             GameObject* rails = GameObject::Create("AITrack_" + t.id + "_" + std::to_string(k), path_);
@@ -121,8 +137,14 @@ void LevelSceneBuilder::BuildAiTrains() {
         if (points.size() > 1) train->transform().SetRotation(Heading(points[1] - points[0]));
         MakeMovingObstacle(train, glm::vec3(3.0f, 4.2f, length));
         Look(train, "train." + t.look, glm::vec3(3.0f, 4.2f, length), t.cars);
+        auto* movement = train->AddComponent<AIWayPointMovement>();
+        movement->mb_IsStart = t.running;
+        movement->_WayPoints = waypoints;
         aiTrains_.push_back({t.id, train});
-        if (t.startAt) PointZone("AITrainStart_" + t.id, zones_, *t.startAt, eTRIGGER_STATE::AITrainStart);
+        if (t.startAt) {
+            GameObject* zone = PointZone("AITrainStart_" + t.id, zones_, *t.startAt, eTRIGGER_STATE::AITrainStart);
+            zone->AddComponent<TrainAIEnableOnTrigger>()->_TrainAIScript = movement;
+        }
     }
 }
 
@@ -143,13 +165,15 @@ void LevelSceneBuilder::BuildCrossings() {
         Look(roadLook, "road", glm::vec3(7.0f, 0.0f, 2.0f * reach));
 
         if (c.gateCloseAt) {
-            PointZone("HornGateClose_" + n, root, *c.gateCloseAt, eTRIGGER_STATE::HornGateClose);
+            GameObject* zone = PointZone("HornGateClose_" + n, root, *c.gateCloseAt, eTRIGGER_STATE::HornGateClose);
+            auto* gate = zone->AddComponent<OnTriggerFunctionalities>();
             // Two arms beside the road, raised (x angle 310) until the train closes them.
             for (int k = 0; k < 2; ++k) {
                 GameObject* arm = GameObject::Create("GateArm" + std::to_string(k + 1), root);
                 arm->transform().SetLocalPosition(glm::vec3(k == 0 ? -5.0f : 5.0f, 1.0f, k == 0 ? -4.5f : 4.5f));
                 arm->transform().SetLocalEulerAngles(glm::vec3(310.0f, k == 0 ? 0.0f : 180.0f, 0.0f));
                 Look(arm, "gate.arm", glm::vec3(0.2f, 0.2f, 6.0f));
+                gate->_ArrayOfGameObjects[static_cast<std::size_t>(k)] = arm;
             }
         }
         if (c.hornZone) StretchZone("Horn_Crossing_" + n, root, c.hornZone->from, c.hornZone->to, eTRIGGER_STATE::Horn);
@@ -160,6 +184,7 @@ void LevelSceneBuilder::BuildCrossings() {
             const glm::vec3 end = lanePoint - road * (SideSign(from) * distance);
             return std::pair{start, end};
         };
+        std::vector<Ref<WaypointMover>> vehicles;
         for (std::size_t k = 0; k < c.vehicles.size(); ++k) {
             const LevelVehicle& v = c.vehicles[k];
             // Vehicles keep to the right of the road, so two coming from opposite sides pass.
@@ -174,19 +199,28 @@ void LevelSceneBuilder::BuildCrossings() {
             mover->points = {start, end};
             mover->speed = v.speed;
             Look(vehicle, "vehicle." + v.kind, size);
+            vehicles.emplace_back(mover);
         }
-        if (c.vehiclesStartAt) PointZone("AICarStart_" + n, zones_, *c.vehiclesStartAt, eTRIGGER_STATE::AICarStart);
+        if (c.vehiclesStartAt) {
+            GameObject* zone = PointZone("AICarStart_" + n, zones_, *c.vehiclesStartAt, eTRIGGER_STATE::AICarStart);
+            zone->AddComponent<CarAIEnableOnTrigger>()->_CarsAIScript = vehicles;
+        }
+        std::vector<Ref<GameObject>> walkers;
         for (std::size_t k = 0; k < c.pedestrians.size(); ++k) {
             const LevelPedestrian& p = c.pedestrians[k];
             const auto [start, end] = across(p.from, p.distance, 4.5f);
             GameObject* figure = Figure("Pedestrian_" + n + "_" + std::to_string(k), root, start, p.figure);
+            walkers.emplace_back(figure);
             figure->transform().SetRotation(Heading(end - start));
             auto* mover = figure->AddComponent<WaypointMover>();
             mover->points = {start, end};
             mover->speed = p.speed;
         }
-        if (c.pedestriansStartAt)
-            PointZone("AICharacterStart_" + n, zones_, *c.pedestriansStartAt, eTRIGGER_STATE::AICharacterStart);
+        if (c.pedestriansStartAt) {
+            GameObject* zone =
+                PointZone("AICharacterStart_" + n, zones_, *c.pedestriansStartAt, eTRIGGER_STATE::AICharacterStart);
+            zone->AddComponent<CharAIEnableOnTrigger>()->_CharsAIScript = walkers;
+        }
     }
 }
 

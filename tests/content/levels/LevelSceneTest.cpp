@@ -33,7 +33,20 @@
 #include "platform/ui/Canvas.h"
 #include "support/EngineFixture.h"
 #include "content/levels/LevelValidator.h"
+#include "camera/TrainStaticCamera.h"
+#include "level/CatchTrainHandler.h"
+#include "level/CharacterAnimSelector.h"
+#include "level/GameTimerHandler.h"
+#include "level/InstructionHandler.h"
+#include "level/OnTriggerFunctionalities.h"
+#include "platform/render/Animator.h"
+#include "platform/tween/WaypointMover.h"
+#include "train/TrainBreakScript.h"
+#include "world/AIWayPointMovement.h"
 #include "world/AITrainSignalHandler.h"
+#include "world/CarAIEnableOnTrigger.h"
+#include "world/TrackChangeHandler.h"
+#include "world/TrainAIEnableOnTrigger.h"
 #include "world/InstructionTriggerScript.h"
 #include "world/TrainSignalController.h"
 #include "world/TrainSignalHandler.h"
@@ -259,6 +272,83 @@ TEST_F(LevelSceneTest, SignalsAreWiredToTheirZones) {
     EXPECT_EQ(release->_trainSignalHandler.get(), handler);
     EXPECT_TRUE(handler->mg_signalRed);
     EXPECT_TRUE(handler->SignalEffect[1]);
+}
+
+TEST_F(LevelSceneTest, TrafficCrossingsCamerasAndControlsAreWired) {
+    Load("Level1");
+    // The freight train waits at its first waypoint until its start zone sets it going.
+    auto* freight = tl::GameObject::Find("AITrain_T1")->GetComponent<AIWayPointMovement>();
+    ASSERT_NE(freight, nullptr);
+    EXPECT_FALSE(freight->mb_IsStart);
+    ASSERT_EQ(freight->_WayPoints.size(), 2u);
+    auto* start = tl::GameObject::Find("AITrainStart_T1")->GetComponent<TrainAIEnableOnTrigger>();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->_TrainAIScript.get(), freight);
+    // The crossing's gate and its traffic.
+    auto* gate = tl::GameObject::Find("HornGateClose_0")->GetComponent<OnTriggerFunctionalities>();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->mTriggerState, eTRIGGER_STATE::HornGateClose);
+    EXPECT_TRUE(gate->_ArrayOfGameObjects[0]);
+    EXPECT_TRUE(gate->_ArrayOfGameObjects[1]);
+    auto* cars = tl::GameObject::Find("AICarStart_0")->GetComponent<CarAIEnableOnTrigger>();
+    ASSERT_NE(cars, nullptr);
+    ASSERT_EQ(cars->_CarsAIScript.size(), 2u);
+    EXPECT_FALSE(cars->_CarsAIScript[0]->isMoving());
+    // The fixed camera over the crossing.
+    auto* view = tl::GameObject::Find("StaticCameraEntry_0")->GetComponent<TrainStaticCamera>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->cameraMode, e_CAMERA_MODE::OnPlaceView);
+    EXPECT_EQ(view->_currentTransform->name, "StaticCameraPoint_0");
+    // The timer, the brake and direction buttons, the door buttons, the hint panel.
+    EXPECT_NE(tl::GameObject::Find("TimerText")->GetComponent<GameTimerHandler>(), nullptr);
+    auto* brake = tl::GameObject::Find("Halt")->GetComponent<TrainBreakScript>();
+    auto* direction = tl::GameObject::Find("Reverse")->GetComponent<TrainBreakScript>();
+    ASSERT_NE(brake, nullptr);
+    ASSERT_NE(direction, nullptr);
+    EXPECT_FALSE(brake->isReverse);
+    EXPECT_TRUE(direction->isReverse);
+    EXPECT_TRUE(direction->reverseIndication);
+    auto* doors = CatchTrainHandler::Instance();
+    ASSERT_NE(doors, nullptr);
+    EXPECT_FALSE(doors->enabled());  // Level1 starts with the door buttons
+    ASSERT_EQ(doors->btnDoor.size(), 2u);
+    EXPECT_EQ(doors->btnDoor[0]->name, "DoorOpen");
+    EXPECT_EQ(doors->btnDoor[1]->name, "DoorClose");
+    EXPECT_NE(InstructionHandler::Instance.get(), nullptr);
+    // Every figure can be animated.
+    for (auto* look : tl::FindObjectsOfType<tl::LevelLook>(true)) {
+        if (look->kind != "figure") continue;
+        EXPECT_NE(look->GetComponent<CharacterAnimSelector>(), nullptr) << look->name();
+        EXPECT_NE(look->GetComponent<tl::Animator>(), nullptr) << look->name();
+    }
+}
+
+TEST_F(LevelSceneTest, AnAutomaticStartLetsTheBoardingHandlerTick) {
+    std::ifstream in(kFixtureLevels / "straight-two-stations.json");
+    nlohmann::json doc = nlohmann::json::parse(in);
+    doc["boarding"] = "automatic";
+    doc["stations"][0]["waiting"][0]["pose"] = "talkingOnPhone";
+    auto read = tl::LevelFileReader::FromJson(doc);
+    ASSERT_TRUE(read.ok());
+    {
+        tl::Engine::Batch batch;
+        tl::LevelSceneBuilder::Build(*read.level);
+    }
+    ASSERT_NE(CatchTrainHandler::Instance(), nullptr);
+    EXPECT_TRUE(CatchTrainHandler::Instance()->enabled());
+    auto* figure = tl::GameObject::Find("Passenger_0_0")->GetComponent<CharacterAnimSelector>();
+    EXPECT_TRUE(figure->talkingOnPhone);
+    EXPECT_FALSE(figure->idle);
+}
+
+TEST_F(LevelSceneTest, TheJunctionsSwitchIsInTheLevelsList) {
+    Load("Level902");
+    LevelManager* manager = LevelManager::Instance();
+    ASSERT_EQ(manager->_scrTrackChange.size(), 1u);
+    TrackChangeHandler* handler = manager->_scrTrackChange[0].trackChanger.get();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->gameObject()->name, "Junction_J1");
+    EXPECT_NE(handler->GetComponent<tl::RailJunction>(), nullptr);
 }
 
 TEST_F(LevelSceneTest, ASemaphoreClearsByItsOwnTimer) {
