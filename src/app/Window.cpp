@@ -17,6 +17,10 @@
 #include "platform/scene/Log.h"
 #include "platform/ui/Screen.h"
 
+// Sanitizer builds check for leaks at exit; the desktop's message bus library, which SDL starts
+// with a window, keeps an allocation until the process ends. It is not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace tl {
 namespace {
 
