@@ -26,9 +26,11 @@ public:
     static const std::vector<T*>& All() { return items(); }
 
 private:
+    // Lives for the whole process, like the engine that owns the components, so that a
+    // component destroyed during exit still finds it.
     static std::vector<T*>& items() {
-        static std::vector<T*> all;
-        return all;
+        static auto* all = new std::vector<T*>();
+        return *all;
     }
 };
 

@@ -12,8 +12,8 @@ namespace tl {
 namespace {
 
 std::vector<std::unique_ptr<StaticBatch>>& All() {
-    static std::vector<std::unique_ptr<StaticBatch>> batches;
-    return batches;
+    static auto* batches = new std::vector<std::unique_ptr<StaticBatch>>();  // outlives every renderer
+    return *batches;
 }
 
 // Large merged meshes stay below this many vertices each, so one change never re-uploads a level.
