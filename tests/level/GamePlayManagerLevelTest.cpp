@@ -1,0 +1,226 @@
+// The level controller on the first career level, driven headless through the automation
+// driver the way the autopilot and tools drive the game.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AutomationDriver.h"
+#include "app/AutomationUi.h"
+#include "content/PlaceholderMenuScene.h"
+#include "content/levels/LevelScenes.h"
+#include "content/trains/TrainTemplates.h"
+#include "core/CoreInspectorPaths.h"
+#include "core/GlobalVariables.h"
+#include "level/GamePlayManager.h"
+#include "level/LevelControllerInspectorPaths.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "support/EngineFixture.h"
+#include "train/TrainInspectorPaths.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+class GamePlayManagerLevelTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        folder = std::filesystem::temp_directory_path() /
+                 ("trackline-level1-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
+        savedSinglePlayer = GlobalVariables::isSinglePlayerMode;
+        savedLevel = GlobalVariables::iCurrentLevel;
+        savedScene = GlobalVariables::sSceneToBeLoaded;
+        GlobalVariables::isSinglePlayerMode = false;
+
+        tl::SceneManager::ResetState();
+        tl::RegisterUiAutomation(driver);
+        RegisterCoreInspectorPaths();
+        RegisterTrainInspectorPaths();
+        RegisterLevelControllerInspectorPaths();
+        tl::RegisterLevelScenes(std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "levels", {});
+        RegisterPlaceholderMenuScene();
+        RegisterTrainTemplates();
+        tl::SceneManager::Register("Start", [] {});
+        ASSERT_TRUE(tl::SceneManager::LoadSceneNow("Start"));
+    }
+    void TearDown() override {
+        tl::SceneManager::ResetState();
+        EngineTest::TearDown();
+        GlobalVariables::isSinglePlayerMode = savedSinglePlayer;
+        GlobalVariables::iCurrentLevel = savedLevel;
+        GlobalVariables::sSceneToBeLoaded = savedScene;
+        GlobalVariables::mGameState = eGAME_STATE::InitialDelay;
+        tl::PlayerPrefs::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    Json Ask(const Json& command) { return Json::parse(driver.HandleLine(command.dump())); }
+    Json Ok(const Json& command) {
+        Json a = Ask(command);
+        EXPECT_EQ(a["ok"], true) << command.dump() << " -> " << a.dump();
+        return a;
+    }
+    // The tutorial panel's empty hint labels sit over the door and driving buttons and take
+    // their taps; until the level scene builds them tap-through, let taps pass them.
+    void LetTapsThroughTheHintPanel() {
+        for (const char* canvas : {"TutorialUICanvas", "NewTutorialUI"}) {
+            tl::GameObject* g = tl::GameObject::Find(canvas);
+            if (!g) continue;
+            for (tl::Text* text : g->GetComponentsInChildren<tl::Text>(true)) text->raycastTarget = false;
+        }
+    }
+    Json Load(const std::string& scene) {
+        Json a = Ok({{"cmd", "load"}, {"scene", scene}});
+        LetTapsThroughTheHintPanel();
+        return a;
+    }
+    Json Get(const std::string& path) { return Ok({{"cmd", "get"}, {"path", path}})["value"]; }
+    std::string State() { return Get("GlobalVariables.mGameState").get<std::string>(); }
+    Json WaitState(const std::string& state, double timeout) {
+        return Ok({{"cmd", "wait"}, {"for", {{"state", state}}}, {"timeout", timeout}});
+    }
+    double Now() { return Ok({{"cmd", "step"}, {"frames", 0}})["time"].get<double>(); }
+
+    // Opening, doors, and the driver in charge.
+    void DriveOff() {
+        WaitState("StartStation", 10);
+        Ok({{"cmd", "click"}, {"name", "DoorOpen"}});
+        Ok({{"cmd", "wait"}, {"for", {{"active", "DoorClose"}}}, {"timeout", 5}});
+        Ok({{"cmd", "click"}, {"name", "DoorClose"}});
+        WaitState("GamePlay", 3);
+    }
+
+    // The pause pop-up's own button of that name. Several pop-ups carry buttons with the same
+    // name and the driver taps the first it finds, so this finger goes where the pause
+    // pop-up shows it.
+    void TapOnPausePopUp(const std::string& name) {
+        tl::GameObject* popUp = tl::GameObject::Find("PausePopUp");
+        ASSERT_NE(popUp, nullptr);
+        tl::Transform* button = popUp->transform().FindDeep(name);
+        ASSERT_NE(button, nullptr) << name;
+        tl::Canvas::ForceUpdateCanvases();
+        const tl::RectTransform* rect = tl::RectTransform::Of(button->gameObject());
+        const glm::vec2 p = rect->LocalToScreen(rect->rect().center());
+        Ok({{"cmd", "touch"}, {"id", 0}, {"phase", "began"}, {"x", p.x}, {"y", p.y}});
+        Ok({{"cmd", "step"}, {"frames", 1}});
+        Ok({{"cmd", "touch"}, {"id", 0}, {"phase", "ended"}, {"x", p.x}, {"y", p.y}});
+        Ok({{"cmd", "step"}, {"frames", 1}});
+    }
+
+    void PauseFully() {
+        Ok({{"cmd", "click"}, {"name", "PauseButton"}});
+        WaitState("Pause", 2);
+    }
+
+    tl::AutomationDriver driver{1.0 / 60.0};
+    std::filesystem::path folder;
+    bool savedSinglePlayer = false;
+    int savedLevel = 1;
+    std::string savedScene;
+};
+
+TEST_F(GamePlayManagerLevelTest, Level1FromTheOpeningToPauseRetryAndHome) {
+    // Whatever the previous level left behind, the level opens in its opening sweep.
+    GlobalVariables::mGameState = eGAME_STATE::LevelComplete;
+    Load("Level1");
+    Ok({{"cmd", "step"}, {"frames", 2}});
+    EXPECT_EQ(State(), "InitialDelay");
+    EXPECT_EQ(Ok({{"cmd", "find"}, {"name", "DoorOpen"}})["visible"], false);
+
+    // Three viewpoints: 1 s, 1 s and 1.5 s, then the door buttons.
+    const double opening = Now();
+    WaitState("StartStation", 10);
+    EXPECT_NEAR(Now() - opening, 3.5, 0.1);
+    EXPECT_EQ(Ok({{"cmd", "find"}, {"name", "DoorOpen"}})["visible"], true);
+    EXPECT_EQ(Ok({{"cmd", "find"}, {"name", "DoorClose"}})["active"], false);
+
+    // The doors open; the close button is offered 3 s later and sets the train off 1 s after.
+    Ok({{"cmd", "click"}, {"name", "DoorOpen"}});
+    EXPECT_EQ(Ok({{"cmd", "find"}, {"name", "DoorOpen"}})["active"], false);
+    EXPECT_EQ(Ok({{"cmd", "find"}, {"name", "HUD-Display"}})["visible"], true);
+    Ok({{"cmd", "wait"}, {"for", {{"active", "DoorClose"}}}, {"timeout", 5}});
+    EXPECT_EQ(State(), "StartStation");
+    Ok({{"cmd", "click"}, {"name", "DoorClose"}});
+    WaitState("GamePlay", 3);
+    EXPECT_EQ(Ok({{"cmd", "find"}, {"name", "Catch-LeaveTrain"}})["visible"], false);
+    EXPECT_EQ(Ok({{"cmd", "find"}, {"name", "Accelerometer"}})["visible"], true);
+    EXPECT_EQ(Get("GlobalVariables.mCameraMode"), "FreeHandView");
+
+    // Full throttle: the demand follows the slider and the read-out climbs.
+    EXPECT_EQ(Ok({{"cmd", "find"}, {"name", "SpeedText"}})["text"], "0");
+    Ok({{"cmd", "slider"}, {"name", "Accelerometer"}, {"value", 1.0}});
+    Ok({{"cmd", "step"}, {"frames", 1}});
+    EXPECT_FLOAT_EQ(Get("GamePlayManager.f_DiffInSpeed").get<float>(), 1.0f);
+    // The drive picks up slowly, as a heavy train does.
+    Ok({{"cmd", "advance"}, {"seconds", 8}});
+    const int early = std::stoi(Ok({{"cmd", "find"}, {"name", "SpeedText"}})["text"].get<std::string>());
+    Ok({{"cmd", "advance"}, {"seconds", 4}});
+    const int later = std::stoi(Ok({{"cmd", "find"}, {"name", "SpeedText"}})["text"].get<std::string>());
+    EXPECT_GT(early, 0);
+    EXPECT_GT(later, early);
+    EXPECT_EQ(later, static_cast<int>(Get("TrainMovementScript.m_fTrainSpeed").get<float>()));
+
+    // Pause: held like a station stop for 0.8 s, then time stops.
+    Ok({{"cmd", "click"}, {"name", "PauseButton"}});
+    EXPECT_EQ(State(), "Station");
+    EXPECT_EQ(Ok({{"cmd", "find"}, {"name", "PausePopUp"}})["visible"], true);
+    EXPECT_EQ(Ok({{"cmd", "find"}, {"name", "GamePlayUICanvas"}})["visible"], false);
+    Ok({{"cmd", "advance"}, {"seconds", 0.6}});
+    EXPECT_EQ(State(), "Station");
+    WaitState("Pause", 0.4);
+    const double stopped = Now();
+    Ok({{"cmd", "advance"}, {"seconds", 1}});
+    EXPECT_DOUBLE_EQ(Now(), stopped) << "game time stands still in the pause";
+
+    // Resume.
+    Ok({{"cmd", "click"}, {"name", "Resume"}});
+    EXPECT_EQ(State(), "GamePlay");
+    Ok({{"cmd", "step"}, {"frames", 1}});
+    EXPECT_GT(Now(), stopped);
+    EXPECT_EQ(Ok({{"cmd", "find"}, {"name", "GamePlayUICanvas"}})["visible"], true);
+
+    // Retry reloads the level: a fresh controller and a fresh opening.
+    PauseFully();
+    TapOnPausePopUp("Retry");
+    Ok({{"cmd", "wait"}, {"for", {{"state", "InitialDelay"}}}, {"timeout", 2}});
+    EXPECT_EQ(Ask({{"cmd", "scene"}})["scene"], "Level1");
+    LetTapsThroughTheHintPanel();
+    EXPECT_EQ(Get("GamePlayManager.mi_XPPoint"), 0);
+    EXPECT_EQ(Ok({{"cmd", "find"}, {"name", "SpeedText"}})["text"], "0");
+
+    // Home loads the menu.
+    DriveOff();
+    PauseFully();
+    TapOnPausePopUp("Home");
+    Ok({{"cmd", "wait"}, {"for", {{"scene", "GameUI"}}}, {"timeout", 3}});
+    EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, "MenuScene");
+}
+
+TEST_F(GamePlayManagerLevelTest, ResumeBeforeThePauseTakesHoldStillStopsTime) {
+    Load("Level1");
+    DriveOff();
+    Ok({{"cmd", "click"}, {"name", "PauseButton"}});
+    Ok({{"cmd", "advance"}, {"seconds", 0.3}});
+    // The pause pop-up's buttons answer only in the pause itself; the level-scene dispatcher
+    // and the controller both leave "Resume" to the Pause state.
+    GamePlayManager::Instance()->ClosePausePopUp();
+    EXPECT_EQ(State(), "GamePlay");
+    WaitState("Pause", 1);
+    const double stopped = Now();
+    Ok({{"cmd", "advance"}, {"seconds", 0.5}});
+    EXPECT_DOUBLE_EQ(Now(), stopped);
+}
+
+}  // namespace
