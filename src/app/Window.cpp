@@ -1,8 +1,10 @@
 #include <SDL.h>
 
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "app/App.h"
 #include "app/AutomationDriver.h"
@@ -94,7 +96,15 @@ int RunWindowed(const Options& options) {
     }
     Log::Info("Renderer: " + window->description() + (options.offscreen ? " (offscreen)" : ""));
     UpdateScreenSize(*window);
-    Font::SetSearchPaths({App::AssetDir() / "fonts", App::AssetDir()});
+    // The game's assets first, then a copy next to the program (the build puts one there).
+    std::vector<std::filesystem::path> fontFolders{App::AssetDir() / "fonts", App::AssetDir()};
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fontFolders.push_back(exe.parent_path() / "assets" / "fonts");
+        fontFolders.push_back(exe.parent_path().parent_path() / "assets" / "fonts");
+    }
+    Font::SetSearchPaths(fontFolders);
 
     GLDevice::Settings settings;
     settings.gles = window->gles();
