@@ -70,12 +70,15 @@ Text* Label(const std::string& name, GameObject* parent, const std::string& text
             int fontSize, Color color = kLabel) {
     auto* t = UiFactory::CreateText(name, parent, text, position, size, fontSize)->GetComponent<Text>();
     t->color = color;
+    // Labels never take a finger from the controls around them.
+    t->raycastTarget = false;
     return t;
 }
 
 Image* Picture(const std::string& name, GameObject* parent, glm::vec2 position, glm::vec2 size, Color color) {
     auto* i = UiFactory::CreateImage(name, parent, position, size)->GetComponent<Image>();
     i->color = color;
+    i->raycastTarget = false;  // pictures only show; buttons take the touches
     return i;
 }
 
@@ -152,6 +155,7 @@ void LevelSceneBuilder::BuildHud() {
 
     GameObject* speed = UiFactory::CreateImage("SpeedPanel", hud, {0, 0}, {360, 170});
     speed->GetComponent<Image>()->color = kPanel;
+    speed->GetComponent<Image>()->raycastTarget = false;
     Anchor(speed, kTopLeft, {200, -105});
     Label("SpeedText", speed, "0", {-60, 12}, {200, 110}, 84);
     Label("SpeedUnit", speed, "km/h", {-60, -56}, {200, 40}, 28, kLabel.WithAlpha(0.7f));
@@ -161,6 +165,7 @@ void LevelSceneBuilder::BuildHud() {
 
     GameObject* timer = UiFactory::CreateImage("TimerPanel", hud, {0, 0}, {280, 96});
     timer->GetComponent<Image>()->color = kPanel;
+    timer->GetComponent<Image>()->raycastTarget = false;
     Anchor(timer, kTop, {0, -64});
     auto* timerText = Label("TimerText", timer, "00:00", {0, 0}, {260, 90}, 60);
     auto* clock = timerText->gameObject()->AddComponent<GameTimerHandler>();
@@ -169,6 +174,7 @@ void LevelSceneBuilder::BuildHud() {
 
     GameObject* xp = UiFactory::CreateImage("XPPanel", hud, {0, 0}, {380, 150});
     xp->GetComponent<Image>()->color = kPanel;
+    xp->GetComponent<Image>()->raycastTarget = false;
     Anchor(xp, kTopRight, {-210, -90});
     Label("XPLabel", xp, "XP", {-120, 30}, {100, 60}, 36, kAccent);
     Label("XPGained", xp, "0", {50, 30}, {220, 70}, 52);
@@ -180,6 +186,7 @@ void LevelSceneBuilder::BuildHud() {
     // a tick for every station.
     GameObject* bar = UiFactory::CreateImage("ProgressBar", hud, {0, 0}, {18, 560});
     bar->GetComponent<Image>()->color = kLabel.WithAlpha(0.45f);
+    bar->GetComponent<Image>()->raycastTarget = false;
     Anchor(bar, kRight, {-56, 60});
     const float travel = 560.0f;
     const float startZ = line_.Place(level_.startAt, 0.0f).z;
@@ -224,6 +231,7 @@ void LevelSceneBuilder::BuildDrivingControls() {
     // "R" beside the speedometer while the train runs backwards.
     GameObject* backwards = UiFactory::CreateText("ReverseIndication", controls, "R", {0, 0}, {90, 90}, 64);
     backwards->GetComponent<Text>()->color = kAccent;
+    backwards->GetComponent<Text>()->raycastTarget = false;
     Anchor(backwards, kTopLeft, {420, -105});
     backwards->SetActive(false);
     direction->reverseIndication = backwards;
