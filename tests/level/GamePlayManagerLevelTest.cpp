@@ -22,7 +22,6 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "support/EngineFixture.h"
 #include "train/TrainInspectorPaths.h"
 
@@ -72,19 +71,8 @@ protected:
         EXPECT_EQ(a["ok"], true) << command.dump() << " -> " << a.dump();
         return a;
     }
-    // The tutorial panel's empty hint labels sit over the door and driving buttons and take
-    // their taps; until the level scene builds them tap-through, let taps pass them.
-    void LetTapsThroughTheHintPanel() {
-        for (const char* canvas : {"TutorialUICanvas", "NewTutorialUI"}) {
-            tl::GameObject* g = tl::GameObject::Find(canvas);
-            if (!g) continue;
-            for (tl::Text* text : g->GetComponentsInChildren<tl::Text>(true)) text->raycastTarget = false;
-        }
-    }
     Json Load(const std::string& scene) {
-        Json a = Ok({{"cmd", "load"}, {"scene", scene}});
-        LetTapsThroughTheHintPanel();
-        return a;
+        return Ok({{"cmd", "load"}, {"scene", scene}});
     }
     Json Get(const std::string& path) { return Ok({{"cmd", "get"}, {"path", path}})["value"]; }
     std::string State() { return Get("GlobalVariables.mGameState").get<std::string>(); }
@@ -196,7 +184,6 @@ TEST_F(GamePlayManagerLevelTest, Level1FromTheOpeningToPauseRetryAndHome) {
     TapOnPausePopUp("Retry");
     Ok({{"cmd", "wait"}, {"for", {{"state", "InitialDelay"}}}, {"timeout", 2}});
     EXPECT_EQ(Ask({{"cmd", "scene"}})["scene"], "Level1");
-    LetTapsThroughTheHintPanel();
     EXPECT_EQ(Get("GamePlayManager.mi_XPPoint"), 0);
     EXPECT_EQ(Ok({{"cmd", "find"}, {"name", "SpeedText"}})["text"], "0");
 
