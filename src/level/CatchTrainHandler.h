@@ -9,9 +9,11 @@
 
 // The door buttons of a level that starts at a station: element 0 opens the doors
 // ("DoorOpen"), element 1 closes them ("DoorClose"); either may carry a sound that plays
-// when it is pressed. A level whose handler starts by itself boards its passengers and sets
-// off without the buttons; until that start is written, every level uses the buttons.
+// when it is pressed. A level whose handler ticks boards its passengers and sets off by
+// itself at its first tick; a level that keeps it switched off starts with the buttons.
 class CatchTrainHandler : public tl::Component, public tl::LazySingleton<CatchTrainHandler> {
 public:
     std::vector<tl::Ref<tl::GameObject>> btnDoor;
+
+    void Start() override;
 };
