@@ -55,13 +55,24 @@ RailTrack& RailTrack::AddCurve(float radius, float turnDegrees) {
     p.length = radius * std::abs(glm::radians(turnDegrees));
     laid_.push_back(Laid{p, length_, endPoint_, endHeading_});
     pieces_.push_back(p);
-    glm::vec3 point;
-    float heading = 0.0f;
     length_ += p.length;
-    LocalAt(length_, point, heading);
-    endPoint_ = point;
-    endHeading_ = heading;
+    // The end comes straight from the arc: looking it up by distance could land a rounding
+    // error past the old end and hand back the previous end point.
+    PieceAt(laid_.back(), p.length, endPoint_, endHeading_);
     return *this;
+}
+
+void RailTrack::PieceAt(const Laid& l, float s, glm::vec3& point, float& heading) {
+    if (l.piece.kind == TrackPiece::Kind::Straight) {
+        point = l.p0 + Forward(l.heading0) * s;
+        heading = l.heading0;
+        return;
+    }
+    const float sign = l.piece.turnDegrees > 0.0f ? 1.0f : -1.0f;
+    const float k = sign / l.piece.radius;
+    const float h = l.heading0 + k * s;
+    point = l.p0 + glm::vec3((std::cos(l.heading0) - std::cos(h)) / k, 0.0f, (std::sin(h) - std::sin(l.heading0)) / k);
+    heading = h;
 }
 
 void RailTrack::ClearPieces() {
@@ -93,16 +104,7 @@ void RailTrack::LocalAt(float d, glm::vec3& point, float& heading) const {
         heading = endHeading_;
         return;
     }
-    if (l.piece.kind == TrackPiece::Kind::Straight) {
-        point = l.p0 + Forward(l.heading0) * s;
-        heading = l.heading0;
-        return;
-    }
-    const float sign = l.piece.turnDegrees > 0.0f ? 1.0f : -1.0f;
-    const float k = sign / l.piece.radius;
-    const float h = l.heading0 + k * s;
-    point = l.p0 + glm::vec3((std::cos(l.heading0) - std::cos(h)) / k, 0.0f, (std::sin(h) - std::sin(l.heading0)) / k);
-    heading = h;
+    PieceAt(l, s, point, heading);
 }
 
 glm::vec3 RailTrack::PointAt(float distance) const {

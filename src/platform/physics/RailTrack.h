@@ -79,6 +79,7 @@ private:
         float heading0 = 0.0f;  // local heading at the start, radians from +Z towards +X
     };
     void LocalAt(float distance, glm::vec3& point, float& heading) const;
+    static void PieceAt(const Laid& laid, float s, glm::vec3& point, float& heading);
     Link& linkRef(RailEnd end) { return end == RailEnd::Start ? start_ : end_; }
 
     std::vector<TrackPiece> pieces_;

@@ -44,6 +44,23 @@ TEST_F(RailTrackTest, PiecesLayOneAfterAnother) {
     ExpectNear(t->PointAt(-10), glm::vec3(5, 1, 90));
 }
 
+TEST_F(RailTrackTest, CurvesInARowCloseTheCircle) {
+    // Whole circles cut into arcs: every arc must start where the last one ended, whatever
+    // rounding the lengths carry, so the line comes back to where it began.
+    struct Case {
+        float radius;
+        float turn;
+        int arcs;
+    };
+    for (const Case c : {Case{200.0f, 90.0f, 4}, Case{437.3f, 30.0f, 12}, Case{151.7f, -45.0f, 8}}) {
+        tl::RailTrack* t = Track("Loop");
+        for (int i = 0; i < c.arcs; ++i) t->AddCurve(c.radius, c.turn);
+        t->AddStraight(10);
+        ExpectNear(t->EndPoint(tl::RailEnd::End), glm::vec3(0, 0, 10), 0.05f);
+        ExpectNear(t->TangentAt(t->length() - 1), glm::vec3(0, 0, 1), 1e-3f);
+    }
+}
+
 TEST_F(RailTrackTest, LeftCurvesAndTurnedTracks) {
     tl::RailTrack* t = Track("Line", glm::vec3(0), 90);  // laid towards +X
     t->AddCurve(100, -90);
