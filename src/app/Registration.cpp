@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/AutomationDriver.h"
+#include "app/AutomationRender.h"
 #include "app/AutomationUi.h"
 #include "content/DemoScene.h"
 #include "content/RenderDemoScene.h"
@@ -31,7 +32,11 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
     RegisterRenderDemoScene();
 }
 
-void RegisterAutomationCommands(AutomationDriver& driver) { RegisterUiAutomation(driver); }
+void RegisterAutomationCommands(AutomationDriver& driver) {
+    RegisterUiAutomation(driver);
+    // Headless runs answer screenshot with a clear "needs a renderer" error.
+    RegisterRenderAutomation(driver);
+}
 
 const char* App::FirstSceneName() { return "Demo"; }
 

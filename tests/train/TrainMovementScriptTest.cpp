@@ -218,7 +218,7 @@ TEST_F(TrainMovementScriptTest, AStationStopNeedsTheTrainNearlyAtRest) {
     EXPECT_FALSE(handler->mb_IsStationTriggered);
     EXPECT_FALSE(zone->enabled());
     EXPECT_TRUE(Logged("--OnStationStop.. isReverseFalse"));
-    EXPECT_TRUE(Logged("GamePlayManager.OnStationStopLevelBase"));
+    EXPECT_TRUE(Logged("OnStationLeaveTrain")) << "the level controller takes the stop";
     // Reported once per zone entry.
     const auto lines = tl::Log::LineCount();
     Tick();
