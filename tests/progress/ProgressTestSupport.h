@@ -19,6 +19,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "progress/ProgressLinks.h"
 #include "support/EngineFixture.h"
+#include "support/KillRunner.h"
 
 namespace progress_test {
 
@@ -92,61 +93,6 @@ protected:
     std::string savedSceneToLoad;
 };
 
-// Runs `work` in a forked child that calls `report(n)` after each step; the parent kills
-// the child with SIGKILL as soon as `killAfter` reports have arrived and returns the
-// reports it got. The child never returns into the test runner: it leaves through _exit.
-inline std::vector<int> RunAndKill(const std::function<void(const std::function<void(int)>& report)>& work,
-                                   std::size_t killAfter) {
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        ADD_FAILURE() << "pipe failed";
-        return {};
-    }
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        ADD_FAILURE() << "fork failed";
-        return {};
-    }
-    if (pid == 0) {
-        ::close(fds[0]);
-        const int out = fds[1];
-        work([out](int n) {
-            if (::write(out, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) ::_exit(3);
-        });
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::vector<int> reports;
-    bool killed = false;
-    std::string partial;
-    for (;;) {
-        pollfd p{fds[0], POLLIN, 0};
-        if (::poll(&p, 1, 60000) <= 0) {
-            ADD_FAILURE() << "the child stopped reporting";
-            ::kill(pid, SIGKILL);
-            break;
-        }
-        char buf[256];
-        const ssize_t n = ::read(fds[0], buf, sizeof buf);
-        if (n <= 0) break;
-        partial.append(buf, static_cast<std::size_t>(n));
-        while (partial.size() >= sizeof(int)) {
-            int value;
-            std::memcpy(&value, partial.data(), sizeof value);
-            partial.erase(0, sizeof value);
-            reports.push_back(value);
-        }
-        if (!killed && reports.size() >= killAfter) {
-            ::kill(pid, SIGKILL);
-            killed = true;
-        }
-    }
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(killed) << "the child finished before it could be killed";
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
-    return reports;
-}
+using test_support::RunAndKill;
 
 }  // namespace progress_test
