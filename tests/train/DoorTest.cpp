@@ -81,6 +81,20 @@ TEST_F(DoorTest, OpeningMovesEveryPanelOutInHalfASecondAndClosingBringsItBack) {
     for (std::size_t i = 0; i < panels.size(); ++i) ExpectNear(panels[i]->transform().localPosition(), closed[i], "closed");
 }
 
+// Waits for the motion model's OpenDoor and CloseDoor (still empty there) to hand over to
+// TrainDoors::Open and TrainDoors::Close.
+TEST_F(DoorTest, DISABLED_TheDoorOperationsOfTheTrainMoveThePanels) {
+    const std::vector<glm::vec3> closed = Positions();
+    train->OpenDoor();
+    Frames(30);
+    for (std::size_t i = 0; i < panels.size(); ++i)
+        ExpectNear(panels[i]->transform().localPosition(), closed[i] + kOpenOffset[i % 4], "after OpenDoor");
+    train->CloseDoor();
+    Frames(30);
+    for (std::size_t i = 0; i < panels.size(); ++i)
+        ExpectNear(panels[i]->transform().localPosition(), closed[i], "after CloseDoor");
+}
+
 TEST_F(DoorTest, ClosingHalfwayThroughOpeningMeasuresFromTheHalfOpenPanels) {
     const std::vector<glm::vec3> closed = Positions();
     TrainDoors::Open(*train);
