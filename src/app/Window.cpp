@@ -11,7 +11,9 @@
 #include "app/AutomationRender.h"
 #include "app/Registration.h"
 #include "app/WindowInput.h"
+#include "content/models/InterfaceLook.h"
 #include "platform/render/Font.h"
+#include "platform/render/InterfacePainter.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/gl/GLDevice.h"
 #include "platform/render/gl/GLWindow.h"
@@ -115,8 +117,11 @@ int RunWindowed(const Options& options) {
     Renderer& renderer = Renderer::Get();
     renderer.SetDevice(std::make_unique<GLDevice>(settings));
     renderer.InstallFrameHook();
+    InstallInterfaceLook();
+    InterfacePainter::Install();
 
     auto finish = [&](int code) {
+        InterfacePainter::Uninstall();
         renderer.RemoveFrameHook();
         App::Shutdown();
         renderer.SetDevice(nullptr);  // while the context is still there

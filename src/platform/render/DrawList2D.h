@@ -24,7 +24,8 @@ public:
     };
     enum class Mode : std::uint8_t {
         Image,  // the texture's colour times the vertex colour
-        Text,   // the texture is a font's distance field: the vertex colour where it is inside
+        Text,   // the texture is a font's distance field: the vertex colour where it is inside;
+                // vertices with a negative u are plain vertex colour (shapes batched with text)
     };
     struct Command {
         const Texture* texture = nullptr;  // null: plain colour

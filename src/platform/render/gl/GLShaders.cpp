@@ -286,7 +286,8 @@ void main() {
     if (u_mode == 1) {
         float d = texture(u_texture, v_uv).r;
         float w = max(fwidth(d) * 0.7, 1e-3);
-        float a = smoothstep(0.5 - w, 0.5 + w, d);
+        // A negative u marks a plain-coloured shape drawn in the same call as the text.
+        float a = v_uv.x < 0.0 ? 1.0 : smoothstep(0.5 - w, 0.5 + w, d);
         o_color = vec4(v_color.rgb, v_color.a * a);
     } else {
         o_color = v_color * texture(u_texture, v_uv);
