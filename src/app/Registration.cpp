@@ -38,6 +38,6 @@ void RegisterAutomationCommands(AutomationDriver& driver) {
     RegisterRenderAutomation(driver);
 }
 
-const char* App::FirstSceneName() { return "Demo"; }
+const char* App::FirstSceneName() { return "Level1"; }
 
 }  // namespace tl
