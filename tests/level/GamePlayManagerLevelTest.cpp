@@ -18,6 +18,7 @@
 #include "level/GamePlayManager.h"
 #include "level/LevelControllerInspectorPaths.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Inspector.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Canvas.h"
@@ -208,6 +209,30 @@ TEST_F(GamePlayManagerLevelTest, ResumeBeforeThePauseTakesHoldStillStopsTime) {
     const double stopped = Now();
     Ok({{"cmd", "advance"}, {"seconds", 0.5}});
     EXPECT_DOUBLE_EQ(Now(), stopped);
+}
+
+TEST_F(GamePlayManagerLevelTest, EveryPathOfTheControllerTheBrakeAndTheEngineHandlerAnswersInALevel) {
+    Load("Level1");
+    DriveOff();
+    std::size_t count = 0;
+    for (const char* owner : {"GamePlayManager.", "TrainBreakScript.", "TrainCollisionHandler."}) {
+        for (const std::string& path : tl::Inspector::Paths(owner)) {
+            Json a = Ask({{"cmd", "get"}, {"path", path}});
+            EXPECT_EQ(a["ok"], true) << path << ": " << a.dump();
+            ++count;
+        }
+    }
+    EXPECT_GT(count, 110u);
+    EXPECT_EQ(Get("TrainBreakScript.isReverse"), false) << "the slot holds the brake button";
+    EXPECT_EQ(Get("TrainCollisionHandler.IsEngine"), true);
+    EXPECT_EQ(Get("GamePlayManager._CatchTrainUI")["visible"], false);
+    EXPECT_EQ(Get("GamePlayManager._GamePlayUI")["visible"], true);
+    EXPECT_EQ(Get("GamePlayManager._ExitState"), "Pause");
+    EXPECT_EQ(Get("GamePlayManager.requiredXP3"), 1200);
+    // Plain values can be set for a test's set-up.
+    Ok({{"cmd", "set"}, {"path", "GamePlayManager.mi_XPPoint"}, {"value", 300}});
+    EXPECT_EQ(GamePlayManager::Instance()->mi_XPPoint, 300);
+    EXPECT_EQ(Ask({{"cmd", "set"}, {"path", "GamePlayManager._Pause"}, {"value", 1}})["ok"], false);
 }
 
 }  // namespace
