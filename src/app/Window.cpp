@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/AutomationDriver.h"
 #include "app/AutomationRender.h"
+#include "app/KeyboardDriving.h"
 #include "app/Registration.h"
 #include "app/WindowInput.h"
 #include "content/models/InterfaceLook.h"
@@ -119,6 +120,7 @@ int RunWindowed(const Options& options) {
     renderer.InstallFrameHook();
     InstallInterfaceLook();
     InterfacePainter::Install();
+    KeyboardDriving::Install();
 
     auto finish = [&](int code) {
         InterfacePainter::Uninstall();
