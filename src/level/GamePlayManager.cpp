@@ -108,6 +108,12 @@ void GamePlayManager::Start() {
 void GamePlayManager::SetDataOnStart() {
     _gAccelSlider = NamedComponent<tl::Slider>("Accelerometer");
     _gDirectionChangeSlider = NamedComponent<tl::Slider>("DirectionChangeSlider");
+    if (tl::Slider* switcher = _gDirectionChangeSlider.get()) {
+        // A push of the switch slider acts at once, not only at the next frame's check.
+        switcher->onValueChanged.AddListener([self = tl::Ref<GamePlayManager>(this)](float) {
+            if (GamePlayManager* gpm = self.get()) gpm->OnDirectionChnageSliderClick();
+        });
+    }
     _WarningText = NamedComponent<tl::Text>("WarningText");
     _gSpeed = NamedComponent<tl::Text>("SpeedText");
     _SpeedLimitText = NamedComponent<tl::Text>("MaxSpeedText");

@@ -437,3 +437,41 @@ TEST_F(GamePlayManagerControlsTest, AnImmediateStopHoldsEveryBodyOfTheTrain) {
 }
 
 }  // namespace
+
+namespace {
+
+// The level-scene dispatcher routes like the controller's, without the rows it lacks.
+TEST_F(GamePlayManagerControlsTest, TheLevelSceneDispatcherLeavesOutTheDrivingAndCrashRows) {
+    auto* enabler = tl::GameObject::Create("LevelEnabler")->AddComponent<LevelEnabler>();
+    for (const char* name : {"Light", "ReverseBtn", "DoorOpen", "Fshare"}) enabler->OnButtonClick(name);
+    EXPECT_FALSE(gpm->isLightsOn);
+    EXPECT_FALSE(gpm->isReverse);
+    GlobalVariables::mGameState = eGAME_STATE::LevelFailed;
+    enabler->OnButtonClick("CloseCrash");
+    EXPECT_FALSE(Logged(" show fail "));
+
+    // Its OK button walks the hints but never finishes the tutorial.
+    GlobalVariables::mGameState = eGAME_STATE::GamePlay;
+    gpm->ChangeInstructionState(e_INSTRUCTION_STATE::Horn);
+    enabler->OnButtonClick("InsOkButton");
+    EXPECT_EQ(GlobalVariables::mInsState, e_INSTRUCTION_STATE::Horn);
+    EXPECT_FALSE(gpm->isTutorialCompletePopUpShow);
+    gpm->ChangeInstructionState(e_INSTRUCTION_STATE::Speed);
+    enabler->OnButtonClick("InsOkButton");
+    EXPECT_EQ(GlobalVariables::mInsState, e_INSTRUCTION_STATE::XpPoints);
+
+    // A hint's OK button resumes the game.
+    GlobalVariables::mGameState = eGAME_STATE::Instruction;
+    tl::Time::SetTimeScale(0.0f);
+    enabler->OnButtonClick("InsOkButton");
+    EXPECT_TRUE(Logged("Instruction"));
+    EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);
+    EXPECT_EQ(tl::Time::timeScale(), 1.0f);
+    EXPECT_EQ(GlobalVariables::mInsState, e_INSTRUCTION_STATE::NoInstruction);
+
+    // Pause goes through the controller's pause.
+    enabler->OnButtonClick("PauseButton");
+    EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::Station);
+}
+
+}  // namespace
