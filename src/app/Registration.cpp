@@ -12,6 +12,7 @@
 #include "core/CoreInspectorPaths.h"
 #include "level/LevelInspectorPaths.h"
 #include "level/SoundInspectorPaths.h"
+#include "level/StationInspectorPaths.h"
 #include "platform/audio/AudioClips.h"
 #include "progress/ProgressInspectorPaths.h"
 #include "train/TrainInspectorPaths.h"
@@ -25,6 +26,7 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
     RegisterTrainInspectorPaths();
     RegisterTrainTemplates(assets / "trains");
     RegisterLevelInspectorPaths();
+    RegisterStationInspectorPaths();
     RegisterLevelScenes(assets / "levels", levelDirs);
     AudioClips::SetFolder(assets / "sounds");
     RegisterDemoScene();

@@ -8,6 +8,7 @@
 #include "core/GlobalVariables.h"
 #include "level/GamePlayManager.h"
 #include "level/LevelEnabler.h"
+#include "train/TrainDoors.h"
 #include "platform/physics/RigidbodyConstraints.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
@@ -174,6 +175,6 @@ void TrainMovementScript::OnCollisionDisableLimits() {
     }
 }
 
-void TrainMovementScript::OpenDoor() {}
+void TrainMovementScript::OpenDoor() { TrainDoors::Open(*this); }
 
-void TrainMovementScript::CloseDoor() {}
+void TrainMovementScript::CloseDoor() { TrainDoors::Close(*this); }

@@ -359,7 +359,7 @@ TEST_F(SignalRunTest, PassingTheSignalWhileRedCostsAHundredXp) {
 
 // Waits for the motion model's door operations to hand over to TrainDoors (they are still
 // empty in the motion model): the panels must slide at the first station and at each stop.
-TEST_F(StationRunTest, DISABLED_TheDoorsOpenAndCloseAtTheFirstStationAndOpenAtEachStop) {
+TEST_F(StationRunTest, TheDoorsOpenAndCloseAtTheFirstStationAndOpenAtEachStop) {
     WriteLevel("three-stations.json", ThreeStations(5));
     tl::PlayerPrefs::SetInt(ProgressKeys::CurrentLevel, 5);
     Register();

@@ -83,7 +83,7 @@ TEST_F(DoorTest, OpeningMovesEveryPanelOutInHalfASecondAndClosingBringsItBack) {
 
 // Waits for the motion model's OpenDoor and CloseDoor (still empty there) to hand over to
 // TrainDoors::Open and TrainDoors::Close.
-TEST_F(DoorTest, DISABLED_TheDoorOperationsOfTheTrainMoveThePanels) {
+TEST_F(DoorTest, TheDoorOperationsOfTheTrainMoveThePanels) {
     const std::vector<glm::vec3> closed = Positions();
     train->OpenDoor();
     Frames(30);
