@@ -161,6 +161,13 @@ TEST_F(GamePlayManagerLevelTest, Level1FromTheOpeningToPauseRetryAndHome) {
     EXPECT_GT(later, early);
     EXPECT_EQ(later, static_cast<int>(Get("TrainMovementScript.m_fTrainSpeed").get<float>()));
 
+    // The brake button brakes while held and takes the throttle back to nothing.
+    Ok({{"cmd", "press"}, {"name", "Halt"}});
+    EXPECT_EQ(Get("GamePlayManager.mb_IsBreak"), true);
+    EXPECT_FLOAT_EQ(Ok({{"cmd", "find"}, {"name", "Accelerometer"}})["value"].get<float>(), 0.0f);
+    Ok({{"cmd", "release"}, {"name", "Halt"}});
+    EXPECT_EQ(Get("GamePlayManager.mb_IsBreak"), false);
+
     // Pause: held like a station stop for 0.8 s, then time stops.
     Ok({{"cmd", "click"}, {"name", "PauseButton"}});
     EXPECT_EQ(State(), "Station");
