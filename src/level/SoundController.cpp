@@ -1,6 +1,7 @@
 #include "level/SoundController.h"
 
 #include "core/GlobalVariables.h"
+#include "level/GamePlayManager.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/scene/Engine.h"
@@ -12,12 +13,6 @@ namespace {
 // Stored under GlobalVariables::sSoundsString: 1 is muted; anything else, a missing key
 // included, is sound on.
 constexpr int kMuted = 1;
-
-// The running-sound flags that braking sets and the level controller's choice of running
-// sound reads.
-bool g_goingSlow = false;
-bool g_goingSpeed = false;
-bool g_crowdSnd = false;
 
 struct PlayerSpec {
     const char* object;
@@ -44,7 +39,7 @@ const PlayerSpec kPlayers[] = {
 }  // namespace
 
 SoundController::RunningSoundFlags SoundController::LevelRunningSoundFlags() {
-    return {&g_goingSlow, &g_goingSpeed, &g_crowdSnd};
+    return {&GamePlayManager::goingSlow, &GamePlayManager::goingSpeed, &GamePlayManager::crowdSnd};
 }
 
 SoundController* SoundController::CreateDefault(tl::GameObject* parent) {
