@@ -43,17 +43,6 @@ std::map<std::string, Held>& HeldFingers() {
     return h;
 }
 
-// The object of that name in the loaded scenes: an active one when there is one.
-GameObject* FindNamed(const std::string& name) {
-    GameObject* inactive = nullptr;
-    for (const auto& o : Engine::Get().objects()) {
-        if (o->destroyed() || o->name != name) continue;
-        if (o->activeInHierarchy()) return o.get();
-        if (!inactive) inactive = o.get();
-    }
-    return inactive;
-}
-
 Canvas* HiddenCanvasAbove(const GameObject* g) {
     for (const GameObject* at = g; at; at = at->parent()) {
         for (Canvas* c : at->GetComponents<Canvas>()) {
@@ -61,6 +50,24 @@ Canvas* HiddenCanvasAbove(const GameObject* g) {
         }
     }
     return nullptr;
+}
+
+// The object of that name in the loaded scenes. Several pop-ups carry buttons of the same
+// name ("Retry", "Home"), so one that is shown wins over one on a hidden canvas, and an active
+// one over an inactive one.
+GameObject* FindNamed(const std::string& name) {
+    GameObject* hidden = nullptr;
+    GameObject* inactive = nullptr;
+    for (const auto& o : Engine::Get().objects()) {
+        if (o->destroyed() || o->name != name) continue;
+        if (o->activeInHierarchy()) {
+            if (!HiddenCanvasAbove(o.get())) return o.get();
+            if (!hidden) hidden = o.get();
+        } else if (!inactive) {
+            inactive = o.get();
+        }
+    }
+    return hidden ? hidden : inactive;
 }
 
 bool OnCanvas(const GameObject* g) { return g->GetComponentInParent<Canvas>() != nullptr; }

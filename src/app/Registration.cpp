@@ -6,10 +6,12 @@
 #include "app/AutomationUi.h"
 #include "content/DemoScene.h"
 #include "content/RenderDemoScene.h"
+#include "content/PlaceholderMenuScene.h"
 #include "content/UiDemoScene.h"
 #include "content/levels/LevelScenes.h"
 #include "content/trains/TrainTemplates.h"
 #include "core/CoreInspectorPaths.h"
+#include "level/LevelControllerInspectorPaths.h"
 #include "level/LevelInspectorPaths.h"
 #include "level/SoundInspectorPaths.h"
 #include "level/StationInspectorPaths.h"
@@ -27,7 +29,9 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
     RegisterTrainTemplates(assets / "trains");
     RegisterLevelInspectorPaths();
     RegisterStationInspectorPaths();
+    RegisterLevelControllerInspectorPaths();
     RegisterLevelScenes(assets / "levels", levelDirs);
+    RegisterPlaceholderMenuScene();
     AudioClips::SetFolder(assets / "sounds");
     RegisterDemoScene();
     RegisterUiDemoScene();

@@ -91,22 +91,8 @@ protected:
         WaitState("GamePlay", 3);
     }
 
-    // The pause pop-up's own button of that name. Several pop-ups carry buttons with the same
-    // name and the driver taps the first it finds, so this finger goes where the pause
-    // pop-up shows it.
-    void TapOnPausePopUp(const std::string& name) {
-        tl::GameObject* popUp = tl::GameObject::Find("PausePopUp");
-        ASSERT_NE(popUp, nullptr);
-        tl::Transform* button = popUp->transform().FindDeep(name);
-        ASSERT_NE(button, nullptr) << name;
-        tl::Canvas::ForceUpdateCanvases();
-        const tl::RectTransform* rect = tl::RectTransform::Of(button->gameObject());
-        const glm::vec2 p = rect->LocalToScreen(rect->rect().center());
-        Ok({{"cmd", "touch"}, {"id", 0}, {"phase", "began"}, {"x", p.x}, {"y", p.y}});
-        Ok({{"cmd", "step"}, {"frames", 1}});
-        Ok({{"cmd", "touch"}, {"id", 0}, {"phase", "ended"}, {"x", p.x}, {"y", p.y}});
-        Ok({{"cmd", "step"}, {"frames", 1}});
-    }
+    // Several pop-ups carry buttons of the same name; the driver taps the one that is shown.
+    void TapOnPausePopUp(const std::string& name) { Ok({{"cmd", "click"}, {"name", name}}); }
 
     void PauseFully() {
         Ok({{"cmd", "click"}, {"name", "PauseButton"}});
