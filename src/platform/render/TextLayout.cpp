@@ -141,6 +141,18 @@ TextLayout::Result TextLayout::Layout(Font& font, std::string_view text, const S
         }
         px = static_cast<float>(best);
     }
+    if (!s.bestFit && wrap && px > 0.0f) {
+        // A word a little too wide for its box reads better a little smaller than broken in two.
+        float widest = 0.0f;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find_first_of(" \n", start);
+            if (end == std::string_view::npos) end = text.size();
+            widest = std::max(widest, font.MeasureWidth(text.substr(start, end - start), px));
+            start = end + 1;
+        }
+        if (widest > boxW) px = std::max(px * boxW / widest, px * kSmallestShrink);
+    }
     result.pixelSize = px;
     if (px <= 0.0f) return result;
 

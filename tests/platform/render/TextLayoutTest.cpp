@@ -46,6 +46,15 @@ TEST_F(TextLayoutTest, AWordLongerThanTheBoxIsCutRatherThanLost) {
     EXPECT_EQ(joined, "Supercalifragilistic");
 }
 
+TEST_F(TextLayoutTest, AWordALittleTooWideShrinksTheTextInsteadOfBreaking) {
+    const float full = font->MeasureWidth("BRAKE", 84.0f);
+    const TextLayout::Result r = TextLayout::Layout(*font, "BRAKE", Box(full * 0.8f, 200, 84));
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(r.lines[0].text, "BRAKE");
+    EXPECT_NEAR(r.pixelSize, 84.0f * 0.8f, 0.5f);
+    EXPECT_LE(r.lines[0].width, full * 0.8f + 0.5f);
+}
+
 TEST_F(TextLayoutTest, OverflowKeepsOneLineAndLineBreaksStillBreak) {
     TextLayout::Settings s = Box(40, 400, 20);
     s.horizontal = tl::HorizontalWrapMode::Overflow;
