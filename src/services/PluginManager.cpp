@@ -1,6 +1,8 @@
 #include "services/PluginManager.h"
 
+#include "level/GamePlayManager.h"
 #include "platform/scene/Log.h"
+#include "platform/sdk/RewardedVideo.h"
 
 void PluginManager::Awake() { SetInstance(this); }
 
@@ -12,6 +14,11 @@ void PluginManager::ShowLevelFailedInterstitialAd() { tl::Log::Info("PluginManag
 
 void PluginManager::ShowRewardedVideoAd(RewardType_Velmora placement) {
     tl::Log::Line("PluginManager.ShowRewardedVideoAd ", placement);
+    // The other rewards come with the ad services; the continue after a crash needs only this.
+    tl::RewardedVideo::Show(tl::EnumToString(placement), this, [placement](bool watched) {
+        if (!watched || placement != RewardType_Velmora::WatchToResume) return;
+        if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->VWatchedContinue();
+    });
 }
 
 void PluginManager::MoreGames() { tl::Log::Info("PluginManager.MoreGames"); }
