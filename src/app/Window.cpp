@@ -13,6 +13,7 @@
 #include "app/Registration.h"
 #include "app/WindowInput.h"
 #include "content/models/InterfaceLook.h"
+#include "content/models/LevelModels.h"
 #include "platform/render/Font.h"
 #include "platform/render/InterfacePainter.h"
 #include "platform/render/Renderer.h"
@@ -121,6 +122,7 @@ int RunWindowed(const Options& options) {
     InstallInterfaceLook();
     InterfacePainter::Install();
     KeyboardDriving::Install();
+    LevelModels::Enable(true);
 
     auto finish = [&](int code) {
         InterfacePainter::Uninstall();

@@ -7,6 +7,7 @@
 
 #include "content/levels/LevelLook.h"
 #include "content/levels/LevelValidator.h"
+#include "content/models/LevelModels.h"
 #include "camera/CameraSmoothFollowWithRotation.h"
 #include "level/CharacterAnimSelector.h"
 #include "level/GamePlayManager.h"
@@ -70,6 +71,8 @@ void LevelSceneBuilder::Build(const LevelFile& level) {
     b.BuildTrainStart();
     b.BuildCamera();
     b.BuildInterface();
+    // The looks of everything placed, where something draws them.
+    LevelModels::Build(level, b.line_);
 }
 
 // ---------------------------------------------------------------------------------------
