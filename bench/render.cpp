@@ -1,15 +1,32 @@
-// The cost of drawing a frame of the RenderDemo scene at 1280 x 720 without a display (SDL's
-// offscreen driver; on a machine without a graphics card that is Mesa's software rasteriser).
-// Each iteration is one whole engine frame, waiting for the picture to be finished, so the
-// time is what a player would see. Reported with draw calls and triangles per frame.
+// The cost of drawing a frame at 1280 x 720 without a display (SDL's offscreen driver; on a
+// machine without a graphics card that is Mesa's software rasteriser): the RenderDemo scene,
+// and the first career level driven at full throttle in the chase view with its head-up
+// display and controls over it. Each iteration is one whole engine frame, waiting for the
+// picture to be finished, so the time is what a player would see. Reported with draw calls
+// and triangles per frame.
 //
 // To measure as on a two-core phone-class machine:
 //   LP_NUM_THREADS=2 taskset -c 0,1 build/<dir>/bench/bench_render
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AutomationDriver.h"
+#include "app/AutomationUi.h"
+#include "content/levels/LevelScenes.h"
+#include "content/models/InterfaceLook.h"
+#include "content/models/LevelModels.h"
+#include "content/trains/TrainTemplates.h"
+#include "platform/audio/Audio.h"
+#include "platform/render/InterfacePainter.h"
+#include "platform/storage/PlayerPrefs.h"
 
 #include "content/RenderDemoScene.h"
 #include "platform/render/Renderer.h"
@@ -64,5 +81,69 @@ void RenderDemoFrame(benchmark::State& state) {
     r.SetDevice(nullptr);
 }
 BENCHMARK(RenderDemoFrame)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void CareerLevelFrame(benchmark::State& state) {
+    std::string why;
+    tl::GLWindow* w = Window(why);
+    if (!w) {
+        state.SkipWithError(("no OpenGL context: " + why).c_str());
+        return;
+    }
+    tl::Engine::Get().Reset();
+    tl::Screen::SetSize(1280, 720);
+    const auto folder = std::filesystem::temp_directory_path() / ("trackline-bench-render-" + std::to_string(::getpid()));
+    tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
+    tl::Audio::Init(true);
+    RegisterTrainTemplates();
+    tl::LevelModels::Enable(true);
+    tl::InstallInterfaceLook();
+    tl::InterfacePainter::Install();
+    tl::RegisterLevelScenes(std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "levels", {});
+    tl::AutomationDriver driver(1.0 / 60.0);
+    tl::RegisterUiAutomation(driver);
+    auto ask = [&driver](const nlohmann::json& command) {
+        const auto answer = nlohmann::json::parse(driver.HandleLine(command.dump()));
+        return answer.value("ok", false);
+    };
+
+    tl::GLDevice::Settings s;
+    s.gles = w->gles();
+    s.samples = static_cast<int>(state.range(0));
+    s.drawToDefaultFramebuffer = false;
+    tl::Renderer& r = tl::Renderer::Get();
+    r.SetDevice(std::make_unique<tl::GLDevice>(s));
+    // The opening and the station stop are not drawn: only the driving is measured.
+    bool ready = ask({{"cmd", "load"}, {"scene", "Level1"}}) &&
+                 ask({{"cmd", "wait"}, {"for", {{"visible", "DoorOpen"}}}, {"timeout", 20}}) &&
+                 ask({{"cmd", "click"}, {"name", "DoorOpen"}}) &&
+                 ask({{"cmd", "wait"}, {"for", {{"active", "DoorClose"}}}, {"timeout", 5}}) &&
+                 ask({{"cmd", "click"}, {"name", "DoorClose"}}) &&
+                 ask({{"cmd", "wait"}, {"for", {{"visible", "Accelerometer"}}}, {"timeout", 5}}) &&
+                 ask({{"cmd", "slider"}, {"name", "Accelerometer"}, {"value", 1.0}});
+    if (!ready) {
+        state.SkipWithError("Level1 did not get going");
+    } else {
+        r.InstallFrameHook();
+        for (int i = 0; i < 3; ++i) tl::Engine::Get().Frame(1.0 / 60.0);
+        glFinish();
+        for (auto _ : state) {
+            tl::Engine::Get().Frame(1.0 / 60.0);
+            glFinish();
+        }
+        state.counters["draw_calls"] = r.stats().drawCalls;
+        state.counters["triangles"] = static_cast<double>(r.stats().triangles);
+        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        state.SetLabel(w->description() + (s.samples > 1 ? ", " + std::to_string(s.samples) + "x MSAA" : ", no MSAA"));
+    }
+    r.RemoveFrameHook();
+    tl::InterfacePainter::Uninstall();
+    tl::LevelModels::Enable(false);
+    tl::Engine::Get().Reset();
+    r.SetDevice(nullptr);
+    tl::PlayerPrefs::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(CareerLevelFrame)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
