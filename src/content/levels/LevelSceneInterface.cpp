@@ -277,6 +277,8 @@ void LevelSceneBuilder::BuildTutorialPanel() {
     Label("InstructionText", bg->gameObject(), "", {0, 25}, {1050, 140}, 40);
     GameObject* ok = NewButton("InsOkButton", bg->gameObject(), "OK", {0, -75}, {200, 70}, kGo);
     ok->GetComponent<Image>()->SetEnabled(false);
+    // Its label stays out of sight with it until a hint shows the panel.
+    if (Text* label = ok->GetComponentInChildren<Text>(true)) label->SetEnabled(false);
     // The pointing hand waits off screen until a hint places it.
     Picture("InsHand", tutorial, {0, -2000}, {140, 140}, Color::white())->gameObject()->AddComponent<InstructionHandler>();
 
