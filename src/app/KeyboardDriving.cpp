@@ -10,6 +10,7 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Time.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RectTransform.h"
@@ -38,21 +39,6 @@ State& S() {
     return s;
 }
 
-using Callback = void (Component::*)(const PointerEventData&);
-
-void Send(GameObject* target, Callback callback, const char* name, const PointerEventData& data) {
-    if (!target || target->destroyed() || !target->activeInHierarchy()) return;
-    std::vector<Component*> receivers;
-    for (const auto& c : target->components()) receivers.push_back(c.get());
-    for (Component* c : receivers) {
-        if (!c->isActiveAndEnabled()) continue;
-        try {
-            (c->*callback)(data);
-        } catch (const std::exception& e) {
-            Log::Error(c->TypeName() + "." + name + " failed: " + e.what());
-        }
-    }
-}
 
 // A control a finger could operate now: active, drawn on a shown canvas, interactable.
 bool Usable(const GameObject* g) {
@@ -97,7 +83,7 @@ bool Press(int key, GameObject* control, glm::vec2 at) {
     if (!control || S().held.count(key)) return false;
     Held h{Ref<GameObject>(control), PointerAt(key, control, at)};
     S().held[key] = h;
-    Send(control, &Component::OnPointerDown, "OnPointerDown", h.data);
+    EventSystem::Send(control, &Component::OnPointerDown, "OnPointerDown", h.data);
     return true;
 }
 
@@ -109,8 +95,8 @@ void Lift(int key, bool click) {
     S().held.erase(it);
     GameObject* g = h.control.get();
     if (!g) return;
-    Send(g, &Component::OnPointerUp, "OnPointerUp", h.data);
-    if (click && Usable(g)) Send(g, &Component::OnPointerClick, "OnPointerClick", h.data);
+    EventSystem::Send(g, &Component::OnPointerUp, "OnPointerUp", h.data);
+    if (click && Usable(g)) EventSystem::Send(g, &Component::OnPointerClick, "OnPointerClick", h.data);
 }
 
 bool Down(KeyCode a) { return Input::GetKeyDown(a); }

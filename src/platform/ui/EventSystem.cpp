@@ -114,27 +114,11 @@ bool Contains(const Chain& chain, const GameObject* g) {
     return std::any_of(chain.begin(), chain.end(), [g](const Ref<GameObject>& r) { return r.get() == g; });
 }
 
-using Callback = void (Component::*)(const PointerEventData&);
-
-void Send(GameObject* target, Callback callback, const char* name, const PointerEventData& data) {
-    if (!target || target->destroyed() || !target->activeInHierarchy()) return;
-    std::vector<Component*> receivers;
-    for (const auto& c : target->components()) receivers.push_back(c.get());
-    for (Component* c : receivers) {
-        if (!c->isActiveAndEnabled()) continue;
-        try {
-            (c->*callback)(data);
-        } catch (const std::exception& e) {
-            Log::Error(c->TypeName() + "." + name + " failed: " + e.what());
-        } catch (...) {
-            Log::Error(c->TypeName() + "." + name + " failed");
-        }
-    }
-}
+using Callback = EventSystem::Callback;
 
 void SendChain(const Chain& chain, Callback callback, const char* name, const PointerEventData& data) {
     const Chain copy = chain;
-    for (const auto& r : copy) Send(r.get(), callback, name, data);
+    for (const auto& r : copy) EventSystem::Send(r.get(), callback, name, data);
 }
 
 PointerEventData MakeData(int id, const Pointer& p, GameObject* hit, glm::vec2 delta) {
@@ -160,10 +144,10 @@ void UpdateHover(int id, Pointer& p, GameObject* hit, glm::vec2 delta) {
     const Chain before = p.hovered;
     p.hovered = next;
     for (const auto& r : before) {
-        if (r && !Contains(next, r.get())) Send(r.get(), &Component::OnPointerExit, "OnPointerExit", data);
+        if (r && !Contains(next, r.get())) EventSystem::Send(r.get(), &Component::OnPointerExit, "OnPointerExit", data);
     }
     for (const auto& r : next) {
-        if (r && !Contains(before, r.get())) Send(r.get(), &Component::OnPointerEnter, "OnPointerEnter", data);
+        if (r && !Contains(before, r.get())) EventSystem::Send(r.get(), &Component::OnPointerEnter, "OnPointerEnter", data);
     }
 }
 
@@ -172,7 +156,7 @@ void ExitAll(int id, Pointer& p) {
     p.hovered.clear();
     const PointerEventData data = MakeData(id, p, nullptr, glm::vec2(0.0f));
     for (const auto& r : before) {
-        if (r) Send(r.get(), &Component::OnPointerExit, "OnPointerExit", data);
+        if (r) EventSystem::Send(r.get(), &Component::OnPointerExit, "OnPointerExit", data);
     }
 }
 
@@ -239,6 +223,22 @@ void Release(int id, Pointer& p, GameObject* hit, bool click) {
 }
 
 }  // namespace
+
+void EventSystem::Send(GameObject* target, Callback callback, const char* name, const PointerEventData& data) {
+    if (!target || target->destroyed() || !target->activeInHierarchy()) return;
+    std::vector<Component*> receivers;
+    for (const auto& c : target->components()) receivers.push_back(c.get());
+    for (Component* c : receivers) {
+        if (!c->isActiveAndEnabled()) continue;
+        try {
+            (c->*callback)(data);
+        } catch (const std::exception& e) {
+            Log::Error(c->TypeName() + "." + name + " failed: " + e.what());
+        } catch (...) {
+            Log::Error(c->TypeName() + "." + name + " failed");
+        }
+    }
+}
 
 void EventSystem::Install() {
     State& s = S();

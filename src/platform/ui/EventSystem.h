@@ -6,7 +6,9 @@
 
 namespace tl {
 
+class Component;
 class GameObject;
+struct PointerEventData;
 class Graphic;
 
 // Turns touches and the mouse into pointer callbacks on interface objects.
@@ -26,6 +28,11 @@ class Graphic;
 // Each finger is its own pointer, so two controls can be held at once.
 class EventSystem {
 public:
+    using Callback = void (Component::*)(const PointerEventData&);
+    // Calls one pointer callback on every enabled component of `target` (an active object);
+    // a component that throws is logged and the others still hear it.
+    static void Send(GameObject* target, Callback callback, const char* name, const PointerEventData& data);
+
     static inline int pixelDragThreshold = 10;
     // Switches pointer processing off and on (the state of held pointers is dropped).
     static void SetEnabled(bool enabled);
