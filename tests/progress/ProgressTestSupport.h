@@ -20,41 +20,14 @@
 #include "progress/ProgressLinks.h"
 #include "support/EngineFixture.h"
 #include "support/KillRunner.h"
+#include "support/TempFolder.h"
 
 namespace progress_test {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system temp folder, removed with its content afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "trackline-progress-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-    // Names of the entries whose name contains `part`.
-    std::vector<std::string> Entries(const std::string& part = "") const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(path_)) {
-            const std::string name = e.path().filename().string();
-            if (name.find(part) != std::string::npos) names.push_back(name);
-        }
-        return names;
-    }
-
-private:
-    fs::path path_;
+struct TempFolder : test_support::TempFolder {
+    TempFolder() : test_support::TempFolder("trackline-progress") {}
 };
 
 // Every test gets its own preference store, an empty world, the menu scene as a stub, the
