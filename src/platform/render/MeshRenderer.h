@@ -1,6 +1,9 @@
 #pragma once
 
+#include <limits>
 #include <memory>
+
+#include <glm/vec2.hpp>
 
 #include <glm/vec4.hpp>
 
@@ -37,6 +40,11 @@ public:
     // Static renderers never move once built and may be merged with their neighbours
     // (StaticBatching::Combine).
     bool isStatic = false;
+
+    // Drawn only while the camera's distance to the nearest point of the renderer's box lies in
+    // [x, y): a coarse copy of a model stands in for the fine one further away. Two copies whose
+    // ranges meet are never both drawn, nor both missing.
+    glm::vec2 lodRange{0.0f, std::numeric_limits<float>::infinity()};
 
     // The mesh's box in world space (empty without a mesh).
     BoundingBox worldBounds() const;

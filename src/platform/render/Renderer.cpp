@@ -72,6 +72,21 @@ bool SameDraw(const Candidate& a, const Candidate& b) {
     return a.mesh == b.mesh && a.material == b.material && a.lightmap == b.lightmap && a.first == b.first && a.count == b.count;
 }
 
+float FogHidesBeyond(const RenderSettings& rs) {
+    if (!rs.fog) return 0.0f;
+    // The fog factor (the share of the surface's own colour) falls below 1/512 here.
+    constexpr float kLn512 = 6.2383246f;
+    switch (rs.fogMode) {
+        case RenderSettings::FogMode::Linear:
+            return rs.fogEndDistance > rs.fogStartDistance ? rs.fogEndDistance : 0.0f;
+        case RenderSettings::FogMode::Exponential:
+            return rs.fogDensity > 0.0f ? kLn512 / rs.fogDensity : 0.0f;
+        case RenderSettings::FogMode::ExponentialSquared:
+            return rs.fogDensity > 0.0f ? std::sqrt(kLn512) / rs.fogDensity : 0.0f;
+    }
+    return 0.0f;
+}
+
 Light* FindSun() {
     RenderSettings& rs = RenderSettings::Current();
     if (Light* s = rs.sun.get(); s && s->isActiveAndEnabled() && s->type == Light::Type::Directional) return s;
@@ -216,13 +231,19 @@ void Renderer::DrawCamera(Camera& cam, float effectSeconds) {
 
     device_->BeginView(v);
 
-    auto culled = [&](const BoundingBox& b, int layer, float& distance) {
+    // Beyond this distance the haze hides a surface completely (less than half a step of an
+    // 8-bit colour shows through), so whatever lies wholly beyond it need not be drawn.
+    const float hazeLimit = cam.orthographic ? 0.0f : FogHidesBeyond(rs);
+    auto culled = [&](const BoundingBox& b, int layer, glm::vec2 lodRange, float& distance) {
         if ((cam.cullingMask & (1u << (layer & 31))) == 0) return true;
         if (b.empty()) return true;
+        const float nearest = glm::distance(glm::clamp(camPos, b.min, b.max), camPos);
+        if (nearest < lodRange.x || nearest >= lodRange.y) return true;
         const glm::vec3 c = b.center();
         const float radius = glm::length(b.extents());
         const float along = cam.layerCullSpherical ? glm::distance(c, camPos) : glm::dot(c - camPos, camFwd);
         if (along - radius > cam.CullDistance(layer)) return true;
+        if (hazeLimit > 0.0f && nearest > hazeLimit) return true;
         if (!frustum.Visible(b)) return true;
         distance = glm::distance(c, camPos);
         return false;
@@ -235,7 +256,7 @@ void Renderer::DrawCamera(Camera& cam, float effectSeconds) {
         const glm::mat4 model = r->gameObject()->transform().localToWorldMatrix();
         const BoundingBox wb = r->mesh->bounds().Transformed(model);
         float distance = 0.0f;
-        if (culled(wb, r->gameObject()->layer, distance)) {
+        if (culled(wb, r->gameObject()->layer, r->lodRange, distance)) {
             ++stats_.culledRenderers;
             continue;
         }
@@ -248,7 +269,7 @@ void Renderer::DrawCamera(Camera& cam, float effectSeconds) {
     }
     for (const auto& b : StaticBatching::Batches()) {
         float distance = 0.0f;
-        if (culled(b->bounds, b->layer, distance)) continue;
+        if (culled(b->bounds, b->layer, b->lodRange, distance)) continue;
         const Texture* lm = LightmapSettings::At(b->lightmapIndex);
         // Runs of neighbouring sources that still draw become one call each.
         std::uint32_t runStart = 0, runCount = 0;

@@ -27,7 +27,8 @@ int StaticBatching::Combine(GameObject* root, float cellSize) {
     if (!root) return 0;
     if (cellSize <= 0.0f) cellSize = 80.0f;
     auto renderers = root->GetComponentsInChildren<MeshRenderer>(false);
-    using Key = std::tuple<std::uint64_t, int, int, int, int>;  // material, layer, lightmap, cell x, cell z
+    // Material, layer, lightmap, detail range, cell x, cell z.
+    using Key = std::tuple<std::uint64_t, int, int, float, float, int, int>;
     std::map<Key, std::vector<MeshRenderer*>> groups;
     for (MeshRenderer* r : renderers) {
         if (!r->isStatic || r->batch_ || !r->visible() || r->mesh->indices.empty()) continue;
@@ -35,7 +36,7 @@ int StaticBatching::Combine(GameObject* root, float cellSize) {
         const glm::vec3 c = b.center();
         const int cx = static_cast<int>(std::floor(c.x / cellSize));
         const int cz = static_cast<int>(std::floor(c.z / cellSize));
-        groups[Key{r->sharedMaterial->id(), r->gameObject()->layer, r->lightmapIndex, cx, cz}].push_back(r);
+        groups[Key{r->sharedMaterial->id(), r->gameObject()->layer, r->lightmapIndex, r->lodRange.x, r->lodRange.y, cx, cz}].push_back(r);
     }
     int merged = 0;
     for (auto& [key, list] : groups) {
@@ -47,6 +48,7 @@ int StaticBatching::Combine(GameObject* root, float cellSize) {
             batch->material = list[i]->sharedMaterial;
             batch->layer = std::get<1>(key);
             batch->lightmapIndex = std::get<2>(key);
+            batch->lodRange = {std::get<3>(key), std::get<4>(key)};
             Mesh& m = *batch->mesh;
             for (; i < list.size(); ++i) {
                 MeshRenderer* r = list[i];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,7 @@ public:
     std::shared_ptr<Material> material;
     int layer = 0;
     int lightmapIndex = -1;
+    glm::vec2 lodRange{0.0f, std::numeric_limits<float>::infinity()};  // as its sources'
     BoundingBox bounds;
     std::vector<Source> sources;  // in index order
 };

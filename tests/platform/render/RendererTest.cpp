@@ -1,3 +1,4 @@
+#include <limits>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,62 @@ TEST_F(RendererTest, CullingMaskAndFrustum) {
     Render();
     EXPECT_EQ(device->InstancesOf(cube.get()), 1);
     EXPECT_EQ(tl::Renderer::Get().stats().culledRenderers, 2);
+}
+
+// A fine and a coarse copy of one model: exactly one of them is drawn at any distance, on its
+// own or merged into a static batch.
+TEST_F(RendererTest, DetailRangesDrawExactlyOneCopy) {
+    auto coarseMesh = Cube();
+    for (bool batched : {false, true}) {
+        SCOPED_TRACE(batched ? "batched" : "on their own");
+        tl::GameObject* root = tl::GameObject::Create("Model");
+        auto* fine = root->AddComponent<tl::MeshRenderer>(cube, material);
+        fine->lodRange = {0.0f, 50.0f};
+        tl::GameObject* far = tl::GameObject::Create("Far", root);
+        auto* coarse = far->AddComponent<tl::MeshRenderer>(coarseMesh, material);
+        coarse->lodRange = {50.0f, std::numeric_limits<float>::infinity()};
+        fine->isStatic = coarse->isStatic = batched;
+        root->transform().SetPosition({0.0f, 0.0f, 10.0f});
+        if (batched) {
+            ASSERT_EQ(tl::StaticBatching::Combine(root), 2);
+        }
+        // The camera backs away from the box, whose near face is half a metre before its centre.
+        for (float z : {10.0f, 50.49f, 50.5f, 50.51f, 300.0f}) {
+            SCOPED_TRACE(z);
+            cameraObject->transform().SetPosition({0.0f, 0.0f, 10.0f - z});
+            Render();
+            ASSERT_EQ(device->draws.size(), 1u);
+            bool fineShown = device->draws[0].mesh == cube.get();
+            for (const auto& batch : tl::StaticBatching::Batches()) {
+                if (batch->mesh.get() == device->draws[0].mesh) fineShown = batch->lodRange.y == 50.0f;
+            }
+            EXPECT_EQ(fineShown, z < 50.5f);
+        }
+        tl::Destroy(root);
+        cameraObject->transform().SetPosition({0.0f, 0.0f, 0.0f});
+        Frames(1);
+    }
+}
+
+// Whatever the fog hides completely is not drawn; the sky still is.
+TEST_F(RendererTest, ThingsLostInTheFogAreNotDrawn) {
+    camera->farClipPlane = 5000.0f;
+    Place({0, 0, 500});
+    Place({0, 0, 1200});
+    tl::RenderSettings& rs = tl::RenderSettings::Current();
+    rs.fog = true;
+    rs.fogMode = tl::RenderSettings::FogMode::ExponentialSquared;
+    rs.fogDensity = 0.0025f;  // all but gone by 1000 m
+    Render();
+    EXPECT_EQ(device->InstancesOf(cube.get()), 1);
+    rs.fogMode = tl::RenderSettings::FogMode::Linear;
+    rs.fogStartDistance = 0.0f;
+    rs.fogEndDistance = 1300.0f;
+    Render();
+    EXPECT_EQ(device->InstancesOf(cube.get()), 2);
+    rs.fog = false;
+    Render();
+    EXPECT_EQ(device->InstancesOf(cube.get()), 2);
 }
 
 TEST_F(RendererTest, CopiesOfAMeshDrawAsOneInstancedCall) {
