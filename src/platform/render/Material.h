@@ -49,6 +49,10 @@ public:
     std::shared_ptr<Texture> mainTexture;  // null: plain colour
     glm::vec2 mainTextureOffset{0.0f};     // scroll by changing this
     glm::vec2 mainTextureScale{1.0f};
+    // Above 0: from half this distance from the camera to all of it, the texture gives way to
+    // its average colour. A fine grain far away would only shimmer; fading it out lets the
+    // texture go without shrunken copies, which software renderers sample slowly.
+    float textureFadeDistance = 0.0f;
     bool vertexColors = true;  // multiply by the mesh's colours
     bool doubleSided = false;
     float alphaCutoff = 0.5f;

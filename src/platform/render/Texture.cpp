@@ -52,6 +52,21 @@ void Texture::SetPixel(int x, int y, glm::u8vec4 c) {
     pixels_[i + 3] = c.a;
 }
 
+glm::vec4 Texture::AverageColor() const {
+    if (averageVersion_ == version_) return average_;
+    averageVersion_ = version_;
+    const std::size_t n = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    if (n == 0 || pixels_.empty()) return average_ = glm::vec4(1.0f);
+    const int bpp = bytesPerPixel();
+    double sum[4] = {0, 0, 0, 0};
+    for (std::size_t i = 0; i < n; ++i) {
+        for (int c = 0; c < bpp; ++c) sum[c] += pixels_[i * static_cast<std::size_t>(bpp) + static_cast<std::size_t>(c)];
+    }
+    const auto mean = [&](int c) { return static_cast<float>(sum[c] / (255.0 * static_cast<double>(n))); };
+    average_ = bpp == 4 ? glm::vec4(mean(0), mean(1), mean(2), mean(3)) : glm::vec4(mean(0), mean(0), mean(0), 1.0f);
+    return average_;
+}
+
 void Texture::ResizeHeight(int newHeight) {
     if (newHeight <= height_) return;
     height_ = newHeight;

@@ -50,6 +50,9 @@ public:
     Wrap wrap = Wrap::Repeat;
     std::string name;
 
+    // The mean of all pixels (0..1 per channel), what the picture looks like from far away.
+    glm::vec4 AverageColor() const;
+
     std::uint64_t id() const { return id_; }
     std::uint32_t version() const { return version_; }
 
@@ -60,6 +63,8 @@ private:
     std::vector<std::uint8_t> pixels_;
     std::uint64_t id_;
     std::uint32_t version_ = 1;
+    mutable std::uint32_t averageVersion_ = 0;
+    mutable glm::vec4 average_{1.0f};
 };
 
 }  // namespace tl

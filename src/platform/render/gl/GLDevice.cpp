@@ -68,7 +68,7 @@ struct SurfaceProgram {
     GLuint id = 0;
     bool failed = false;
     std::uint64_t viewSerial = 0;
-    GLint viewProj = -1, textureST = -1, color = -1, vertexColors = -1, emission = -1, alphaCutoff = -1, specular = -1;
+    GLint viewProj = -1, textureST = -1, textureFade = -1, color = -1, vertexColors = -1, emission = -1, alphaCutoff = -1, specular = -1;
     GLint cameraPosition = -1, sunDirection = -1, sunColor = -1, ambientSky = -1, ambientEquator = -1, ambientGround = -1;
     GLint lampCount = -1, lampPositionRange = -1, lampColor = -1, lampDirectionCos = -1, lampCosInner = -1;
     GLint fog = -1, fogColor = -1;
@@ -172,14 +172,14 @@ struct GLDevice::Impl {
     Settings settings;
     std::string header;
     std::array<SurfaceProgram, kVariantCount> surface{};
-    GLuint skyProgram = 0, blitProgram = 0, overlayProgram = 0;
+    GLuint skyProgram = 0, blitProgram = 0, overlayProgram = 0, overlaySolidProgram = 0;
     bool auxFailed = false;
     GLint skyViewProj = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1, skyExponent = -1, skySunDir = -1, skySunColor = -1,
           skySunGlow = -1, skyHorizonFog = -1, skyMode = -1, skyViewDirection = -1;
     GLuint domeVao = 0, domeVbo = 0, domeIbo = 0, sunVao = 0, sunVbo = 0;
     GLsizei domeIndexCount = 0;
-    GLint blitInvViewProj = -1, blitAlpha = -1;
-    GLint overlayScreen = -1, overlayMode = -1;
+    GLint blitTint = -1;
+    GLint overlayScreen = -1, overlayMode = -1, overlaySolidScreen = -1;
 
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
@@ -224,6 +224,7 @@ struct GLDevice::Impl {
         auto u = [&](const char* n) { return glGetUniformLocation(p.id, n); };
         p.viewProj = u("u_viewProj");
         p.textureST = u("u_textureST");
+        p.textureFade = u("u_textureFade");
         p.color = u("u_color");
         p.vertexColors = u("u_vertexColors");
         p.emission = u("u_emission");
@@ -249,13 +250,14 @@ struct GLDevice::Impl {
     }
 
     bool Aux() {
-        if (skyProgram && blitProgram && overlayProgram) return true;
+        if (skyProgram && blitProgram && overlayProgram && overlaySolidProgram) return true;
         if (auxFailed) return false;
         std::string log;
         skyProgram = Link(header, glsl::kSkyVertex, glsl::kSkyFragment, log);
         blitProgram = Link(header, glsl::kFullscreenVertex, glsl::kBlitFragment, log);
         overlayProgram = Link(header, glsl::kOverlayVertex, glsl::kOverlayFragment, log);
-        if (!skyProgram || !blitProgram || !overlayProgram) {
+        overlaySolidProgram = Link(header, glsl::kOverlayVertex, glsl::kOverlaySolidFragment, log);
+        if (!skyProgram || !blitProgram || !overlayProgram || !overlaySolidProgram) {
             auxFailed = true;
             Log::Error("Sky, copy or interface shader failed: " + log);
             return false;
@@ -272,12 +274,12 @@ struct GLDevice::Impl {
         skyMode = glGetUniformLocation(skyProgram, "u_mode");
         skyViewDirection = glGetUniformLocation(skyProgram, "u_viewDirection");
         BuildDome();
-        blitInvViewProj = glGetUniformLocation(blitProgram, "u_inverseViewProj");
-        blitAlpha = glGetUniformLocation(blitProgram, "u_alpha");
+        blitTint = glGetUniformLocation(blitProgram, "u_tint");
         glUseProgram(blitProgram);
         glUniform1i(glGetUniformLocation(blitProgram, "u_source"), 0);
         overlayScreen = glGetUniformLocation(overlayProgram, "u_screen");
         overlayMode = glGetUniformLocation(overlayProgram, "u_mode");
+        overlaySolidScreen = glGetUniformLocation(overlaySolidProgram, "u_screen");
         glUseProgram(overlayProgram);
         glUniform1i(glGetUniformLocation(overlayProgram, "u_texture"), 0);
         return true;
@@ -457,8 +459,7 @@ struct GLDevice::Impl {
     // Draws a texture over the whole of the bound target.
     void Copy(GLuint texture, float alpha, bool blend) {
         glUseProgram(blitProgram);
-        glUniformMatrix4fv(blitInvViewProj, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.0f)));
-        glUniform1f(blitAlpha, alpha);
+        glUniform4f(blitTint, 1.0f, 1.0f, 1.0f, alpha);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
         glDisable(GL_DEPTH_TEST);
@@ -466,8 +467,9 @@ struct GLDevice::Impl {
         glDisable(GL_CULL_FACE);
         glDisable(GL_SCISSOR_TEST);
         if (blend) {
+            // The picture's alpha is never read, so the plain blend (the renderer's quickest).
             glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         } else {
             glDisable(GL_BLEND);
         }
@@ -537,6 +539,7 @@ GLDevice::~GLDevice() {
     if (d.sunVbo) glDeleteBuffers(1, &d.sunVbo);
     if (d.blitProgram) glDeleteProgram(d.blitProgram);
     if (d.overlayProgram) glDeleteProgram(d.overlayProgram);
+    if (d.overlaySolidProgram) glDeleteProgram(d.overlaySolidProgram);
     glDeleteVertexArrays(1, &d.emptyVao);
     glDeleteVertexArrays(1, &d.overlayVao);
     glDeleteBuffers(1, &d.instanceBuffer);
@@ -680,6 +683,12 @@ void GLDevice::Draw(const DrawItem& item) {
         glUniform3fv(p->fogColor, 1, glm::value_ptr(v.fogColor));
     }
     glUniform4f(p->textureST, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x, mat.mainTextureOffset.y);
+    if (mat.mainTexture && mat.textureFadeDistance > 0.0f) {
+        const glm::vec4 mean = mat.mainTexture->AverageColor();
+        glUniform4f(p->textureFade, mean.r, mean.g, mean.b, mat.textureFadeDistance);
+    } else {
+        glUniform4f(p->textureFade, 1.0f, 1.0f, 1.0f, 0.0f);
+    }
     glUniform4fv(p->color, 1, glm::value_ptr(mat.color));
     glUniform1f(p->vertexColors, mat.vertexColors ? 1.0f : 0.0f);
     glUniform3fv(p->emission, 1, glm::value_ptr(mat.emission));
@@ -833,6 +842,8 @@ void GLDevice::DrawOverlay(const DrawList2D& list) {
     Target& out = d.Compose();
     glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
     glViewport(0, 0, d.width, d.height);
+    glUseProgram(d.overlaySolidProgram);
+    glUniform2f(d.overlaySolidScreen, static_cast<float>(d.width), static_cast<float>(d.height));
     glUseProgram(d.overlayProgram);
     glUniform2f(d.overlayScreen, static_cast<float>(d.width), static_cast<float>(d.height));
     glDisable(GL_DEPTH_TEST);
@@ -855,10 +866,14 @@ void GLDevice::DrawOverlay(const DrawList2D& list) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        const GLuint tex = d.TextureId(c.texture);
         glBindVertexArray(d.overlayVao);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glUniform1i(d.overlayMode, c.mode == DrawList2D::Mode::Text ? 1 : 0);
+        if (!c.texture && c.mode == DrawList2D::Mode::Image) {
+            glUseProgram(d.overlaySolidProgram);
+        } else {
+            glUseProgram(d.overlayProgram);
+            glBindTexture(GL_TEXTURE_2D, d.TextureId(c.texture));
+            glUniform1i(d.overlayMode, c.mode == DrawList2D::Mode::Text ? 1 : 0);
+        }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::size_t>(c.firstIndex) * sizeof(std::uint32_t)));
     }

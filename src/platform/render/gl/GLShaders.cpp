@@ -27,6 +27,7 @@ layout(location = 9) in vec4 a_lightmapST;
 
 uniform mat4 u_viewProj;
 uniform vec4 u_textureST;
+uniform vec4 u_textureFade;  // rgb: the texture's average colour; a: its fade distance (0: none)
 uniform vec4 u_color;
 uniform float u_vertexColors;
 uniform vec3 u_emission;
@@ -43,7 +44,7 @@ uniform vec3 u_fogColor;
 
 out vec4 v_mul;  // rgb: what the texture is multiplied by; a: opacity
 out vec3 v_add;  // added after
-out vec2 v_uv;
+out vec3 v_uv;  // z: how much of the texture shows (0 where it has faded to its average)
 #ifdef LIGHTMAP
 out vec2 v_uv2;
 #endif
@@ -63,7 +64,9 @@ void main() {
     float det = dot(c0, cross(c1, c2));
     vec3 n = normalize(cof * a_normal * (det < 0.0 ? -1.0 : 1.0));
     vec4 base = u_color * mix(vec4(1.0), a_color, u_vertexColors);
-    v_uv = a_uv * u_textureST.xy + u_textureST.zw;
+    float dist = length(world.xyz - u_cameraPosition);
+    v_uv = vec3(a_uv * u_textureST.xy + u_textureST.zw,
+                u_textureFade.w > 0.0 ? clamp(2.0 - 2.0 * dist / u_textureFade.w, 0.0, 1.0) : 1.0);
 #ifdef LIGHTMAP
     v_uv2 = a_uv2 * a_lightmapST.xy + a_lightmapST.zw;
 #endif
@@ -83,7 +86,6 @@ void main() {
 #endif
     float fog = 1.0;
     if (u_fog.x > 0.0) {
-        float dist = length(world.xyz - u_cameraPosition);
         if (u_fog.x < 1.5) {
             fog = clamp((u_fog.w - dist) / max(u_fog.w - u_fog.z, 1e-4), 0.0, 1.0);
         } else if (u_fog.x < 2.5) {
@@ -99,6 +101,11 @@ void main() {
 #else
     v_add = (highlight + u_emission) * fog + u_fogColor * (1.0 - fog);
 #endif
+#if !defined(TEXTURED) && !defined(LIGHTMAP) && !defined(LAMPS)
+    // Nothing left for the pixels to multiply: they get the finished colour, one value fewer
+    // to spread across each triangle.
+    v_mul.rgb += v_add;
+#endif
 #ifdef LAMPS
     v_world = world.xyz;
     v_normal = n;
@@ -111,7 +118,7 @@ void main() {
 const char* const kSurfaceFragment = R"(
 in vec4 v_mul;
 in vec3 v_add;
-in vec2 v_uv;
+in vec3 v_uv;
 #ifdef LIGHTMAP
 in vec2 v_uv2;
 uniform sampler2D u_lightmap;
@@ -128,12 +135,14 @@ uniform float u_lampCosInner[8];
 #endif
 uniform float u_alphaCutoff;
 uniform sampler2D u_texture;
+uniform vec4 u_textureFade;
 
 layout(location = 0) out vec4 o_color;
 
 void main() {
 #ifdef TEXTURED
-    vec4 t = texture(u_texture, v_uv);
+    vec4 t = texture(u_texture, v_uv.xy);
+    t.rgb = mix(u_textureFade.rgb, t.rgb, v_uv.z);
 #else
     vec4 t = vec4(1.0);
 #endif
@@ -146,7 +155,11 @@ void main() {
     // Lightmaps store twice the light, so that lit surfaces may be brighter than their colour.
     m *= texture(u_lightmap, v_uv2).rgb * 2.0;
 #endif
+#if !defined(TEXTURED) && !defined(LIGHTMAP) && !defined(LAMPS)
+    vec3 rgb = m;
+#else
     vec3 rgb = m * t.rgb + v_add;
+#endif
 #ifdef LAMPS
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
@@ -234,31 +247,22 @@ void main() {
 )";
 
 const char* const kFullscreenVertex = R"(
-uniform mat4 u_inverseViewProj;
 out vec2 v_uv;
-out vec3 v_near;
-out vec3 v_far;
 void main() {
     // One triangle that covers the screen, from the vertex number alone.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     v_uv = p * 0.5 + 0.5;
-    vec4 nearPoint = u_inverseViewProj * vec4(p, -1.0, 1.0);
-    vec4 farPoint = u_inverseViewProj * vec4(p, 1.0, 1.0);
-    v_near = nearPoint.xyz / nearPoint.w;
-    v_far = farPoint.xyz / farPoint.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kBlitFragment = R"(
 in vec2 v_uv;
-in vec3 v_near;
-in vec3 v_far;
 uniform sampler2D u_source;
-uniform float u_alpha;
+uniform vec4 u_tint;
 layout(location = 0) out vec4 o_color;
 void main() {
-    o_color = vec4(texture(u_source, v_uv).rgb, u_alpha);
+    o_color = texelFetch(u_source, ivec2(gl_FragCoord.xy), 0) * u_tint;
 }
 )";
 
@@ -273,6 +277,16 @@ void main() {
     v_uv = a_uv;
     v_color = a_color;
     gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Plain-coloured interface shapes: nothing to sample.
+const char* const kOverlaySolidFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+layout(location = 0) out vec4 o_color;
+void main() {
+    o_color = v_color;
 }
 )";
 

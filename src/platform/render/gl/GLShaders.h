@@ -16,5 +16,6 @@ extern const char* const kSkyFragment;
 extern const char* const kBlitFragment;
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
+extern const char* const kOverlaySolidFragment;
 
 }  // namespace tl::glsl
