@@ -42,13 +42,10 @@ std::shared_ptr<Material> Keep(std::shared_ptr<Material>& slot, std::shared_ptr<
 
 std::shared_ptr<Material> SceneryMaterials::Ground() {
     static std::shared_ptr<Material> m;
-    return Keep(m, [] {
-        auto x = std::make_shared<Material>("Ground");
-        x->mainTexture = Grain(128, 11u, 12.0f, 0.82f, 1.0f, 0.0f);
-        x->mainTexture->filter = Texture::Filter::Bilinear;
-        x->mainTextureScale = {8.0f, 8.0f};
-        return x;
-    });
+    // The land's colour comes from its vertices alone: it fills most of the picture, and a
+    // texture read for every one of those pixels is the dearest thing a software renderer
+    // does, for a grain that the haze and the motion blur hide anyway.
+    return Keep(m, [] { return std::make_shared<Material>("Ground"); });
 }
 
 std::shared_ptr<Material> SceneryMaterials::Gravel() {
@@ -56,7 +53,8 @@ std::shared_ptr<Material> SceneryMaterials::Gravel() {
     return Keep(m, [] {
         auto x = std::make_shared<Material>("Gravel");
         x->mainTexture = Grain(128, 23u, 40.0f, 0.70f, 1.0f, 0.08f);
-        x->mainTexture->filter = Texture::Filter::Bilinear;
+        x->mainTexture->filter = Texture::Filter::Linear;
+        x->textureFadeDistance = 60.0f;
         return x;
     });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/geometric.hpp>
 
@@ -18,6 +19,9 @@ namespace {
 constexpr float kCell = 4.0f;
 constexpr float kPieceLength = 96.0f;
 constexpr float kFlatHalfWidth = 7.0f;  // level ground either side of the track
+constexpr float kFineRow = 2.0f * kCell;
+constexpr float kCoarseRow = 6.0f * kCell;
+constexpr float kFineUntil = 250.0f;  // metres from the camera to the nearest point of a piece
 
 glm::vec3 Lerp(glm::vec3 a, glm::vec3 b, float t) { return a + (b - a) * t; }
 
@@ -74,15 +78,16 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
     if (columns.back() < halfWidth) columns.push_back(halfWidth);
     const int across = static_cast<int>(columns.size()) - 1;
     const int pieces = std::max(1, static_cast<int>(std::ceil((zTo - zFrom) / kPieceLength)));
-    // Rows every 8 m: the land rolls gently, and every triangle saved is time saved on a phone.
-    const float rowStep = 2.0f * kCell;
-    const int rowsPerPiece = static_cast<int>(kPieceLength / rowStep);
-    for (int p = 0; p < pieces; ++p) {
+    const int cols = across + 1;
+    // Rows every 8 m near the camera (the land rolls gently, and every triangle saved is time
+    // saved on a phone), every 24 m beyond kFineUntil. Both copies of a piece share its edge
+    // rows and the columns, so neighbours of either kind meet without a crack.
+    auto buildPiece = [&](int p, float rowStep) {
         const float z0 = zFrom + static_cast<float>(p) * kPieceLength;
+        const int rows = static_cast<int>(kPieceLength / rowStep);
         auto mesh = std::make_shared<Mesh>();
         mesh->name = "Terrain piece";
-        const int cols = across + 1;
-        for (int r = 0; r <= rowsPerPiece; ++r) {
+        for (int r = 0; r <= rows; ++r) {
             const float z = z0 + static_cast<float>(r) * rowStep;
             for (int c = 0; c < cols; ++c) {
                 // The grid follows the line sideways, so the level strip stays under the track.
@@ -101,12 +106,13 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
                 glm::vec3 col = Lerp(look.grass, look.grassDark, noise::SmoothStep(0.35f, 0.7f, patch));
                 col = Lerp(col, look.grassDry, noise::SmoothStep(0.55f, 0.8f, dry) * 0.7f);
                 col = Lerp(look.shoulder, col, noise::SmoothStep(2.6f, 5.5f, d));
-                col *= 0.94f + 0.12f * noise::Hash(c, r + p * rowsPerPiece, look.seed + 8u);
+                // A point keeps its tone in either copy.
+                col *= 0.94f + 0.12f * noise::Hash(c, static_cast<int>(std::lround(z / kFineRow)), look.seed + 8u);
                 mesh->colors.push_back(Bytes(col));
                 mesh->uv.push_back({x / 32.0f, z / 32.0f});
             }
         }
-        for (int r = 0; r < rowsPerPiece; ++r) {
+        for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < across; ++c) {
                 const auto a = static_cast<std::uint32_t>(r * cols + c);
                 const auto b = a + static_cast<std::uint32_t>(cols);  // next row (+z)
@@ -115,9 +121,17 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
             }
         }
         mesh->MarkChanged();
+        return mesh;
+    };
+    for (int p = 0; p < pieces; ++p) {
         GameObject* piece = GameObject::Create(name + " " + std::to_string(p), root);
-        auto* r = piece->AddComponent<MeshRenderer>(mesh, SceneryMaterials::Ground());
-        r->isStatic = true;
+        auto* fine = piece->AddComponent<MeshRenderer>(buildPiece(p, kFineRow), SceneryMaterials::Ground());
+        fine->isStatic = true;
+        fine->lodRange = {0.0f, kFineUntil};
+        GameObject* far = GameObject::Create(name + " " + std::to_string(p) + " far", root);
+        auto* coarse = far->AddComponent<MeshRenderer>(buildPiece(p, kCoarseRow), SceneryMaterials::Ground());
+        coarse->isStatic = true;
+        coarse->lodRange = {kFineUntil, std::numeric_limits<float>::infinity()};
     }
     return root;
 }

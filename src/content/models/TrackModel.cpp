@@ -98,24 +98,39 @@ GameObject* TrackModel::Build(const std::vector<glm::vec3>& line, const std::str
         MeshBuilder bed;
         bed.SetColor(palette::kBallast);
         bed.Sweep(kBallastSection, path, true, p == 0 || p == pieces - 1);
-        // Sleepers, each slightly different in tone, as real timber weathers.
+        GameObject* bedObject = GameObject::Create(name + " bed " + std::to_string(p), root);
+        auto* bedRenderer = bedObject->AddComponent<MeshRenderer>(bed.Build("Track bed"), SceneryMaterials::Gravel());
+        bedRenderer->isStatic = true;
+
+        // Sleepers, each slightly different in tone, as real timber weathers. They are a
+        // dozen triangles each, most of a piece's: drawn near the camera only, like the rails,
+        // since further off they are thinner than a pixel.
+        MeshBuilder sleepers;
         const float first = std::ceil(s0 / kSleeperSpacing) * kSleeperSpacing;
         for (float s = first; s < s1; s += kSleeperSpacing) {
             const Frame f = At(line, lengths, s);
             const float tone = 0.88f + 0.2f * noise::Hash(static_cast<int>(s * 10.0f), 3, 5u);
-            bed.SetColor(palette::kSleeper * tone);
+            sleepers.SetColor(palette::kSleeper * tone);
             glm::mat4 m(1.0f);
             m[0] = glm::vec4(f.right, 0.0f);
             m[1] = glm::vec4(0.0f, 1.0f, 0.0f, 0.0f);
             m[2] = glm::vec4(f.forward, 0.0f);
             m[3] = glm::vec4(f.position, 1.0f);
-            bed.PushTransform(m);
-            bed.AddBox({0.0f, (kSleeperBottom + kSleeperTop) * 0.5f, 0.0f}, {2.6f, kSleeperTop - kSleeperBottom, 0.24f});
-            bed.PopTransform();
+            sleepers.PushTransform(m);
+            // The top and the two long sides: the bottom lies on the ballast and the ends are
+            // a few centimetres across, so they would only cost triangles.
+            constexpr float hx = 1.3f, hz = 0.12f;
+            sleepers.AddQuad({-hx, kSleeperTop, -hz}, {hx, kSleeperTop, -hz}, {hx, kSleeperTop, hz}, {-hx, kSleeperTop, hz}, {0, 1, 0});
+            sleepers.AddQuad({-hx, kSleeperBottom, -hz}, {hx, kSleeperBottom, -hz}, {hx, kSleeperTop, -hz}, {-hx, kSleeperTop, -hz},
+                             {0, 0, -1});
+            sleepers.AddQuad({-hx, kSleeperBottom, hz}, {hx, kSleeperBottom, hz}, {hx, kSleeperTop, hz}, {-hx, kSleeperTop, hz},
+                             {0, 0, 1});
+            sleepers.PopTransform();
         }
-        GameObject* bedObject = GameObject::Create(name + " bed " + std::to_string(p), root);
-        auto* bedRenderer = bedObject->AddComponent<MeshRenderer>(bed.Build("Track bed"), SceneryMaterials::Gravel());
-        bedRenderer->isStatic = true;
+        GameObject* sleeperObject = GameObject::Create(name + " sleepers " + std::to_string(p), root);
+        sleeperObject->layer = kDetailLayer;
+        auto* sleeperRenderer = sleeperObject->AddComponent<MeshRenderer>(sleepers.Build("Sleepers"), SceneryMaterials::Matte());
+        sleeperRenderer->isStatic = true;
 
         MeshBuilder rails;
         for (float side : {-1.0f, 1.0f}) {

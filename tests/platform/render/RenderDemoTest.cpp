@@ -122,7 +122,7 @@ TEST_F(RenderDemoTest, GrassTrainAndPlatformWhereTheyBelong) {
 
 TEST_F(RenderDemoTest, AWholeSceneDrawsInFewCalls) {
     const tl::FrameStats& s = tl::Renderer::Get().stats();
-    EXPECT_GT(s.triangles, 20000);
+    EXPECT_GT(s.triangles, 10000);  // the whole line, not a few pieces of it
     EXPECT_LT(s.drawCalls, 80);
     EXPECT_GT(s.culledRenderers, 0);  // the far end of the line is beyond the view
 }
