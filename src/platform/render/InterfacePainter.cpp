@@ -54,8 +54,9 @@ glm::vec4 Shade(glm::vec4 c, float k) { return {glm::clamp(glm::vec3(c) * k, 0.0
 
 float Luminance(glm::vec4 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
-// Where solids go: into the font atlas's calls (u < 0 marks a plain colour) when there is a
-// font, so text and shapes share one draw; into plain-colour calls otherwise.
+// Where solids go: plain-colour calls, which a software renderer fills far faster than text
+// (no picture to read, no edge to smooth), at the price of a call wherever text and shapes
+// alternate.
 struct Target {
     DrawList2D& list;
     const Texture* texture = nullptr;
@@ -67,15 +68,7 @@ struct Target {
     }
 };
 
-Target MakeTarget(DrawList2D& list) {
-    Target t{list};
-    if (Font* font = Font::Default()) {
-        t.texture = font->atlasTexture().get();
-        t.mode = DrawList2D::Mode::Text;
-        t.solidUv = {-1.0f, -1.0f};
-    }
-    return t;
-}
+Target MakeTarget(DrawList2D& list) { return Target{list}; }
 
 glm::vec2 ToScreen(const glm::mat4& world, glm::vec2 p) {
     const glm::vec4 s = world * glm::vec4(p, 0.0f, 1.0f);
