@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -35,8 +36,17 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Screen.h"
+#include "progress/ProgressKeys.h"
 
 namespace {
+
+// CPU time of the whole process, every thread included: the rasteriser's worker threads do
+// most of the work, so this shows what a frame costs however many cores share it.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 tl::GLWindow* Window(std::string& why) {
     static std::unique_ptr<tl::GLWindow> window = [&why] {
@@ -112,24 +122,29 @@ void CareerLevelFrame(benchmark::State& state) {
     s.drawToDefaultFramebuffer = false;
     tl::Renderer& r = tl::Renderer::Get();
     r.SetDevice(std::make_unique<tl::GLDevice>(s));
-    // The opening and the station stop are not drawn: only the driving is measured.
+    // The opening and the station stop are not drawn: only the driving is measured, past the
+    // guided start (which holds the train until its hints are answered).
+    tl::PlayerPrefs::SetInt(ProgressKeys::TutorialDone, 1);
     bool ready = ask({{"cmd", "load"}, {"scene", "Level1"}}) &&
                  ask({{"cmd", "wait"}, {"for", {{"visible", "DoorOpen"}}}, {"timeout", 20}}) &&
                  ask({{"cmd", "click"}, {"name", "DoorOpen"}}) &&
                  ask({{"cmd", "wait"}, {"for", {{"active", "DoorClose"}}}, {"timeout", 5}}) &&
                  ask({{"cmd", "click"}, {"name", "DoorClose"}}) &&
-                 ask({{"cmd", "wait"}, {"for", {{"visible", "Accelerometer"}}}, {"timeout", 5}}) &&
-                 ask({{"cmd", "slider"}, {"name", "Accelerometer"}, {"value", 1.0}});
+                 ask({{"cmd", "wait"}, {"for", {{"state", "GamePlay"}}}, {"timeout", 5}}) &&
+                 ask({{"cmd", "slider"}, {"name", "Accelerometer"}, {"value", 1.0}}) &&
+                 ask({{"cmd", "advance"}, {"seconds", 25.0}});
     if (!ready) {
         state.SkipWithError("Level1 did not get going");
     } else {
         r.InstallFrameHook();
         for (int i = 0; i < 3; ++i) tl::Engine::Get().Frame(1.0 / 60.0);
         glFinish();
+        const double cpuBefore = ProcessCpuSeconds();
         for (auto _ : state) {
             tl::Engine::Get().Frame(1.0 / 60.0);
             glFinish();
         }
+        state.counters["cpu_ms_all_threads"] = (ProcessCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
         state.counters["draw_calls"] = r.stats().drawCalls;
         state.counters["triangles"] = static_cast<double>(r.stats().triangles);
         state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -144,6 +159,7 @@ void CareerLevelFrame(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
-BENCHMARK(CareerLevelFrame)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A fixed number of frames, so every run draws the same stretch of the line.
+BENCHMARK(CareerLevelFrame)->Arg(0)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
