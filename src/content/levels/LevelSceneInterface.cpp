@@ -270,17 +270,41 @@ void LevelSceneBuilder::BuildDoorButtons() {
 
 void LevelSceneBuilder::BuildTutorialPanel() {
     GameObject* tutorial = NewCanvas("TutorialUICanvas", 4, true);
-    UiFactory::CreatePanel("InsCover", tutorial)->GetComponent<Image>()->color = Color(0, 0, 0, 0.25f);
-    tutorial->transform().Find("InsCover")->gameObject()->GetComponent<Image>()->SetEnabled(false);
-    auto* bg = Picture("InsBG", tutorial, {0, -230}, {1150, 230}, kPopUpPanel);
+    // A see-through cover that shows with the panel. Fully clear, so the painter skips it (a
+    // screen-sized blend is dear on software renderers), and it takes no touches: the step's
+    // own control has to stay within the player's reach.
+    auto* cover = UiFactory::CreatePanel("InsCover", tutorial)->GetComponent<Image>();
+    cover->color = Color(0, 0, 0, 0);
+    cover->raycastTarget = false;
+    cover->SetEnabled(false);
+    // Just below the middle of the screen, clear of the controls along the edges and of the
+    // hand pointing at them.
+    auto* bg = Picture("InsBG", tutorial, {0, -120}, {1150, 230}, kPopUpPanel);
     bg->SetEnabled(false);
     Label("InstructionText", bg->gameObject(), "", {0, 25}, {1050, 140}, 40);
     GameObject* ok = NewButton("InsOkButton", bg->gameObject(), "OK", {0, -75}, {200, 70}, kGo);
     ok->GetComponent<Image>()->SetEnabled(false);
     // Its label stays out of sight with it until a hint shows the panel.
     if (Text* label = ok->GetComponentInChildren<Text>(true)) label->SetEnabled(false);
-    // The pointing hand waits off screen until a hint places it.
-    Picture("InsHand", tutorial, {0, -2000}, {140, 140}, Color::white())->gameObject()->AddComponent<InstructionHandler>();
+    // The pointing hand waits off screen until a hint places it. Its places, from the step's
+    // corner of the screen: the tip of the hand (its lower edge, or its upper edge along the
+    // top where it turns over) just short of the control. The brake and the horn sit in the
+    // corners opposite their steps' corners, a screen's width away.
+    GameObject* handObject = Picture("InsHand", tutorial, {0, -2000}, {140, 140}, Color::white())->gameObject();
+    auto* hand = handObject->AddComponent<InstructionHandler>();
+    hand->_transpTexture = cover;
+    const float width = kReference.x;
+    hand->NoInstructionPos = {0, -2000, 0};
+    hand->SpeedIndicatorPos = {250, -262, 0};        // under the speedometer, between speed and limit
+    hand->TimePos = {width / 2.0f, -184, 0};         // under the clock
+    hand->KMPos = {width - 300, -240, 0};            // under the distance and stars, left of the camera button
+    hand->CameraPos = {-110, -377, 0};               // under the camera button
+    hand->AcclerationPos = {-120, 330, 0};           // on the throttle, sliding down to its foot and back
+    hand->SpeedLimitPos = {-120, 500, 0};            // on the throttle: the speed is kept with it
+    hand->BreakPos = {250 - width, 337, 0};          // over the brake's right shoulder
+    hand->HornPos = {width - 340, 302, 0};           // over the horn
+    hand->ChangeDirectionPos = {140, 222, 0};        // over the switch slider, right of its centre
+    hand->ReversePos = {160, 517, 0};                // over the forward / reverse button
 
     // The tutorial-complete pop-up: its own group, dropping in when the tutorial ends.
     GameObject* done = NewCanvas("NewTutorialUI", 12, true);

@@ -1,0 +1,210 @@
+#include "level/InstructionHandler.h"
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "core/GlobalVariables.h"
+#include "platform/scene/GameObject.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+using I = e_INSTRUCTION_STATE;
+
+const glm::vec2 kTopLeft{0.0f, 1.0f};
+const glm::vec2 kTopRight{1.0f, 1.0f};
+const glm::vec2 kBottomLeft{0.0f, 0.0f};
+const glm::vec2 kBottom{0.5f, 0.0f};
+const glm::vec2 kBottomRight{1.0f, 0.0f};
+
+template <class T>
+T* FoundOn(const char* name) {
+    tl::GameObject* g = tl::GameObject::Find(name);
+    return g ? g->GetComponent<T>() : nullptr;
+}
+
+// Hint animations are linear and keep playing while a hint holds the game still.
+tl::TweenHandle& Hint(tl::TweenHandle& t) { return t.setEase(tl::Ease::Linear).setIgnoreTimeScale(); }
+
+}  // namespace
+
+void InstructionHandler::Awake() {
+    Instance = this;
+    if (!_insText) _insText = FoundOn<tl::Text>("InstructionText");
+    if (!_insTexture) _insTexture = FoundOn<tl::Image>("InsBG");
+    if (!_insOkButton) _insOkButton = FoundOn<tl::Image>("InsOkButton");
+    if (!_insHandTexture) _insHandTexture = GetComponent<tl::Image>();
+    _rectTransform = tl::RectTransform::Of(gameObject());
+
+    AccelrationText = "Drag the slider up to accelerate the train.";
+    BreakText = "Touch and hold the button to stop the train.";
+    CameraText_freeHandView = "Tap this icon to change the camera view.\n Touch and drag to change the angle.";
+    CameraText_DriverView = "Tap again to change the camera view!!";
+    HornText = "Use this to blow the Horn at\nthe crossing and  earn 250 Coins.";
+    NoIns = "";
+    SpeedLimiterText = "Watch out for the speed limit and \n drive carefully!!.";
+    SpeedLimiterTriggerText = "Keep an eye on the speed always!";
+    SpeedText = "Monitor the speed of the train speed limit.";
+    XPText = "You can check distance travelled!!";
+    ReverseText = "Use this button to move Forward/Reverse";
+    TimerText = "Reach the station in time and get coins.";
+    DirectionLeftText = "Swipe Left to change the direction towards left";
+    DirectionRightText = "Swipe Right to change the direction towards right";
+    SignalBreakText = "Watch out the signals carefully and apply break to \n avoid clashes with other trains";
+}
+
+void InstructionHandler::SetBGVisibility(bool isVisible) {
+    ShowOkButton(isVisible);
+    if (tl::Image* bg = _insTexture.get()) bg->SetEnabled(isVisible);
+    if (tl::Image* cover = _transpTexture.get()) cover->SetEnabled(isVisible);
+}
+
+void InstructionHandler::ChangeInstructionState() {
+    // Whatever the last step left running stops here, at full size.
+    tl::Tween::Cancel(gameObject());
+    transform()->SetLocalScale(glm::vec3(1.0f));
+
+    const I step = GlobalVariables::mInsState;
+    SetBGVisibility(true);
+    // Steps answered by a control of their own offer no OK button; so does the brake step
+    // while the train still runs (a station-stop hint is answered with the brake).
+    if (step == I::Accelration || step == I::CameraButton ||
+        (step == I::Break && GlobalVariables::mGameState == eGAME_STATE::GamePlay))
+        ShowOkButton(false);
+
+    switch (step) {
+    case I::NoInstruction:
+        SetHandPicture(0);
+        PlaceHand(NoInstructionPos);
+        SetText(NoIns);
+        SetBGVisibility(false);
+        break;
+    case I::Accelration:
+        SetHandPicture(0);
+        PlaceHand(kBottomRight, AcclerationPos);
+        SetText(AccelrationText);
+        PulseAndSlide();
+        break;
+    case I::Break:
+        SetHandPicture(1);
+        PlaceHand(kBottomRight, BreakPos);
+        SetText(BreakText);
+        Pulse();
+        break;
+    case I::CameraButton:
+        SetHandPicture(0);
+        PlaceHand(kTopRight, CameraPos);
+        SetText(GlobalVariables::mInsSubState == I::CameraFreeHandMode ? CameraText_freeHandView : CameraText_DriverView);
+        Pulse();
+        break;
+    case I::Horn:
+        SetHandPicture(0);
+        PlaceHand(kBottomLeft, HornPos);
+        SetText(HornText);
+        Pulse();
+        break;
+    case I::Speed:
+        SetHandPicture(0);
+        PlaceHand(kTopLeft, SpeedIndicatorPos);
+        SetText(SpeedText);
+        break;
+    case I::XpPoints:
+        SetHandPicture(0);
+        PlaceHand(kTopLeft, KMPos);
+        SetText(XPText);
+        break;
+    case I::TimeForLevels:
+        SetHandPicture(0);
+        PlaceHand(kTopLeft, TimePos);
+        SetText(TimerText);
+        break;
+    case I::SpeedLimit:
+        SetHandPicture(0);
+        PlaceHand(kBottomRight, SpeedLimitPos);
+        SetText(GlobalVariables::mInsTrigger == e_INSTRUCTION_TRIGGER::SpeedTrigger ? SpeedLimiterTriggerText
+                                                                                    : SpeedLimiterText);
+        break;
+    case I::ChangeDirection: {
+        SetHandPicture(1);
+        // The switch slider sits at the bottom centre; anchoring there keeps the swipe's
+        // ends (the centre and two hand widths right of it) on the slider.
+        PlaceHand(kBottom, ChangeDirectionPos);
+        const bool left = GlobalVariables::mInsSubState == I::ChangeDirection_Left;
+        const bool right = GlobalVariables::mInsSubState == I::ChangeDirection_Right;
+        if (left) SetText(DirectionLeftText);
+        else if (right) SetText(DirectionRightText);
+        if (left || right) {
+            const float width = _rectTransform ? _rectTransform->rect().width : 0.0f;
+            Swipe(left ? 0.0f : 2.0f * width);
+        }
+        break;
+    }
+    case I::Signals:
+        PlaceHand(NoInstructionPos);
+        SetText(SignalBreakText);
+        break;
+    case I::Reverse:
+        SetHandPicture(1);
+        PlaceHand(kBottomLeft, ReversePos);
+        SetText(ReverseText);
+        break;
+    default:
+        // Sub-states are never drawn as steps of their own: the panel shows, nothing else.
+        break;
+    }
+}
+
+void InstructionHandler::ShowOkButton(bool shown) {
+    if (tl::Image* ok = _insOkButton.get()) {
+        ok->SetEnabled(shown);
+        // The button's label goes with it, or a lone "OK" would float over the game.
+        if (tl::Text* label = ok->gameObject()->GetComponentInChildren<tl::Text>(true)) label->SetEnabled(shown);
+    }
+}
+
+void InstructionHandler::SetHandPicture(int index) {
+    if (tl::Image* hand = _insHandTexture.get()) hand->sprite = _handTexture[static_cast<std::size_t>(index)];
+}
+
+void InstructionHandler::PlaceHand(glm::vec2 anchor, const glm::vec3& position) {
+    if (tl::RectTransform* rt = _rectTransform.get()) rt->SetAnchors(anchor, anchor);
+    // The hand picture points down; along the top edge it turns over to point up at its control.
+    const float turn = anchor.y > 0.5f ? glm::pi<float>() : 0.0f;
+    transform()->SetLocalRotation(glm::angleAxis(turn, glm::vec3(0.0f, 0.0f, 1.0f)));
+    PlaceHand(position);
+}
+
+void InstructionHandler::PlaceHand(const glm::vec3& position) {
+    if (tl::RectTransform* rt = _rectTransform.get()) rt->SetAnchoredPosition(glm::vec2(position));
+}
+
+void InstructionHandler::SetText(const std::string& text) {
+    if (tl::Text* label = _insText.get()) label->text = text;
+}
+
+// Presses: the hand shrinks a little and grows back, over and over.
+void InstructionHandler::Pulse() {
+    auto t = tl::Tween::Scale(gameObject(), glm::vec3(0.8f), 0.25f).setDelay(0.25f).setLoopPingPong();
+    Hint(t);
+}
+
+// The throttle: the hand presses and slides along the slider.
+void InstructionHandler::PulseAndSlide() {
+    auto press = tl::Tween::Scale(gameObject(), glm::vec3(0.8f), 0.25f).setDelay(0.15f).setLoopPingPong();
+    Hint(press);
+    auto release = tl::Tween::Scale(gameObject(), glm::vec3(1.0f), 0.15f).setDelay(1.4f).setLoopPingPong();
+    Hint(release);
+    const glm::vec2 to(AcclerationPos.x, fDiffInMovementYDirection);
+    auto slide = tl::Tween::MoveAnchored(gameObject(), to, 1.0f).setDelay(0.4f).setLoopPingPong();
+    Hint(slide);
+}
+
+// A track switch: the hand sweeps sideways from its place, starting over at each end.
+void InstructionHandler::Swipe(float toX) {
+    movePos = glm::vec3(toX, ChangeDirectionPos.y, ChangeDirectionPos.z);
+    auto t = tl::Tween::MoveAnchored(gameObject(), glm::vec2(movePos), 1.0f).setLoopRestart();
+    Hint(t);
+}
