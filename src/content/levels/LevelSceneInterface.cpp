@@ -187,7 +187,8 @@ void LevelSceneBuilder::BuildHud() {
     GameObject* bar = UiFactory::CreateImage("ProgressBar", hud, {0, 0}, {18, 560});
     bar->GetComponent<Image>()->color = kLabel.WithAlpha(0.45f);
     bar->GetComponent<Image>()->raycastTarget = false;
-    Anchor(bar, kRight, {-56, 60});
+    // At the very edge, clear of the camera and light buttons and the throttle beside it.
+    Anchor(bar, kRight, {-40, 60});
     const float travel = 560.0f;
     const float startZ = line_.Place(level_.startAt, 0.0f).z;
     const float finishZ = finishPoint_ ? finishPoint_->transform().position().z : startZ + 1.0f;
@@ -217,7 +218,7 @@ void LevelSceneBuilder::BuildDrivingControls() {
     slider->SetMinValue(0.0f);
     slider->SetMaxValue(1.0f);
     slider->SetValueWithoutNotify(0.0f);
-    Anchor(throttle, kBottomRight, {-120, 360});
+    Anchor(throttle, kBottomRight, {-160, 360});
     Label("AccelerometerLabel", throttle, "POWER", {0, -300}, {200, 50}, 30);
 
     GameObject* brake = NewButton("Halt", controls, "BRAKE", {0, 0}, {210, 210}, kStop);
@@ -249,8 +250,8 @@ void LevelSceneBuilder::BuildDrivingControls() {
     Label("SwitchLeft", switcher, "< LEFT", {-190, 70}, {200, 50}, 30);
     Label("SwitchRight", switcher, "RIGHT >", {190, 70}, {200, 50}, 30);
 
-    Anchor(NewButton("CameraButton", controls, "CAM", {0, 0}, {150, 110}), kTopRight, {-110, -250});
-    Anchor(NewButton("Light", controls, "LIGHTS", {0, 0}, {150, 110}), kTopRight, {-110, -380});
+    Anchor(NewButton("CameraButton", controls, "CAM", {0, 0}, {150, 110}), kTopRight, {-150, -250});
+    Anchor(NewButton("Light", controls, "LIGHTS", {0, 0}, {150, 110}), kTopRight, {-150, -380});
     Anchor(NewButton("PauseButton", controls, "II", {0, 0}, {120, 110}), kTopLeft, {80, -270});
 }
 
