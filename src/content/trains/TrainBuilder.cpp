@@ -162,8 +162,11 @@ tl::GameObject* BuildTrain(const TrainDescription& d, tl::GameObject* parent) {
     // Camera anchors.
     const float trainLength = le + static_cast<float>(d.compartments) * (d.compartmentLength + TrainDescription::kGap);
     const float middle = le * 0.5f - trainLength * 0.5f;
-    Anchor("DriverView", engine, glm::vec3(0.0f, 3.0f, le * 0.5f - 1.6f), glm::vec3(0.0f, 2.8f, le * 0.5f + 30.0f));
-    Anchor("FreeHandDriverView", engine, glm::vec3(0.0f, 2.5f, 0.0f), glm::vec3(0.0f, 2.5f, 10.0f));
+    // The driver's eye just at the windscreen: the cab has no inside to look at.
+    Anchor("DriverView", engine, glm::vec3(0.0f, 3.0f, le * 0.5f - 0.3f), glm::vec3(0.0f, 2.6f, le * 0.5f + 30.0f));
+    // The chase view orbits a point just ahead of the nose: from 10 m behind it the camera looks
+    // over the engine at the line ahead instead of down at the roof.
+    Anchor("FreeHandDriverView", engine, glm::vec3(0.0f, 2.2f, le * 0.5f + 4.0f), glm::vec3(0.0f, 2.2f, le * 0.5f + 14.0f));
     Anchor("FreeDoorView", engine, glm::vec3(0.0f, 2.0f, -le * 0.5f - d.compartmentLength * 0.5f),
            glm::vec3(0.0f, 2.0f, 10.0f));
     Anchor("BridgeView_1", engine, glm::vec3(0.0f, 14.0f, le * 0.5f + 25.0f), glm::vec3(0.0f, 2.0f, middle));
