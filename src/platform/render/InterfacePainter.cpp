@@ -465,18 +465,23 @@ void PaintText(Target& t, Font& font, const Text& text, const Canvas::DrawItem& 
     const std::string content = text.richText ? TextLayout::StripTags(text.text) : text.text;
     if (content.empty()) return;
     const float scale = ScaleOf(item.world);
+    if (scale <= 0.0f) return;
+    // Laid out in the interface's own units and then scaled, so the lines break in the same
+    // places on every screen and while a button swells under the finger.
     TextLayout::Settings s;
-    s.pixelSize = static_cast<float>(text.fontSize) * scale;
-    s.box = item.rect.size() * scale;
+    s.pixelSize = static_cast<float>(text.fontSize);
+    s.box = item.rect.size();
     s.anchor = text.alignment;
     s.horizontal = text.horizontalOverflow;
     s.vertical = text.verticalOverflow;
     s.lineSpacing = text.lineSpacing;
     s.bestFit = text.resizeTextForBestFit;
-    s.minSize = static_cast<float>(text.resizeTextMinSize) * scale;
-    s.maxSize = static_cast<float>(text.resizeTextMaxSize) * scale;
-    if (s.pixelSize < 1.0f && !s.bestFit) return;
-    const TextLayout::Result layout = TextLayout::Layout(font, content, s);
+    s.minSize = static_cast<float>(text.resizeTextMinSize);
+    s.maxSize = static_cast<float>(text.resizeTextMaxSize);
+    if (s.pixelSize * scale < 1.0f && !s.bestFit) return;
+    TextLayout::Result layout = TextLayout::Layout(font, content, s);
+    layout.pixelSize *= scale;
+    for (TextLayout::Line& line : layout.lines) line.origin *= scale;
     const glm::vec2 base = ToScreen(item.world, item.rect.min());
     const bool bold = text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic;
     // Light letters get a soft shadow, so they read over a bright sky as well as on a panel.
