@@ -150,8 +150,8 @@ TEST_F(LevelSceneTest, Level1CarriesItsRecordsAndZones) {
     EXPECT_EQ(zones[eTRIGGER_STATE::TrainSignalAlertExit], 1);
     EXPECT_EQ(zones[eTRIGGER_STATE::AITrainStart], 1);
     EXPECT_EQ(zones[eTRIGGER_STATE::AICarStart], 1);
-    EXPECT_EQ(zones[eTRIGGER_STATE::StaticCameraEntry], 1);
-    EXPECT_EQ(zones[eTRIGGER_STATE::StaticCameraExit], 1);
+    EXPECT_EQ(zones[eTRIGGER_STATE::StaticCameraEntry], 2);  // a fixed camera and a cab stretch
+    EXPECT_EQ(zones[eTRIGGER_STATE::StaticCameraExit], 2);
     EXPECT_EQ(tl::FindObjectsOfType<InstructionTriggerScript>(true).size(), 4u);
 
     // The platform-side zone points the controller at the station's camera.
