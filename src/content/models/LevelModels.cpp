@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -16,6 +17,10 @@
 #include "content/models/SceneryShapes.h"
 #include "content/models/SkyModel.h"
 #include "content/models/TerrainModel.h"
+#include "content/models/ThemeDressing.h"
+#include "content/models/ThemeStyle.h"
+#include "content/models/TunnelModel.h"
+#include "content/models/WeatherParticles.h"
 #include "content/models/TrackModel.h"
 #include "content/models/TrainModel.h"
 #include "content/models/TreeModel.h"
@@ -66,51 +71,6 @@ struct Land {
     TerrainModel::Look look;
     bool built = false;
 };
-
-struct Theme {
-    SkyModel::Look sky;
-    TerrainModel::Look land;
-};
-
-Theme ThemeLook(const std::string& name) {
-    Theme t{SkyModel::ClearDay(), TerrainModel::Plains()};
-    if (name == "desert") {
-        t.land.grass = {0.82f, 0.70f, 0.48f};
-        t.land.grassDark = {0.74f, 0.60f, 0.40f};
-        t.land.grassDry = {0.88f, 0.78f, 0.56f};
-        t.land.shoulder = {0.70f, 0.58f, 0.42f};
-        t.sky.horizon = {0.93f, 0.86f, 0.74f};
-        t.sky.fogColor = {0.90f, 0.84f, 0.74f};
-        t.land.hillHeight = 10.0f;
-    } else if (name == "snow") {
-        t.land.grass = {0.93f, 0.94f, 0.97f};
-        t.land.grassDark = {0.84f, 0.87f, 0.92f};
-        t.land.grassDry = {0.96f, 0.96f, 0.98f};
-        t.land.shoulder = {0.62f, 0.60f, 0.58f};
-        t.sky.zenith = {0.55f, 0.63f, 0.75f};
-        t.sky.horizon = {0.86f, 0.88f, 0.92f};
-        t.sky.fogColor = {0.86f, 0.88f, 0.92f};
-        t.sky.fogDensity = 0.004f;
-    } else if (name == "night") {
-        t.sky.zenith = {0.03f, 0.05f, 0.12f};
-        t.sky.horizon = {0.12f, 0.16f, 0.28f};
-        t.sky.ground = {0.05f, 0.06f, 0.08f};
-        t.sky.sunColor = {0.55f, 0.62f, 0.85f};
-        t.sky.sunIntensity = 0.35f;
-        t.sky.ambientSky = {0.10f, 0.12f, 0.20f};
-        t.sky.ambientEquator = {0.08f, 0.09f, 0.13f};
-        t.sky.ambientGround = {0.05f, 0.05f, 0.06f};
-        t.sky.fogColor = {0.08f, 0.10f, 0.16f};
-    } else if (name == "hills" || name == "forest") {
-        t.land.hillHeight = 14.0f;
-        t.land.edgeHeight = 45.0f;
-    } else if (name == "city") {
-        t.land.grass = {0.50f, 0.56f, 0.40f};
-        t.land.shoulder = {0.50f, 0.48f, 0.45f};
-        t.land.hillHeight = 3.0f;
-    }
-    return t;
-}
 
 std::vector<glm::vec3> Sample(const LineGeometry& line, float from, float to) {
     std::vector<glm::vec3> out;
@@ -168,9 +128,10 @@ private:
     void BuildTheme(GameObject* owner, const std::string& name) {
         if (land_.built) return;
         land_.built = true;
-        const Theme theme = ThemeLook(name);
-        SkyModel::Apply(theme.sky);
-        land_.look = theme.land;
+        style_ = ThemeStyle::For(name);
+        riverAt_ = ThemeDressing::Prepare(style_, level_, line_);
+        SkyModel::Apply(style_.sky);
+        land_.look = style_.land;
         const float length = line_.length();
         land_.line.clear();
         for (float d = -400.0f; d < length + 400.0f; d += 8.0f) land_.line.push_back(line_.Place(d, 0.0f, kGround));
@@ -183,6 +144,34 @@ private:
         // The land follows z; a line that runs along z keeps it under itself everywhere.
         GameObject* terrain = TerrainModel::Build(land_.line, zMin + 100.0f, zMax - 100.0f, 320.0f, land_.look, "Terrain", owner);
         AtWorldOrigin(terrain);
+        const bool dressed = !style_.scatter.empty() || style_.town || style_.night || style_.sea || style_.river;
+        if (dressed) {
+            ThemeDressing::Build(style_, level_, line_, land_.line, riverAt_, owner);
+            AtWorldOrigin(owner->transform().Find("Dressing")->gameObject());
+        }
+        if (style_.sky.stars > 0) SkyModel::Stars(style_.sky.stars, owner);
+        if (style_.snowfall > 0) Shelter(WeatherParticles::Attach(owner, WeatherParticles::Kind::Snow, style_.snowfall, 1.0f));
+    }
+
+    // Nothing falls inside a tunnel.
+    void Shelter(WeatherParticles* particles) const {
+        for (const LineStretch& t : level_.tunnels) {
+            for (float d = t.from - 2.0f; d < t.to + 2.0f; d += 20.0f) {
+                const float e = std::min(d + 20.0f, t.to + 2.0f);
+                particles->shelters.push_back({line_.Place(d, 0.0f), line_.Place(e, 0.0f), TunnelModel::kHalfWidth + 0.6f,
+                                               TunnelModel::kHillTop + 2.0f});
+            }
+        }
+    }
+
+    // What a scenery kind looks like in this theme: snow on the pines and rocks of a snowy
+    // land, dry bushes and red rock in the desert.
+    std::string Themed(const std::string& kind) const {
+        if (style_.name == "snow" && (kind == "tree" || kind == "pine")) return "snowpine";
+        if (style_.name == "snow" && kind == "rock") return "snowrock";
+        if (style_.name == "desert" && kind == "bush") return "drybush";
+        if (style_.name == "desert" && kind == "rock") return "sandstone";
+        return kind;
     }
 
     void BuildTrack(GameObject* g, const LevelLook& look) {
@@ -209,12 +198,35 @@ private:
         AtWorldOrigin(TrackModel::Build(points, "Rails", g));
     }
 
-    void Scenery(GameObject* g, const std::string& kind, int variant) {
+    void Scenery(GameObject* g, const std::string& authored, int variant) {
+        const std::string kind = Themed(authored);
         std::shared_ptr<Mesh> mesh;
         std::shared_ptr<Material> material = SceneryMaterials::Painted();
         int layer = 0;
         float sink = 0.05f;
-        if (kind == "tree" || kind == "pine") {
+        const glm::vec3 at = g->transform().position();
+        // A coast or river level may have put something where the land is under water.
+        if ((style_.sea || style_.river) && kind != "bridge" && kind != "lake" && GroundAt(at) < ThemeDressing::WaterLevel(land_.line) + 0.2f)
+            return;
+        std::shared_ptr<Mesh> litWindows;
+        if (kind == "snowpine") {
+            mesh = TreeModel::Shape(TreeModel::Kind::SnowPine);
+            material = SceneryMaterials::Foliage();
+            layer = TreeModel::kLayer;
+            sink = 0.1f;
+        } else if (kind == "snowrock" || kind == "sandstone") {
+            mesh = SceneryShapes::Boulder(kind == "sandstone" ? 1 : 2);
+            material = SceneryMaterials::Matte();
+            sink = 0.3f;
+        } else if (kind == "drybush") {
+            mesh = SceneryShapes::DryBush();
+            material = SceneryMaterials::Foliage();
+            layer = TreeModel::kLayer;
+        } else if (kind == "bridge") {
+            mesh = SceneryShapes::Bridge();
+            material = SceneryMaterials::Matte();
+            sink = 0.02f;
+        } else if (kind == "tree" || kind == "pine") {
             mesh = TreeModel::Shape(kind == "pine" ? TreeModel::Kind::Pine : TreeModel::Kind::Broadleaf);
             material = SceneryMaterials::Foliage();
             layer = TreeModel::kLayer;
@@ -246,15 +258,21 @@ private:
             // Fences stand on the level ground beside the line; their mesh reaches down to it.
             Attach(g, SceneryShapes::Fence(), SceneryMaterials::Matte(), true, kSmallLayer);
             return;
+        } else if (style_.night) {
+            const SceneryShapes::LitBuilding lit = SceneryShapes::NightBuilding(kind, variant);
+            mesh = lit.body;
+            litWindows = lit.windows;
+            sink = 0.3f;
         } else {
             mesh = SceneryShapes::Building(kind, variant);
             sink = 0.3f;
         }
         if (!mesh) return;
-        GameObject* model = Attach(g, mesh, material, true, layer);
         // On the land wherever the land is, however the item was placed.
-        const glm::vec3 p = g->transform().position();
-        model->transform().SetPosition(glm::vec3(p.x, GroundAt(p) - sink, p.z));
+        const glm::vec3 foot(at.x, GroundAt(at) - sink, at.z);
+        GameObject* model = Attach(g, mesh, material, true, layer);
+        model->transform().SetPosition(foot);
+        if (GameObject* glow = Attach(g, litWindows, SceneryMaterials::LampGlow(), true, layer)) glow->transform().SetPosition(foot);
     }
 
     void Platform(GameObject* g, const LevelLook& look) {
@@ -264,7 +282,7 @@ private:
         const LinePose pose = line_.At(at);
         const float side = glm::dot(p - pose.position, pose.Right()) < 0.0f ? -1.0f : 1.0f;
         const float length = std::max(look.size.z, 10.0f);
-        GameObject* platform = PlatformModel::Build(length, side, "Look", g);
+        GameObject* platform = PlatformModel::Build(length, side, "Look", g, style_.night);
         // Its deck level with the rail tops, so those waiting stand on it.
         const LinePose start = line_.At(at - length * 0.5f);
         platform->transform().SetPosition(start.position + glm::vec3(0.0f, -PlatformModel::kHeight, 0.0f));
@@ -292,7 +310,13 @@ private:
     void BuildLook(GameObject* g, const LevelLook& look) {
         const std::string& kind = look.kind;
         const auto is = [&](const char* prefix) { return kind.rfind(prefix, 0) == 0; };
-        if (is("theme.") || is("effect.")) return;
+        if (is("theme.")) return;
+        if (is("effect.")) {
+            const bool snow = kind == "effect.snow";
+            Shelter(WeatherParticles::Attach(g, snow ? WeatherParticles::Kind::Snow : WeatherParticles::Kind::Rain, snow ? 240 : 220,
+                                             snow ? 1.5f : 1.3f));
+            return;
+        }
         if (is("track.")) return BuildTrack(g, look);
         if (is("scenery.")) return Scenery(g, kind.substr(8), look.variant);
         if (kind == "platform") return Platform(g, look);
@@ -366,7 +390,10 @@ private:
             return;
         }
         if (kind == "tunnel") {
-            Attach(g, SceneryShapes::Tunnel(look.size), SceneryMaterials::Matte(), true);
+            const float from = line_.Nearest(g->transform().position());
+            GameObject* tunnel = TunnelModel::Build(
+                line_, from, from + look.size.z, [this](glm::vec3 p) { return GroundAt(p); }, style_.tunnelHill, "Look", g);
+            AtWorldOrigin(tunnel);
             return;
         }
         if (!warned_) Log::Info("Level looks: no model for " + kind);
@@ -376,6 +403,8 @@ private:
     const LevelFile& level_;
     const LineGeometry& line_;
     Land land_;
+    ThemeStyle style_ = ThemeStyle::For("plains");
+    std::optional<float> riverAt_;
     int vehicles_ = 0;
     bool warned_ = false;
 };

@@ -39,6 +39,25 @@ inline constexpr glm::vec3 kFoliage{0.24f, 0.47f, 0.22f};
 inline constexpr glm::vec3 kFoliageLight{0.36f, 0.56f, 0.25f};
 inline constexpr glm::vec3 kTrunk{0.42f, 0.30f, 0.20f};
 
+// Theme colours: snow, sand and rock, water, town paving, the night.
+inline constexpr glm::vec3 kSnow{0.94f, 0.95f, 0.98f};
+inline constexpr glm::vec3 kSnowShade{0.82f, 0.86f, 0.93f};
+inline constexpr glm::vec3 kSand{0.86f, 0.74f, 0.52f};
+inline constexpr glm::vec3 kSandDark{0.77f, 0.62f, 0.42f};
+inline constexpr glm::vec3 kSandstone{0.72f, 0.45f, 0.30f};
+inline constexpr glm::vec3 kCactus{0.33f, 0.50f, 0.28f};
+inline constexpr glm::vec3 kDryBush{0.58f, 0.52f, 0.32f};
+inline constexpr glm::vec3 kSeaDeep{0.10f, 0.32f, 0.50f};
+inline constexpr glm::vec3 kSeaShallow{0.22f, 0.55f, 0.64f};
+inline constexpr glm::vec3 kRiver{0.20f, 0.42f, 0.52f};
+inline constexpr glm::vec3 kAsphalt{0.36f, 0.36f, 0.38f};
+inline constexpr glm::vec3 kPaving{0.55f, 0.54f, 0.52f};
+inline constexpr glm::vec3 kWindowLit{1.0f, 0.82f, 0.45f};
+inline constexpr glm::vec3 kStar{0.92f, 0.94f, 1.0f};
+inline constexpr glm::vec3 kRain{0.70f, 0.76f, 0.84f};
+inline constexpr glm::vec3 kTunnelBore{0.07f, 0.07f, 0.08f};
+inline constexpr glm::vec3 kStone{0.58f, 0.55f, 0.50f};
+
 inline constexpr glm::vec3 kSkyZenith{0.27f, 0.50f, 0.85f};
 inline constexpr glm::vec3 kSkyHorizon{0.78f, 0.87f, 0.95f};
 inline constexpr glm::vec3 kSkyGround{0.55f, 0.58f, 0.52f};

@@ -4,13 +4,14 @@
 
 #include "content/models/Palette.h"
 #include "content/models/SceneryMaterials.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
 
 namespace tl {
 
-GameObject* PlatformModel::Build(float length, float side, const std::string& name, GameObject* parent) {
+GameObject* PlatformModel::Build(float length, float side, const std::string& name, GameObject* parent, bool night) {
     GameObject* root = GameObject::Create(name, parent);
     side = side < 0.0f ? -1.0f : 1.0f;
     // Built on the right and mirrored for the left.
@@ -68,10 +69,13 @@ GameObject* PlatformModel::Build(float length, float side, const std::string& na
     b.AddBox({bx, 2.2f, bz}, {7.0f, 4.6f, 14.0f});
     b.SetColor(palette::kRoofTile);
     b.AddTaperedBox({bx, 5.2f, bz}, {7.8f, 1.4f, 14.8f}, 1.0f);
+    MeshBuilder lit;
+    lit.PushTransform(mirror);
+    lit.SetColor(palette::kWindowLit);
     b.SetColor(palette::kGlass);
     for (float z = bz - 5.0f; z <= bz + 5.01f; z += 2.5f) {
         if (std::abs(z - bz) < 0.1f) continue;
-        b.AddQuad({bx - 3.51f, 1.6f, z - 0.6f}, {bx - 3.51f, 3.2f, z - 0.6f}, {bx - 3.51f, 3.2f, z + 0.6f}, {bx - 3.51f, 1.6f, z + 0.6f}, {-1, 0, 0});
+        (night ? lit : b).AddQuad({bx - 3.51f, 1.6f, z - 0.6f}, {bx - 3.51f, 3.2f, z - 0.6f}, {bx - 3.51f, 3.2f, z + 0.6f}, {bx - 3.51f, 1.6f, z + 0.6f}, {-1, 0, 0});
     }
     b.SetColor(palette::kWood * 0.8f);
     b.AddQuad({bx - 3.51f, 0.0f, bz - 0.8f}, {bx - 3.51f, 3.0f, bz - 0.8f}, {bx - 3.51f, 3.0f, bz + 0.8f}, {bx - 3.51f, 0.0f, bz + 0.8f}, {-1, 0, 0});
@@ -87,9 +91,24 @@ GameObject* PlatformModel::Build(float length, float side, const std::string& na
     MeshBuilder glow;
     glow.PushTransform(mirror);
     glow.SetColor(palette::kLampWarm);
+    int lights = 0;
     for (float z = 6.0f; z < length - 2.0f; z += 15.0f) {
         if (z > c0 - 2.0f && z < c1 + 2.0f) continue;
         glow.AddBox({x0 + 1.0f, top + 3.87f, z}, {0.5f, 0.06f, 0.2f});
+        // By night a few of them light the deck (the renderer lights with the nearest few lamps only).
+        if (night && lights < 4 && static_cast<int>(z / 15.0f) % 2 == 0) {
+            GameObject* lamp = GameObject::Create(name + " lamp light", root);
+            lamp->transform().SetLocalPosition({side * (x0 + 1.0f), top + 3.6f, z});
+            auto* light = lamp->AddComponent<Light>(Light::Type::Point);
+            light->color = palette::kLampWarm;
+            light->intensity = 1.3f;
+            light->range = 14.0f;
+            ++lights;
+        }
+    }
+    if (night) {
+        glow.PopTransform();  // the windows are mirrored already
+        glow.Append(*lit.Build(name + " windows"));
     }
     GameObject* lamps = GameObject::Create(name + " lamps", root);
     lamps->AddComponent<MeshRenderer>(glow.Build(name + " lamps"), SceneryMaterials::LampGlow())->isStatic = true;

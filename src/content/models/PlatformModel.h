@@ -16,7 +16,9 @@ public:
     static constexpr float kHeight = 1.25f;  // deck above the ground (0.62 above the rail tops)
     static constexpr float kWidth = 5.0f;
 
-    static GameObject* Build(float length, float side, const std::string& name = "Platform", GameObject* parent = nullptr);
+    // `night`: its lamps light the deck around them and the building's windows glow.
+    static GameObject* Build(float length, float side, const std::string& name = "Platform", GameObject* parent = nullptr,
+                             bool night = false);
 };
 
 }  // namespace tl

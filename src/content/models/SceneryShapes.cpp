@@ -34,14 +34,22 @@ glm::vec3 Pick(const std::vector<glm::vec3>& colours, int variant) {
     return colours[static_cast<std::size_t>(((variant % n) + n) % n)];
 }
 
+// While a night-time building is built its windows go here instead: some lit (into this
+// builder), the rest dark glass in the building's own mesh.
+MeshBuilder* g_litWindows = nullptr;
+int g_windowCount = 0;
+
 // A row of windows on one face of a box: `face` is +1/-1 along `axis` (0 x, 2 z).
-void Windows(MeshBuilder& b, glm::vec3 centre, glm::vec3 size, int axis, float face, float y0, float rows, float spacing,
+void Windows(MeshBuilder& main, glm::vec3 centre, glm::vec3 size, int axis, float face, float y0, float rows, float spacing,
              glm::vec3 colour) {
-    b.SetColor(colour);
+    main.SetColor(g_litWindows ? colour * 0.55f : colour);
+    if (g_litWindows) g_litWindows->SetColor(palette::kWindowLit);
     const float along = axis == 0 ? size.z : size.x;
     const int count = std::max(1, static_cast<int>(along / spacing));
     for (int r = 0; r < static_cast<int>(rows); ++r) {
         for (int i = 0; i < count; ++i) {
+            const bool lit = g_litWindows && noise::Hash(g_windowCount++, 17, 5u) < 0.6f;
+            MeshBuilder& b = lit ? *g_litWindows : main;
             const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(count) - 0.5f;
             const float y = y0 + static_cast<float>(r) * 3.0f;
             glm::vec3 c = centre;
@@ -94,9 +102,25 @@ void PostTo(MeshBuilder& b, float top, float radius = 0.05f) {
 
 }  // namespace
 
+SceneryShapes::LitBuilding SceneryShapes::NightBuilding(const std::string& kind, int variant) {
+    static std::map<std::string, LitBuilding> cache;
+    const std::string key = kind + "." + std::to_string(((variant % 4) + 4) % 4);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    MeshBuilder lit;
+    g_litWindows = &lit;
+    g_windowCount = 0;
+    LitBuilding out;
+    out.body = Building(kind, variant);
+    g_litWindows = nullptr;
+    if (lit.vertexCount() > 0) out.windows = lit.Build("lit windows." + key);
+    cache[key] = out;
+    return out;
+}
+
 std::shared_ptr<Mesh> SceneryShapes::Building(const std::string& kind, int variant) {
     const int v = ((variant % 4) + 4) % 4;
-    const std::string key = "building." + kind + "." + std::to_string(v);
+    const std::string key = "building." + kind + "." + std::to_string(v) + (g_litWindows ? ".night" : "");
     const std::vector<glm::vec3> walls{palette::kLiveryCream, {0.86f, 0.78f, 0.62f}, palette::kBrick, {0.78f, 0.80f, 0.76f}};
     if (kind == "house") {
         return Cached(key, [&](MeshBuilder& b) {
@@ -467,6 +491,113 @@ std::shared_ptr<Mesh> SceneryShapes::Tunnel(glm::vec3 size) {
         // The hill the line runs under.
         b.SetColor(palette::kGrassDark);
         b.AddTaperedBox({0, h + kGround + 4.0f, l * 0.5f}, {w + 60.0f, 8.0f, l - 2.0f}, w + 6.0f);
+    });
+}
+
+std::shared_ptr<Mesh> SceneryShapes::Boulder(int style) {
+    const int v = ((style % 3) + 3) % 3;
+    if (v == 0) return Rock();
+    return Cached("boulder." + std::to_string(v), [v](MeshBuilder& b) {
+        const glm::vec3 body = v == 1 ? palette::kSandstone : glm::vec3(0.50f, 0.50f, 0.52f);
+        b.SetColor(body);
+        b.PushTransform(glm::scale(glm::mat4(1.0f), {1.4f, 0.8f, 1.1f}));
+        b.AddSphere({0, 0.3f, 0}, 1.2f, 4, 7);
+        b.PopTransform();
+        b.SetColor(body * 0.88f);
+        b.AddSphere({1.2f, 0.1f, 0.4f}, 0.7f, 3, 6);
+        if (v == 2) {
+            // Snow lying on top.
+            b.SetColor(palette::kSnow);
+            b.PushTransform(glm::scale(glm::mat4(1.0f), {1.25f, 0.35f, 0.95f}));
+            b.AddSphere({0, 2.35f, 0}, 1.0f, 3, 7);
+            b.PopTransform();
+        }
+    });
+}
+
+std::shared_ptr<Mesh> SceneryShapes::DryBush() {
+    return Cached("bush.dry", [](MeshBuilder& b) {
+        b.SetColor(palette::kDryBush);
+        b.PushTransform(glm::scale(glm::mat4(1.0f), {1.0f, 0.6f, 1.0f}));
+        b.AddSphere({0, 0.6f, 0}, 0.9f, 3, 6);
+        b.PopTransform();
+        b.SetColor(palette::kDryBush * 0.8f);
+        b.AddSphere({0.5f, 0.35f, 0.3f}, 0.5f, 3, 5);
+    });
+}
+
+std::shared_ptr<Mesh> SceneryShapes::Mesa(int variant) {
+    const int v = ((variant % 3) + 3) % 3;
+    return Cached("mesa." + std::to_string(v), [v](MeshBuilder& b) {
+        // Layered sandstone: a broad foot, a steep body and a flat cap.
+        const float r = 14.0f + 5.0f * static_cast<float>(v), h = 16.0f + 6.0f * static_cast<float>(v);
+        b.SetColor(palette::kSandstone * 1.08f);
+        b.PushTransform(glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, 0.7f + 0.15f * static_cast<float>(v)}));
+        b.AddCylinder({0, h * 0.15f - 1.0f, 0}, {0, 1, 0}, r * 1.25f, h * 0.3f + 2.0f, 8, true);
+        b.SetColor(palette::kSandstone);
+        b.AddCylinder({0, h * 0.55f, 0}, {0, 1, 0}, r, h * 0.6f, 8, true);
+        b.SetColor(palette::kSandstone * 0.85f);
+        b.AddCylinder({0, h * 0.9f, 0}, {0, 1, 0}, r * 0.92f, h * 0.2f, 8, true);
+        b.PopTransform();
+    });
+}
+
+std::shared_ptr<Mesh> SceneryShapes::Bridge() {
+    return Cached("bridge", [](MeshBuilder& b) {
+        // A stone road bridge over a stream: the stream runs along Z under it, the road along X.
+        b.SetColor(palette::kRiver);
+        b.AddBox({0, 0.06f, 0}, {5.0f, 0.04f, 36.0f});
+        b.SetColor(palette::kSand * 0.85f);
+        for (float x : {-3.1f, 3.1f}) b.AddBox({x, 0.05f, 0}, {1.4f, 0.06f, 36.0f});
+        b.SetColor(palette::kStone);
+        // Abutments on either bank and the deck between them.
+        for (float x : {-6.0f, 6.0f}) b.AddBox({x, 0.9f, 0}, {5.0f, 2.2f, 6.0f});
+        b.AddBox({0, 2.25f, 0}, {17.0f, 0.5f, 6.0f});
+        b.SetColor(palette::kStone * 0.85f);
+        for (float z : {-2.8f, 2.8f}) b.AddBox({0, 2.85f, z}, {17.0f, 0.7f, 0.4f});
+        b.SetColor(palette::kAsphalt);
+        b.AddBox({0, 2.52f, 0}, {17.0f, 0.04f, 5.2f});
+    });
+}
+
+std::shared_ptr<Mesh> SceneryShapes::RailBridge(float length) {
+    const std::string key = "bridge.rail." + std::to_string(static_cast<int>(length));
+    return Cached(key, [length](MeshBuilder& b) {
+        // Under the ballast: a deck from abutment to abutment, low steel girders either side
+        // (clear of the train), piers down into the river bed.
+        const float deckTop = kGround - 0.25f;
+        b.SetColor(palette::kConcreteDark);
+        b.AddBox({0, deckTop - 0.5f, length * 0.5f}, {5.4f, 1.0f, length});
+        b.SetColor(palette::kConcrete);
+        for (float z : {2.0f, length - 2.0f}) b.AddBox({0, deckTop - 3.5f, z}, {7.0f, 7.0f, 4.0f});
+        b.SetColor(palette::kConcrete * 0.9f);
+        const int spans = std::max(1, static_cast<int>(std::round(length / 14.0f)));
+        for (int i = 1; i < spans; ++i) {
+            const float z = length * static_cast<float>(i) / static_cast<float>(spans);
+            b.AddBox({0, deckTop - 4.0f, z}, {3.6f, 7.0f, 1.6f});
+        }
+        b.SetColor(palette::kSteelBlue);
+        for (float x : {-2.95f, 2.95f}) {
+            b.AddBox({x, deckTop + 0.9f, length * 0.5f}, {0.35f, 1.8f, length - 4.0f});
+            b.AddBox({x, deckTop + 1.85f, length * 0.5f}, {0.6f, 0.12f, length - 4.0f});
+            for (float z = 3.0f; z < length - 2.5f; z += 3.0f) b.AddBox({x * 1.06f, deckTop + 0.9f, z}, {0.12f, 1.7f, 0.25f});
+        }
+    });
+}
+
+std::shared_ptr<Mesh> SceneryShapes::StreetLamp() {
+    return Cached("lamp.street", [](MeshBuilder& b) {
+        b.SetColor(glm::vec3(0.26f, 0.28f, 0.30f));
+        b.AddCylinder({0, 2.9f, 0}, {0, 1, 0}, 0.09f, 6.4f, 7, true);
+        b.AddBox({0.0f, 6.0f, -0.7f}, {0.1f, 0.1f, 1.5f});
+        b.AddBox({0.0f, 5.95f, -1.4f}, {0.4f, 0.14f, 0.6f});
+    });
+}
+
+std::shared_ptr<Mesh> SceneryShapes::StreetLampHead() {
+    return Cached("lamp.street.head", [](MeshBuilder& b) {
+        b.SetColor(palette::kLampWarm);
+        b.AddBox({0.0f, 5.86f, -1.4f}, {0.32f, 0.06f, 0.5f});
     });
 }
 

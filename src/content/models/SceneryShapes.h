@@ -17,6 +17,12 @@ public:
     // Buildings and landmarks by scenery kind ("house", "church", "windmill", ...); nullptr
     // for kinds that are not buildings.
     static std::shared_ptr<Mesh> Building(const std::string& kind, int variant);
+    // The same building by night: its body with the dark windows, and the lit ones apart
+    // (drawn unlit, so they glow); windows may be null for a building without any.
+    struct LitBuilding {
+        std::shared_ptr<Mesh> body, windows;
+    };
+    static LitBuilding NightBuilding(const std::string& kind, int variant);
     static std::shared_ptr<Mesh> Rock();
     static std::shared_ptr<Mesh> Hill();
     static std::shared_ptr<Mesh> Lake();
@@ -24,6 +30,19 @@ public:
     static std::shared_ptr<Mesh> Pole();
     static std::shared_ptr<Mesh> Fence();
     static std::shared_ptr<Mesh> Bush();
+    // Themed land: boulders (0 grey, 1 sandstone, 2 snow-covered), a dry desert bush, a
+    // sandstone butte for the far desert (about 30 m across).
+    static std::shared_ptr<Mesh> Boulder(int style);
+    static std::shared_ptr<Mesh> DryBush();
+    static std::shared_ptr<Mesh> Mesa(int variant);
+    // A stone road bridge over a stream (road along X, stream along Z), 17 m long.
+    static std::shared_ptr<Mesh> Bridge();
+    // The railway's own bridge under the track, `length` metres along +Z from 0, its deck
+    // under the ballast and its girders clear of the train.
+    static std::shared_ptr<Mesh> RailBridge(float length);
+    // A street lamp (its arm reaching -Z) and its glowing head.
+    static std::shared_ptr<Mesh> StreetLamp();
+    static std::shared_ptr<Mesh> StreetLampHead();
 
     // A light signal's mast and head (lenses at 4.4 and 3.8 m); a semaphore's mast.
     static std::shared_ptr<Mesh> LightSignalMast();

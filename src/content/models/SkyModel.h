@@ -17,11 +17,14 @@ public:
         glm::vec3 ambientSky, ambientEquator, ambientGround;
         glm::vec3 fogColor;
         float fogDensity = 0.0025f;
+        int stars = 0;  // a starry night: this many stars over the sky
     };
     static Look ClearDay();
 
     // Sets the active scene's sky, fog and ambient light, and creates the sun ("Directional Light").
     static GameObject* Apply(const Look& look);
+    // The stars: small unlit triangles on a dome that moves with the camera, above the hills.
+    static GameObject* Stars(int count, GameObject* parent = nullptr);
 };
 
 }  // namespace tl

@@ -54,14 +54,38 @@ float TerrainModel::Across(const std::vector<glm::vec3>& line, float x, float z)
     return x - line.back().x;
 }
 
+float TerrainModel::RiverCentreZ(const Look& look, float across) {
+    // Straight under the bridge, wandering further out.
+    return look.riverZ + 22.0f * std::sin(across * 0.011f) * noise::SmoothStep(25.0f, 110.0f, std::abs(across));
+}
+
+float TerrainModel::RiverDepthFactor(const Look& look, float across, float z) {
+    if (!look.river) return 0.0f;
+    const float dz = std::abs(z - RiverCentreZ(look, across));
+    return 1.0f - noise::SmoothStep(look.riverHalfWidth - 3.0f, RiverReach(look), dz);
+}
+
 float TerrainModel::HeightAt(const std::vector<glm::vec3>& line, float x, float z, const Look& look) {
-    const float d = std::abs(Across(line, x, z));
+    const float signedAcross = Across(line, x, z);
+    const float d = std::abs(signedAcross);
     const float base = line.empty() ? 0.0f : line.front().y;
     const float rolling = (noise::Fractal(x * 0.012f, z * 0.012f, look.seed, 4) - 0.35f) * look.hillHeight;
     const float rise = noise::SmoothStep(kFlatHalfWidth, 45.0f, d);
-    const float edge = noise::SmoothStep(110.0f, 260.0f, d) * look.edgeHeight * (0.6f + 0.8f * noise::Value(z * 0.01f, d * 0.01f, look.seed + 9u));
+    float edge = noise::SmoothStep(110.0f, 260.0f, d) * look.edgeHeight * (0.6f + 0.8f * noise::Value(z * 0.01f, d * 0.01f, look.seed + 9u));
     // A hair below the line, so the ballast's slopes rise out of the ground.
-    return base - 0.02f + std::max(rolling, -0.5f) * rise + edge;
+    float h = base - 0.02f + std::max(rolling, -0.5f) * rise;
+    if (look.seaSide != 0.0f && signedAcross * look.seaSide > 0.0f) {
+        // Towards the sea the land flattens, then runs down the beach under the water.
+        const float out = noise::SmoothStep(look.shoreFrom - 12.0f, look.shoreFrom, d);
+        h = base - 0.02f + (h - base + 0.02f) * (1.0f - out) - 6.0f * noise::SmoothStep(look.shoreFrom, look.shoreFrom + 45.0f, d);
+        edge = 0.0f;
+    }
+    if (look.river) {
+        const float bed = RiverDepthFactor(look, signedAcross, z);
+        h = h + (base - 0.02f - look.riverDepth - h) * bed;
+        edge *= 1.0f - bed;
+    }
+    return h + edge;
 }
 
 GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom, float zTo, float halfWidth, const Look& look,
@@ -105,6 +129,18 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
                 const float dry = noise::Fractal(x * 0.008f + 5.0f, z * 0.008f, look.seed + 4u, 2);
                 glm::vec3 col = Lerp(look.grass, look.grassDark, noise::SmoothStep(0.35f, 0.7f, patch));
                 col = Lerp(col, look.grassDry, noise::SmoothStep(0.55f, 0.8f, dry) * 0.7f);
+                if (look.farFrom > 0.0f) col = Lerp(col, look.farColor, noise::SmoothStep(look.farFrom, look.farFrom + 60.0f, d) * 0.85f);
+                if (look.pavedWidth > 0.0f) {
+                    const glm::vec3 slab = look.paved * (0.92f + 0.16f * patch);
+                    col = Lerp(slab, col, noise::SmoothStep(look.pavedWidth - 4.0f, look.pavedWidth + 2.0f, d));
+                }
+                if (look.seaSide != 0.0f && Across(line, x, z) * look.seaSide > 0.0f)
+                    col = Lerp(col, look.sand * (0.95f + 0.08f * patch), noise::SmoothStep(look.shoreFrom - 16.0f, look.shoreFrom - 8.0f, d));
+                if (look.river) {
+                    // Sandy banks and a dark bed under the water.
+                    const float bed = RiverDepthFactor(look, Across(line, x, z), z);
+                    col = Lerp(col, look.sand * 0.8f, noise::SmoothStep(0.05f, 0.3f, bed));
+                }
                 col = Lerp(look.shoulder, col, noise::SmoothStep(2.6f, 5.5f, d));
                 // A point keeps its tone in either copy.
                 col *= 0.94f + 0.12f * noise::Hash(c, static_cast<int>(std::lround(z / kFineRow)), look.seed + 8u);

@@ -22,7 +22,32 @@ public:
         float hillHeight = 7.0f;
         float edgeHeight = 30.0f;
         std::uint32_t seed = 1;
+        // Towns: a paved apron either side of the line, this wide (0: none).
+        float pavedWidth = 0.0f;
+        glm::vec3 paved{0.45f, 0.45f, 0.46f};
+        // Woods and wild land: the far land takes this colour from `farFrom` metres out, so
+        // that beyond the trees' drawing distance the hills still read as wooded (0: never).
+        float farFrom = 0.0f;
+        glm::vec3 farColor{0.0f};
+        // The coast: the land on this side (-1 left, +1 right, 0 none) runs down a beach
+        // into the sea from `shoreFrom` metres out.
+        float seaSide = 0.0f;
+        float shoreFrom = 30.0f;
+        glm::vec3 sand{0.86f, 0.79f, 0.60f};
+        // A river across the line at this z (a valley the track bridges); none when unset.
+        bool river = false;
+        float riverZ = 0.0f;
+        float riverHalfWidth = 13.0f;
+        float riverDepth = 4.0f;
     };
+    // Where the water stands (the sea, a river) relative to the ground under the line.
+    static constexpr float kWaterBelowLine = 1.4f;
+    // How far a river's bed reaches from its middle (water and banks), across z.
+    static float RiverReach(const Look& look) { return look.riverHalfWidth + 9.0f; }
+    // The river's middle at a distance across the line (it wanders away from the bridge).
+    static float RiverCentreZ(const Look& look, float across);
+    // 0 on dry land, 1 in the river's bed.
+    static float RiverDepthFactor(const Look& look, float across, float z);
     static Look Plains();
 
     // The land from `zFrom` to `zTo`, `halfWidth` metres either side of the line, in pieces of

@@ -13,12 +13,34 @@
 namespace tl {
 
 std::shared_ptr<Mesh> TreeModel::Shape(Kind kind) {
-    static std::shared_ptr<Mesh> pine, broadleaf;
-    std::shared_ptr<Mesh>& slot = kind == Kind::Pine ? pine : broadleaf;
+    static std::shared_ptr<Mesh> shapes[4];
+    std::shared_ptr<Mesh>& slot = shapes[static_cast<int>(kind)];
     if (slot) return slot;
     MeshBuilder b;
     b.SetColor(palette::kTrunk);
-    if (kind == Kind::Pine) {
+    if (kind == Kind::SnowPine) {
+        b.AddCylinder({0.0f, 1.0f, 0.0f}, {0, 1, 0}, 0.22f, 2.0f, 7, false);
+        const float tiers[3][3] = {{1.4f, 2.4f, 3.6f}, {2.9f, 1.9f, 3.0f}, {4.3f, 1.3f, 2.6f}};
+        for (int i = 0; i < 3; ++i) {
+            b.SetColor(palette::kFoliage * 0.78f);
+            b.AddCone({0.0f, tiers[i][0], 0.0f}, {0, 1, 0}, tiers[i][1], tiers[i][2], 9);
+            // The snow on each tier: a white cap over its upper part, just proud of the needles.
+            const float capFrom = tiers[i][2] * 0.45f;
+            b.SetColor(palette::kSnow);
+            b.AddCone({0.0f, tiers[i][0] + capFrom - 0.05f, 0.0f}, {0, 1, 0}, tiers[i][1] * 0.62f, tiers[i][2] - capFrom + 0.25f, 9);
+        }
+        slot = b.Build("Snow pine");
+    } else if (kind == Kind::Cactus) {
+        b.SetColor(palette::kCactus);
+        b.AddCylinder({0.0f, 1.9f, 0.0f}, {0, 1, 0}, 0.32f, 3.8f, 8, true);
+        b.AddSphere({0.0f, 3.8f, 0.0f}, 0.32f, 3, 8);
+        for (float side : {-1.0f, 1.0f}) {
+            const float h = side < 0.0f ? 1.6f : 2.2f;
+            b.AddCylinder({side * 0.55f, h, 0.0f}, {1, 0, 0}, 0.2f, 0.7f, 6, false);
+            b.AddCylinder({side * 0.85f, h + 0.6f, 0.0f}, {0, 1, 0}, 0.2f, 1.3f, 6, true);
+        }
+        slot = b.Build("Cactus");
+    } else if (kind == Kind::Pine) {
         b.AddCylinder({0.0f, 1.0f, 0.0f}, {0, 1, 0}, 0.22f, 2.0f, 7, false);
         const float tiers[3][3] = {{1.4f, 2.4f, 3.6f}, {2.9f, 1.9f, 3.0f}, {4.3f, 1.3f, 2.6f}};  // base height, radius, height
         for (int i = 0; i < 3; ++i) {
@@ -39,7 +61,7 @@ std::shared_ptr<Mesh> TreeModel::Shape(Kind kind) {
 }
 
 GameObject* TreeModel::Place(Kind kind, glm::vec3 ground, float scale, float heading, GameObject* parent) {
-    GameObject* t = GameObject::Create(kind == Kind::Pine ? "Pine" : "Tree", parent);
+    GameObject* t = GameObject::Create(kind == Kind::Pine || kind == Kind::SnowPine ? "Pine" : "Tree", parent);
     t->transform().SetPosition(ground - glm::vec3(0.0f, 0.1f, 0.0f));
     t->transform().SetEulerAngles({0.0f, heading, 0.0f});
     t->transform().SetLocalScale(glm::vec3(scale));

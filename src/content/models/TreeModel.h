@@ -13,7 +13,8 @@ class Mesh;
 // Trees: a few shared shapes, so a whole wood draws in one call per shape.
 class TreeModel {
 public:
-    enum class Kind { Pine, Broadleaf };
+    // SnowPine: a pine with snow lying on its tiers; Cactus: a desert saguaro.
+    enum class Kind { Pine, Broadleaf, SnowPine, Cactus };
     // The layer of small scenery, which the game's cameras draw only within 200 m.
     static constexpr int kLayer = 9;
     static std::shared_ptr<Mesh> Shape(Kind kind);
