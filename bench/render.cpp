@@ -27,6 +27,7 @@
 #include "content/trains/TrainTemplates.h"
 #include "platform/audio/Audio.h"
 #include "platform/render/InterfacePainter.h"
+#include "platform/render/MotionBlur.h"
 #include "platform/storage/PlayerPrefs.h"
 
 #include "content/RenderDemoScene.h"
@@ -148,6 +149,9 @@ void CareerLevelFrame(benchmark::State& state) {
         state.counters["draw_calls"] = r.stats().drawCalls;
         state.counters["triangles"] = static_cast<double>(r.stats().triangles);
         state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        // Near its top speed the train turns the motion blur on: say whether it was.
+        const auto* blur = tl::FindObjectOfType<tl::MotionBlur>();
+        state.counters["motion_blur"] = blur ? blur->EffectiveBlur() : 0.0f;
         state.SetLabel(w->description() + (s.samples > 1 ? ", " + std::to_string(s.samples) + "x MSAA" : ", no MSAA"));
     }
     r.RemoveFrameHook();
