@@ -141,19 +141,51 @@ void WeatherParticles::LateUpdate() {
     Step(std::min(Time::deltaTime(), 0.1f), t.position(), t.forward());
 }
 
-void WeatherParticles::OnEnable() {
+namespace {
+
+// The haze of every weather that is falling: the scene's own density times the strongest
+// boost among them, back to the scene's own when none falls. Shared, so that snow and rain
+// switching on and off in any order always end where they began.
+struct Haze {
+    std::vector<const WeatherParticles*> falling;
+    float clear = 0.0f;    // the scene's own density
+    float applied = -1.0f;  // what we last set
+};
+Haze& SharedHaze() {
+    static Haze haze;
+    return haze;
+}
+
+void ApplyHaze() {
+    Haze& h = SharedHaze();
     RenderSettings& rs = RenderSettings::Current();
-    if (fogBoost == 1.0f || !rs.fog) return;
-    savedFog_ = rs.fogDensity;
-    rs.fogDensity *= fogBoost;
-    boostedFog_ = rs.fogDensity;
+    float boost = 1.0f;
+    for (const WeatherParticles* w : h.falling) boost = std::max(boost, w->fogBoost);
+    rs.fogDensity = h.clear * boost;
+    h.applied = rs.fogDensity;
+}
+
+}  // namespace
+
+void WeatherParticles::OnEnable() {
+    Haze& h = SharedHaze();
+    RenderSettings& rs = RenderSettings::Current();
+    // The scene has set its fog anew since we last touched it (a new level): start from it.
+    if (h.falling.empty() || rs.fogDensity != h.applied) {
+        h.falling.clear();
+        h.clear = rs.fogDensity;
+    }
+    h.falling.push_back(this);
+    ApplyHaze();
 }
 
 void WeatherParticles::OnDisable() {
-    RenderSettings& rs = RenderSettings::Current();
-    // Only undo our own change: the scene may have set its fog anew since.
-    if (boostedFog_ >= 0.0f && rs.fogDensity == boostedFog_) rs.fogDensity = savedFog_;
-    boostedFog_ = -1.0f;
+    Haze& h = SharedHaze();
+    const auto it = std::find(h.falling.begin(), h.falling.end(), this);
+    if (it == h.falling.end()) return;
+    h.falling.erase(it);
+    // Only undo our own change: another scene may have set its fog since.
+    if (RenderSettings::Current().fogDensity == h.applied) ApplyHaze();
 }
 
 }  // namespace tl

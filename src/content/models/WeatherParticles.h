@@ -51,7 +51,6 @@ private:
     std::vector<float> phases_;
     bool seeded_ = false;
     float time_ = 0.0f;
-    float savedFog_ = 0.0f, boostedFog_ = -1.0f;
 };
 
 }  // namespace tl

@@ -202,6 +202,7 @@ TEST_F(ThemeLookTest, WeatherFallsOnlyWhileItsZoneHasItOn) {
         ASSERT_NE(particles, nullptr);
         EXPECT_FALSE(effect->activeSelf()) << "off until the train reaches the zone";
         const float clear = tl::RenderSettings::Current().fogDensity;
+        EXPECT_FLOAT_EQ(clear, tl::ThemeStyle::For("plains").sky.fogDensity) << "the weather switched off at the start leaves the air clear";
 
         effect->SetActive(true);  // as the zone does
         EXPECT_GT(tl::RenderSettings::Current().fogDensity, clear);
@@ -241,6 +242,17 @@ TEST_F(ThemeLookTest, WeatherFallsOnlyWhileItsZoneHasItOn) {
         EXPECT_FLOAT_EQ(tl::RenderSettings::Current().fogDensity, clear);
         EXPECT_FALSE(child->gameObject()->GetComponent<tl::MeshRenderer>()->visible());
     }
+    // Snow and rain zones overlapping, switched off in either order, leave the air as it was.
+    tl::GameObject* snow = Named("Snow");
+    tl::GameObject* rain = Named("Rain_Drop");
+    ASSERT_TRUE(snow && rain);
+    const float clear = tl::RenderSettings::Current().fogDensity;
+    snow->SetActive(true);
+    rain->SetActive(true);
+    snow->SetActive(false);
+    EXPECT_GT(tl::RenderSettings::Current().fogDensity, clear);
+    rain->SetActive(false);
+    EXPECT_FLOAT_EQ(tl::RenderSettings::Current().fogDensity, clear);
 }
 
 }  // namespace
