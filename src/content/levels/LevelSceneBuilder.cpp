@@ -27,6 +27,7 @@
 #include "platform/render/MotionBlur.h"
 #include "platform/scene/EnumNames.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Templates.h"
 #include "platform/scene/Log.h"
 #include "platform/ui/Color.h"
 #include "train/TrainManager.h"
@@ -396,7 +397,12 @@ void LevelSceneBuilder::BuildStations() {
     for (std::size_t k = 0; k < level_.leaving.size(); ++k) {
         const LevelLeavingPassenger& p = level_.leaving[k];
         LeaveCharacters c;
-        c._Character = Figure("LeavingPassenger_" + std::to_string(k), holder, glm::vec3(0.0f), p.figure);
+        const std::string name = "LeavingPassenger_" + std::to_string(k);
+        c._Character = Figure(name, holder, glm::vec3(0.0f), p.figure);
+        // The one who steps off is made afresh at the door, looking like this one.
+        Templates::Register(name, [name, figure = p.figure](GameObject* parent) {
+            return Figure(name + "(Clone)", parent, glm::vec3(0.0f), figure);
+        });
         c.isLeftSide = p.side == LineSide::Left;
         c._EndPoint = Place("LeavingEndPoint_" + std::to_string(k), world_, p.end);
         manager->_Characters.push_back(c);
