@@ -12,6 +12,7 @@
 #include "platform/render/MotionBlur.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 #include "platform/render/OffscreenGL.h"
 #include "platform/scene/Log.h"
 #include "platform/ui/Screen.h"
@@ -94,6 +95,37 @@ TEST_F(GLPictureTest, BackFacesAreNotDrawnUnlessDoubleSided) {
     EXPECT_EQ(Pixel(RenderFrame(), {0.0f, 0.0f}).r, 0);
     square->GetComponent<tl::MeshRenderer>()->material()->doubleSided = true;
     EXPECT_EQ(Pixel(RenderFrame(), {0.0f, 0.0f}).r, 255);
+}
+
+// A fading texture shows itself near the camera and its average colour beyond its distance.
+TEST_F(GLPictureTest, ATextureFadesToItsAverageWithDistance) {
+    auto checker = std::make_shared<tl::Texture>(2, 2);
+    checker->filter = tl::Texture::Filter::Nearest;
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            const std::uint8_t v = (x + y) % 2 ? 255 : 0;
+            checker->SetPixel(x, y, {v, v, v, 255});
+        }
+    }
+    checker->Apply();
+    tl::Material* m = square->GetComponent<tl::MeshRenderer>()->material();
+    m->mainTexture = checker;
+    struct Case {
+        float fadeDistance;  // the square is 10 m from the camera
+        bool textured;
+    };
+    for (const Case c : {Case{0.0f, true}, Case{100.0f, true}, Case{10.0f, false}}) {
+        SCOPED_TRACE(c.fadeDistance);
+        m->textureFadeDistance = c.fadeDistance;
+        const tl::Bitmap img = RenderFrame();
+        const int a = Pixel(img, {-0.5f, -0.5f}).r, b = Pixel(img, {0.5f, -0.5f}).r;
+        if (c.textured) {
+            EXPECT_EQ(std::abs(a - b), 255);
+        } else {
+            EXPECT_NEAR(a, 128, 2);
+            EXPECT_NEAR(b, 128, 2);
+        }
+    }
 }
 
 // The motion blur keeps blurAmount of the previous picture each frame: a square that jumps
