@@ -1,5 +1,7 @@
 #include "platform/ui/UiFactory.h"
 
+#include <algorithm>
+
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -76,7 +78,9 @@ GameObject* UiFactory::CreateButton(const std::string& name, GameObject* parent,
     GameObject* g = CreateObject(name, parent, position, size);
     g->AddComponent<Image>();
     g->AddComponent<Button>();
-    AddStretchedLabel(g, "Text", label, static_cast<int>(size.y * 0.4f));
+    // The label fills two fifths of the height, but never so much that a word of a square
+    // button ("BRAKE") outgrows its width and breaks.
+    AddStretchedLabel(g, "Text", label, static_cast<int>(std::min(size.y * 0.4f, size.x * 0.3f)));
     return g;
 }
 
