@@ -11,6 +11,7 @@
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelLook.h"
 #include "content/levels/LineGeometry.h"
+#include "content/models/FigureModel.h"
 #include "content/models/Palette.h"
 #include "content/models/PlatformModel.h"
 #include "content/models/SceneryMaterials.h"
@@ -322,7 +323,7 @@ private:
         if (kind == "platform") return Platform(g, look);
         if (is("train.")) return AiTrain(g, look);
         if (kind == "figure") {
-            Attach(g, SceneryShapes::Figure(look.variant), SceneryMaterials::Painted(), false, kSmallLayer);
+            FigureModel::Build(g, look.variant);
             return;
         }
         if (is("vehicle.")) {

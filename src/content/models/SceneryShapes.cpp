@@ -479,21 +479,6 @@ std::shared_ptr<Mesh> SceneryShapes::GatePost() {
     });
 }
 
-std::shared_ptr<Mesh> SceneryShapes::Tunnel(glm::vec3 size) {
-    const std::string key = "tunnel." + std::to_string(static_cast<int>(size.z));
-    return Cached(key, [size](MeshBuilder& b) {
-        const float w = std::max(size.x, 8.0f), h = std::max(size.y, 7.0f), l = std::max(size.z, 10.0f);
-        b.SetColor(palette::kConcreteDark);
-        for (float x : {-w * 0.5f - 0.5f, w * 0.5f + 0.5f}) b.AddBox({x, h * 0.5f + kGround, l * 0.5f}, {1.0f, h, l});
-        b.AddBox({0, h + kGround + 0.5f, l * 0.5f}, {w + 2.0f, 1.0f, l});
-        b.SetColor(palette::kConcrete);
-        for (float z : {0.0f, l}) b.AddBox({0, h + kGround + 1.3f, z}, {w + 4.0f, 1.6f, 0.8f});
-        // The hill the line runs under.
-        b.SetColor(palette::kGrassDark);
-        b.AddTaperedBox({0, h + kGround + 4.0f, l * 0.5f}, {w + 60.0f, 8.0f, l - 2.0f}, w + 6.0f);
-    });
-}
-
 std::shared_ptr<Mesh> SceneryShapes::Boulder(int style) {
     const int v = ((style % 3) + 3) % 3;
     if (v == 0) return Rock();
@@ -659,30 +644,6 @@ std::shared_ptr<Mesh> SceneryShapes::Vehicle(const std::string& kind, glm::vec3 
         for (float x : {-w * 0.35f, w * 0.35f}) b.AddBox({x, wheel + 0.35f, l * 0.5f + 0.01f}, {0.3f, 0.15f, 0.04f});
         b.SetColor(palette::kLampRed);
         for (float x : {-w * 0.38f, w * 0.38f}) b.AddBox({x, wheel + 0.4f, -l * 0.5f - 0.01f}, {0.25f, 0.15f, 0.04f});
-    });
-}
-
-std::shared_ptr<Mesh> SceneryShapes::Figure(int variant) {
-    const int v = ((variant % 8) + 8) % 8;
-    return Cached("figure." + std::to_string(v), [v](MeshBuilder& b) {
-        const glm::vec3 shirts[8] = {{0.80f, 0.20f, 0.18f}, {0.18f, 0.42f, 0.75f}, {0.95f, 0.75f, 0.20f}, {0.25f, 0.58f, 0.35f},
-                                     {0.90f, 0.90f, 0.88f}, {0.55f, 0.30f, 0.62f}, {0.95f, 0.50f, 0.20f}, {0.30f, 0.32f, 0.36f}};
-        const glm::vec3 legs[4] = {{0.18f, 0.22f, 0.35f}, {0.22f, 0.22f, 0.24f}, {0.45f, 0.36f, 0.26f}, {0.30f, 0.30f, 0.34f}};
-        const glm::vec3 skins[4] = {{0.94f, 0.78f, 0.64f}, {0.78f, 0.58f, 0.42f}, {0.55f, 0.38f, 0.26f}, {0.88f, 0.70f, 0.55f}};
-        const glm::vec3 hair[4] = {{0.20f, 0.14f, 0.10f}, {0.08f, 0.07f, 0.07f}, {0.62f, 0.45f, 0.22f}, {0.45f, 0.44f, 0.42f}};
-        b.SetColor(glm::vec3(0.12f, 0.12f, 0.13f));
-        for (float x : {-0.1f, 0.1f}) b.AddBox({x, 0.05f, 0.04f}, {0.13f, 0.1f, 0.26f});
-        b.SetColor(legs[v % 4]);
-        for (float x : {-0.1f, 0.1f}) b.AddBox({x, 0.48f, 0}, {0.15f, 0.78f, 0.17f});
-        b.SetColor(shirts[v]);
-        b.AddBox({0, 1.12f, 0}, {0.42f, 0.56f, 0.24f});
-        for (float x : {-0.27f, 0.27f}) b.AddBox({x, 1.08f, 0}, {0.11f, 0.56f, 0.13f});
-        b.SetColor(skins[(v / 2) % 4]);
-        b.AddBox({0, 1.43f, 0}, {0.1f, 0.08f, 0.1f});
-        b.AddSphere({0, 1.57f, 0}, 0.12f, 4, 8);
-        for (float x : {-0.27f, 0.27f}) b.AddBox({x, 0.76f, 0}, {0.09f, 0.1f, 0.1f});
-        b.SetColor(hair[(v + 1) % 4]);
-        b.AddBox({0, 1.66f, -0.02f}, {0.24f, 0.07f, 0.24f});
     });
 }
 

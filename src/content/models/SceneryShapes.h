@@ -65,12 +65,9 @@ public:
     static std::shared_ptr<Mesh> Road(float length, float trackAt);
     static std::shared_ptr<Mesh> GateArm();
     static std::shared_ptr<Mesh> GatePost();
-    static std::shared_ptr<Mesh> Tunnel(glm::vec3 size);
 
     // Road vehicles by kind ("car", "van", "bus", "truck", "tractor"), in the given size.
     static std::shared_ptr<Mesh> Vehicle(const std::string& kind, glm::vec3 size, int variant);
-    // A person, 1.75 m tall; the variant picks the clothes.
-    static std::shared_ptr<Mesh> Figure(int variant);
 };
 
 }  // namespace tl
