@@ -23,73 +23,15 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "support/EngineFixture.h"
+#include "support/LevelDriverTest.h"
 #include "train/TrainInspectorPaths.h"
 
 namespace {
 
-using Json = nlohmann::json;
-
-class GamePlayManagerLevelTest : public EngineTest {
+class GamePlayManagerLevelTest : public LevelDriverTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("trackline-level1-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
-        savedSinglePlayer = GlobalVariables::isSinglePlayerMode;
-        savedLevel = GlobalVariables::iCurrentLevel;
-        savedScene = GlobalVariables::sSceneToBeLoaded;
-        GlobalVariables::isSinglePlayerMode = false;
-
-        tl::SceneManager::ResetState();
-        tl::RegisterUiAutomation(driver);
-        RegisterCoreInspectorPaths();
-        RegisterTrainInspectorPaths();
-        RegisterLevelControllerInspectorPaths();
-        tl::RegisterLevelScenes(std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "levels", {});
-        RegisterPlaceholderMenuScene();
-        RegisterTrainTemplates();
-        tl::SceneManager::Register("Start", [] {});
-        ASSERT_TRUE(tl::SceneManager::LoadSceneNow("Start"));
-    }
-    void TearDown() override {
-        tl::SceneManager::ResetState();
-        EngineTest::TearDown();
-        GlobalVariables::isSinglePlayerMode = savedSinglePlayer;
-        GlobalVariables::iCurrentLevel = savedLevel;
-        GlobalVariables::sSceneToBeLoaded = savedScene;
-        GlobalVariables::mGameState = eGAME_STATE::InitialDelay;
-        tl::PlayerPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-
-    Json Ask(const Json& command) { return Json::parse(driver.HandleLine(command.dump())); }
-    Json Ok(const Json& command) {
-        Json a = Ask(command);
-        EXPECT_EQ(a["ok"], true) << command.dump() << " -> " << a.dump();
-        return a;
-    }
-    Json Load(const std::string& scene) {
-        return Ok({{"cmd", "load"}, {"scene", scene}});
-    }
-    Json Get(const std::string& path) { return Ok({{"cmd", "get"}, {"path", path}})["value"]; }
-    std::string State() { return Get("GlobalVariables.mGameState").get<std::string>(); }
-    Json WaitState(const std::string& state, double timeout) {
-        return Ok({{"cmd", "wait"}, {"for", {{"state", state}}}, {"timeout", timeout}});
-    }
+    Json Load(const std::string& scene) { return Ok({{"cmd", "load"}, {"scene", scene}}); }
     double Now() { return Ok({{"cmd", "step"}, {"frames", 0}})["time"].get<double>(); }
-
-    // Opening, doors, and the driver in charge.
-    void DriveOff() {
-        WaitState("StartStation", 10);
-        Ok({{"cmd", "click"}, {"name", "DoorOpen"}});
-        Ok({{"cmd", "wait"}, {"for", {{"active", "DoorClose"}}}, {"timeout", 5}});
-        Ok({{"cmd", "click"}, {"name", "DoorClose"}});
-        WaitState("GamePlay", 3);
-    }
 
     // Several pop-ups carry buttons of the same name; the driver taps the one that is shown.
     void TapOnPausePopUp(const std::string& name) { Ok({{"cmd", "click"}, {"name", name}}); }
@@ -99,11 +41,6 @@ protected:
         WaitState("Pause", 2);
     }
 
-    tl::AutomationDriver driver{1.0 / 60.0};
-    std::filesystem::path folder;
-    bool savedSinglePlayer = false;
-    int savedLevel = 1;
-    std::string savedScene;
 };
 
 TEST_F(GamePlayManagerLevelTest, Level1FromTheOpeningToPauseRetryAndHome) {

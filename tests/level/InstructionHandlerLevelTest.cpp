@@ -22,79 +22,25 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "support/EngineFixture.h"
+#include "support/LevelDriverTest.h"
 #include "train/TrainInspectorPaths.h"
 
 namespace {
 
-using Json = nlohmann::json;
-
-class InstructionHandlerLevelTest : public EngineTest {
+class InstructionHandlerLevelTest : public LevelDriverTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("trackline-hints-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
-        savedSinglePlayer = GlobalVariables::isSinglePlayerMode;
-        savedLevel = GlobalVariables::iCurrentLevel;
-        // The career, where the guided start is offered.
-        GlobalVariables::isSinglePlayerMode = true;
+    bool SinglePlayer() const override { return true; }
 
-        tl::SceneManager::ResetState();
-        tl::RegisterUiAutomation(driver);
-        RegisterCoreInspectorPaths();
-        RegisterTrainInspectorPaths();
-        RegisterLevelControllerInspectorPaths();
-        RegisterLevelInspectorPaths();
-        RegisterStationInspectorPaths();
-        tl::RegisterLevelScenes(std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "levels", {});
-        RegisterPlaceholderMenuScene();
-        RegisterTrainTemplates();
-        tl::SceneManager::Register("Start", [] {});
-        ASSERT_TRUE(tl::SceneManager::LoadSceneNow("Start"));
-    }
-    void TearDown() override {
-        tl::SceneManager::ResetState();
-        EngineTest::TearDown();
-        GlobalVariables::isSinglePlayerMode = savedSinglePlayer;
-        GlobalVariables::iCurrentLevel = savedLevel;
-        GlobalVariables::mGameState = eGAME_STATE::InitialDelay;
-        GlobalVariables::mInsState = e_INSTRUCTION_STATE::NoInstruction;
-        GlobalVariables::mInsSubState = e_INSTRUCTION_STATE::CameraFreeHandMode;
-        GlobalVariables::mInsTrigger = e_INSTRUCTION_TRIGGER::NoTrigger;
-        tl::PlayerPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-
-    Json Ask(const Json& command) { return Json::parse(driver.HandleLine(command.dump())); }
-    Json Ok(const Json& command) {
-        Json a = Ask(command);
-        EXPECT_EQ(a["ok"], true) << command.dump() << " -> " << a.dump();
-        return a;
-    }
     Json Find(const std::string& name) { return Ok({{"cmd", "find"}, {"name", name}}); }
     void Click(const std::string& name) { Ok({{"cmd", "click"}, {"name", name}}); }
     void Advance(double seconds) { Ok({{"cmd", "advance"}, {"seconds", seconds}}); }
     void Throttle(double value) { Ok({{"cmd", "slider"}, {"name", "Accelerometer"}, {"value", value}}); }
-    Json Get(const std::string& path) { return Ok({{"cmd", "get"}, {"path", path}})["value"]; }
     std::string Step() { return Get("GlobalVariables.mInsState").get<std::string>(); }
-    std::string State() { return Get("GlobalVariables.mGameState").get<std::string>(); }
     std::string Hint() { return Find("InstructionText")["text"].get<std::string>(); }
     bool OkOffered() { return Find("InsOkButton")["visible"].get<bool>(); }
-    void WaitState(const std::string& state, double timeout) {
-        Ok({{"cmd", "wait"}, {"for", {{"state", state}}}, {"timeout", timeout}});
-    }
-
-    void DriveOff() {
+    void StartLevel1() {
         Ok({{"cmd", "load"}, {"scene", "Level1"}});
-        WaitState("StartStation", 10);
-        Click("DoorOpen");
-        Ok({{"cmd", "wait"}, {"for", {{"active", "DoorClose"}}}, {"timeout", 5}});
-        Click("DoorClose");
-        WaitState("GamePlay", 3);
+        DriveOff();
         Advance(0.2);
     }
 
@@ -114,15 +60,10 @@ protected:
         EXPECT_LE(std::max(gapBelow, gapAbove), 30.0) << control << " hand " << h.dump() << " control " << c.dump();
         EXPECT_TRUE(hand["visible"].get<bool>());
     }
-
-    tl::AutomationDriver driver{1.0 / 60.0};
-    std::filesystem::path folder;
-    bool savedSinglePlayer = false;
-    int savedLevel = 1;
 };
 
 TEST_F(InstructionHandlerLevelTest, ANewPlayerGetsThroughTheGuidedStartByFollowingTheHints) {
-    DriveOff();
+    StartLevel1();
     EXPECT_EQ(Step(), "CameraButton");
     EXPECT_EQ(Hint(), "Tap this icon to change the camera view.\n Touch and drag to change the angle.");
     EXPECT_TRUE(Find("InsBG")["visible"].get<bool>());
@@ -206,7 +147,7 @@ TEST_F(InstructionHandlerLevelTest, ANewPlayerGetsThroughTheGuidedStartByFollowi
 }
 
 TEST_F(InstructionHandlerLevelTest, AZoneHintReplacesAGuidedStepAndItsOkResumes) {
-    DriveOff();
+    StartLevel1();
     ASSERT_EQ(Step(), "CameraButton");
     GlobalVariables::mInsTrigger = e_INSTRUCTION_TRIGGER::SpeedTrigger;
     GamePlayManager::Instance()->SetInstructionVisibleOnTrigger(e_INSTRUCTION_STATE::SpeedLimit);
@@ -227,7 +168,7 @@ TEST_F(InstructionHandlerLevelTest, AZoneHintReplacesAGuidedStepAndItsOkResumes)
 
 TEST_F(InstructionHandlerLevelTest, AReplayShowsNoGuidedHintsButTheZonesStillDo) {
     Ok({{"cmd", "pref_set"}, {"key", "Qovra_TutorialDone"}, {"int", 1}});
-    DriveOff();
+    StartLevel1();
     EXPECT_EQ(Step(), "NoInstruction");
     EXPECT_FALSE(Find("InsBG")["visible"].get<bool>());
     EXPECT_FALSE(Find("InsHand")["rect"][3].get<double>() > 0.0) << "the hand is parked off screen";
