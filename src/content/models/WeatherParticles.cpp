@@ -19,6 +19,9 @@
 namespace tl {
 namespace {
 
+constexpr float kNearestToEye = 1.5f;  // metres
+
+
 float Wrap(float v, float centre, float half) {
     const float span = 2.0f * half;
     float t = std::fmod(v - centre + half, span);
@@ -111,7 +114,8 @@ void WeatherParticles::Step(float dt, glm::vec3 eye, glm::vec3 forward) {
             p.z += std::cos(time_ * 0.9f + phases_[i]) * 0.4f * dt;
         }
         p = {Wrap(p.x, eye.x, half.x), Wrap(p.y, eye.y, half.y), Wrap(p.z, eye.z, half.z)};
-        bool covered = false;
+        // A flake right at the lens would fill a good part of the screen as a blunt triangle.
+        bool covered = glm::distance(p, eye) < kNearestToEye;
         for (const Shelter* s : near)
             if (p.y < std::max(s->from.y, s->to.y) + s->top && SegmentDistance(p, s->from, s->to) < s->radius) covered = true;
         glm::vec3* corner = &m.positions[i * 3];
