@@ -58,6 +58,36 @@ tl::GLWindow* Window(std::string& why) {
     return window.get();
 }
 
+// The offscreen device, with the multisampling the benchmark's argument asks for.
+tl::GLDevice::Settings DeviceFor(const benchmark::State& state, const tl::GLWindow& w) {
+    tl::GLDevice::Settings s;
+    s.gles = w.gles();
+    s.samples = static_cast<int>(state.range(0));
+    s.drawToDefaultFramebuffer = false;
+    return s;
+}
+
+// Whole engine frames, each waited for until its picture is finished, after a few that
+// upload meshes and compile shaders (not the steady cost); then what they drew.
+void MeasureFrames(benchmark::State& state, const tl::GLWindow& w, const tl::GLDevice::Settings& s) {
+    tl::Renderer& r = tl::Renderer::Get();
+    for (int i = 0; i < 3; ++i) tl::Engine::Get().Frame(1.0 / 60.0);
+    glFinish();
+    const double cpuBefore = ProcessCpuSeconds();
+    for (auto _ : state) {
+        tl::Engine::Get().Frame(1.0 / 60.0);
+        glFinish();
+    }
+    state.counters["cpu_ms_all_threads"] = (ProcessCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = r.stats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(r.stats().triangles);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // Near its top speed the train turns the motion blur on: say whether it was.
+    const auto* blur = tl::FindObjectOfType<tl::MotionBlur>();
+    state.counters["motion_blur"] = blur ? blur->EffectiveBlur() : 0.0f;
+    state.SetLabel(w.description() + (s.samples > 1 ? ", " + std::to_string(s.samples) + "x MSAA" : ", no MSAA"));
+}
+
 void RenderDemoFrame(benchmark::State& state) {
     std::string why;
     tl::GLWindow* w = Window(why);
@@ -67,26 +97,13 @@ void RenderDemoFrame(benchmark::State& state) {
     }
     tl::Engine::Get().Reset();
     tl::Screen::SetSize(1280, 720);
-    tl::GLDevice::Settings s;
-    s.gles = w->gles();
-    s.samples = static_cast<int>(state.range(0));
-    s.drawToDefaultFramebuffer = false;
+    const tl::GLDevice::Settings s = DeviceFor(state, *w);
     tl::Renderer& r = tl::Renderer::Get();
     r.SetDevice(std::make_unique<tl::GLDevice>(s));
     r.InstallFrameHook();
     tl::RegisterRenderDemoScene();
     tl::SceneManager::LoadSceneNow("RenderDemo");
-    // Uploads and shader compiles happen on the first frames; they are not the steady cost.
-    for (int i = 0; i < 3; ++i) tl::Engine::Get().Frame(1.0 / 60.0);
-    glFinish();
-    for (auto _ : state) {
-        tl::Engine::Get().Frame(1.0 / 60.0);
-        glFinish();
-    }
-    state.counters["draw_calls"] = r.stats().drawCalls;
-    state.counters["triangles"] = static_cast<double>(r.stats().triangles);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetLabel(w->description() + (s.samples > 1 ? ", " + std::to_string(s.samples) + "x MSAA" : ", no MSAA"));
+    MeasureFrames(state, *w, s);
     r.RemoveFrameHook();
     tl::Engine::Get().Reset();
     r.SetDevice(nullptr);
@@ -117,10 +134,7 @@ void CareerLevelFrame(benchmark::State& state) {
         return answer.value("ok", false);
     };
 
-    tl::GLDevice::Settings s;
-    s.gles = w->gles();
-    s.samples = static_cast<int>(state.range(0));
-    s.drawToDefaultFramebuffer = false;
+    const tl::GLDevice::Settings s = DeviceFor(state, *w);
     tl::Renderer& r = tl::Renderer::Get();
     r.SetDevice(std::make_unique<tl::GLDevice>(s));
     // The opening and the station stop are not drawn: only the driving is measured, past the
@@ -138,21 +152,7 @@ void CareerLevelFrame(benchmark::State& state) {
         state.SkipWithError("Level1 did not get going");
     } else {
         r.InstallFrameHook();
-        for (int i = 0; i < 3; ++i) tl::Engine::Get().Frame(1.0 / 60.0);
-        glFinish();
-        const double cpuBefore = ProcessCpuSeconds();
-        for (auto _ : state) {
-            tl::Engine::Get().Frame(1.0 / 60.0);
-            glFinish();
-        }
-        state.counters["cpu_ms_all_threads"] = (ProcessCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
-        state.counters["draw_calls"] = r.stats().drawCalls;
-        state.counters["triangles"] = static_cast<double>(r.stats().triangles);
-        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-        // Near its top speed the train turns the motion blur on: say whether it was.
-        const auto* blur = tl::FindObjectOfType<tl::MotionBlur>();
-        state.counters["motion_blur"] = blur ? blur->EffectiveBlur() : 0.0f;
-        state.SetLabel(w->description() + (s.samples > 1 ? ", " + std::to_string(s.samples) + "x MSAA" : ", no MSAA"));
+        MeasureFrames(state, *w, s);
     }
     r.RemoveFrameHook();
     tl::InterfacePainter::Uninstall();
