@@ -6,6 +6,7 @@
 
 #include "app/AutomationDriver.h"
 #include "app/Registration.h"
+#include "core/GlobalVariables.h"
 #include "platform/audio/Audio.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
@@ -60,6 +61,9 @@ bool App::Start(const Options& options) {
     // Runs without a display stay silent; the silent device still records what played.
     Audio::Init(options.headless || options.offscreen || options.trainTest);
     RegisterEverything(g_assets, options.levelDirs);
+    // There is no mode screen yet: the game opens straight into the career, with its guided
+    // first level and the train's progress along the line.
+    GlobalVariables::isSinglePlayerMode = true;
     Log::Info("Trackline started (data folder " + folder.string() + ")");
     return true;
 }
