@@ -27,6 +27,8 @@ void InstallInterfaceLook() {
     P::SetSpriteIcon("ui/direction_backward", S::ArrowDown);
     P::SetSpriteIcon("ui/sound_on", S::Speaker);
     P::SetSpriteIcon("ui/sound_off", S::SpeakerMuted);
+    // The tutorial's second hand, for presses and swipes: the pointing arrow with a fingertip.
+    P::SetSpriteIcon("ui/hand_press", S::Disc);
 }
 
 }  // namespace tl
