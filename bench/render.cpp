@@ -88,15 +88,23 @@ void MeasureFrames(benchmark::State& state, const tl::GLWindow& w, const tl::GLD
     state.SetLabel(w.description() + (s.samples > 1 ? ", " + std::to_string(s.samples) + "x MSAA" : ", no MSAA"));
 }
 
-void RenderDemoFrame(benchmark::State& state) {
+// The offscreen context and an empty world at 1280 x 720; null (the benchmark skipped) when no
+// context can be made.
+tl::GLWindow* FreshWorld(benchmark::State& state) {
     std::string why;
     tl::GLWindow* w = Window(why);
     if (!w) {
         state.SkipWithError(("no OpenGL context: " + why).c_str());
-        return;
+        return nullptr;
     }
     tl::Engine::Get().Reset();
     tl::Screen::SetSize(1280, 720);
+    return w;
+}
+
+void RenderDemoFrame(benchmark::State& state) {
+    tl::GLWindow* w = FreshWorld(state);
+    if (!w) return;
     const tl::GLDevice::Settings s = DeviceFor(state, *w);
     tl::Renderer& r = tl::Renderer::Get();
     r.SetDevice(std::make_unique<tl::GLDevice>(s));
@@ -111,14 +119,8 @@ void RenderDemoFrame(benchmark::State& state) {
 BENCHMARK(RenderDemoFrame)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void CareerLevelFrame(benchmark::State& state) {
-    std::string why;
-    tl::GLWindow* w = Window(why);
-    if (!w) {
-        state.SkipWithError(("no OpenGL context: " + why).c_str());
-        return;
-    }
-    tl::Engine::Get().Reset();
-    tl::Screen::SetSize(1280, 720);
+    tl::GLWindow* w = FreshWorld(state);
+    if (!w) return;
     const auto folder = std::filesystem::temp_directory_path() / ("trackline-bench-render-" + std::to_string(::getpid()));
     tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
     tl::Audio::Init(true);
