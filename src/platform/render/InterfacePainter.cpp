@@ -122,10 +122,32 @@ void Fill(Target& t, const std::vector<glm::vec2>& local, const glm::mat4& world
         rim.a = 0;
         v.push_back({here + m, t.solidUv, rim});
     }
+    // A convex outline is filled in bands that zigzag between its two sides, so a panel is a few
+    // wide triangles; a fan from the middle would be slivers that all meet at one point, which a
+    // software rasteriser pays for at every block they touch. Other outlines keep the fan.
+    bool convex = !centre;
+    for (std::size_t i = 0; convex && i < n; ++i) {
+        const glm::vec2 a = screen[i], b = screen[(i + 1) % n], e = screen[(i + 2) % n];
+        const float turn = (b.x - a.x) * (e.y - b.y) - (b.y - a.y) * (e.x - b.x);
+        convex = turn * outward >= -1e-3f;
+    }
+    if (convex) {
+        std::uint32_t l = 1, r = static_cast<std::uint32_t>(n);
+        for (bool fromLeft = true; l + 1 < r; fromLeft = !fromLeft) {
+            if (fromLeft) {
+                idx.insert(idx.end(), {l, l + 1, r});
+                ++l;
+            } else {
+                idx.insert(idx.end(), {l, r - 1, r});
+                --r;
+            }
+        }
+    }
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t a = 1 + i, b = 1 + (i + 1) % static_cast<std::uint32_t>(n);
         const std::uint32_t oa = a + static_cast<std::uint32_t>(n), ob = b + static_cast<std::uint32_t>(n);
-        idx.insert(idx.end(), {0u, a, b, a, ob, b, a, oa, ob});
+        if (!convex) idx.insert(idx.end(), {0u, a, b});
+        idx.insert(idx.end(), {a, ob, b, a, oa, ob});
     }
     t.Triangles(v, idx);
 }
