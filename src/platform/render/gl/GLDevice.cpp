@@ -121,7 +121,10 @@ GLuint Link(const std::string& header, const char* vs, const char* fs, std::stri
     return p;
 }
 
-void MakeTarget(Target& t, int w, int h, int samples, bool depth) {
+// Colour targets hold blue-green-red-alpha bytes where the API allows it (desktop GL): that is
+// the order a software rasteriser keeps windows in, and it draws into and copies out of such a
+// target far quicker than one in red-green-blue-alpha order. OpenGL ES keeps RGBA.
+void MakeTarget(Target& t, int w, int h, int samples, bool depth, bool gles) {
     t.Release();
     t.width = w;
     t.height = h;
@@ -136,9 +139,15 @@ void MakeTarget(Target& t, int w, int h, int samples, bool depth) {
     } else {
         glGenTextures(1, &t.colorTexture);
         glBindTexture(GL_TEXTURE_2D, t.colorTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        if (gles) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        } else {
+            // The unsized internal format lets the driver store the bytes in the order given.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        }
+        // Read back texel for pixel: the copy passes sample exactly at texel centres.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colorTexture, 0);
@@ -254,7 +263,7 @@ struct GLDevice::Impl {
         if (auxFailed) return false;
         std::string log;
         skyProgram = Link(header, glsl::kSkyVertex, glsl::kSkyFragment, log);
-        blitProgram = Link(header, glsl::kFullscreenVertex, glsl::kBlitFragment, log);
+        blitProgram = Link(header, glsl::kCopyVertex, glsl::kBlitFragment, log);
         overlayProgram = Link(header, glsl::kOverlayVertex, glsl::kOverlayFragment, log);
         overlaySolidProgram = Link(header, glsl::kOverlayVertex, glsl::kOverlaySolidFragment, log);
         if (!skyProgram || !blitProgram || !overlayProgram || !overlaySolidProgram) {
@@ -456,10 +465,12 @@ struct GLDevice::Impl {
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
 
-    // Draws a texture over the whole of the bound target.
+    // Draws a target's picture over the whole of the bound target; blended, `alpha` of it over
+    // what is there (premultiplied, which is the blend the quick path takes).
     void Copy(GLuint texture, float alpha, bool blend) {
         glUseProgram(blitProgram);
-        glUniform4f(blitTint, 1.0f, 1.0f, 1.0f, alpha);
+        const float a = blend ? alpha : 1.0f;
+        glUniform4f(blitTint, a, a, a, a);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
         glDisable(GL_DEPTH_TEST);
@@ -467,13 +478,13 @@ struct GLDevice::Impl {
         glDisable(GL_CULL_FACE);
         glDisable(GL_SCISSOR_TEST);
         if (blend) {
-            // The picture's alpha is never read, so the plain blend (the renderer's quickest).
             glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         } else {
             glDisable(GL_BLEND);
         }
-        FullscreenTriangle();
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
         glDisable(GL_BLEND);
     }
 
@@ -572,9 +583,10 @@ void GLDevice::BeginFrame(int width, int height) {
     if (d.width != width || d.height != height || !d.scene.fbo) {
         d.width = width;
         d.height = height;
-        MakeTarget(d.scene, width, height, d.multisampled ? d.settings.samples : 0, true);
-        if (d.multisampled) MakeTarget(d.compose, width, height, 0, false);
-        MakeTarget(d.quarter, std::max(width / 4, 1), std::max(height / 4, 1), 0, false);
+        const bool gles = d.settings.gles;
+        MakeTarget(d.scene, width, height, d.multisampled ? d.settings.samples : 0, true, gles);
+        if (d.multisampled) MakeTarget(d.compose, width, height, 0, false, gles);
+        MakeTarget(d.quarter, std::max(width / 4, 1), std::max(height / 4, 1), 0, false, gles);
     }
     // A new frame's instance data goes into fresh storage, so the last frame's draws never wait.
     if (d.instanceCapacity) {
@@ -811,7 +823,7 @@ void GLDevice::ApplyMotionBlur(std::uint64_t effectId, float keep, bool extraBlu
     Target& out = d.Compose();
     Target& accum = d.accumulations[effectId];
     const bool fresh = accum.width != d.width || accum.height != d.height || !accum.fbo;
-    if (fresh) MakeTarget(accum, d.width, d.height, 0, false);
+    if (fresh) MakeTarget(accum, d.width, d.height, 0, false, d.settings.gles);
     if (fresh || accum.lastFrame + 1 != d.frameNumber) {
         // A new or resized buffer, or one left out of the frames just gone (the blur was off),
         // starts from this frame, so no stale picture ever shows.

@@ -246,13 +246,17 @@ void main() {
 }
 )";
 
-const char* const kFullscreenVertex = R"(
+// A copy of a picture over the whole target: two triangles from the vertex number alone, and a
+// texture read at the texel under each pixel (nearest filtering). Kept to exactly that — read,
+// times a constant — because a software rasteriser has a fast path for such passes into a
+// target without depth, many times quicker than its general one.
+const char* const kCopyVertex = R"(
 out vec2 v_uv;
 void main() {
-    // One triangle that covers the screen, from the vertex number alone.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    int k = gl_VertexID == 3 ? 0 : gl_VertexID == 4 ? 2 : gl_VertexID == 5 ? 3 : gl_VertexID;
+    vec2 p = vec2(k == 1 || k == 2 ? 1.0 : -1.0, k >= 2 ? 1.0 : -1.0);
     v_uv = p * 0.5 + 0.5;
-    gl_Position = vec4(p, 1.0, 1.0);
+    gl_Position = vec4(p, 0.0, 1.0);
 }
 )";
 
@@ -262,7 +266,7 @@ uniform sampler2D u_source;
 uniform vec4 u_tint;
 layout(location = 0) out vec4 o_color;
 void main() {
-    o_color = texelFetch(u_source, ivec2(gl_FragCoord.xy), 0) * u_tint;
+    o_color = texture(u_source, v_uv) * u_tint;
 }
 )";
 

@@ -10,9 +10,9 @@ std::string VersionLine(bool gles);
 
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
-extern const char* const kFullscreenVertex;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kCopyVertex;
 extern const char* const kBlitFragment;
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
