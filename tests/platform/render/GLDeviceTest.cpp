@@ -4,6 +4,7 @@
 
 #include "platform/render/Bitmap.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList2D.h"
 #include "platform/render/Font.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -172,6 +173,30 @@ TEST_F(GLPictureTest, MotionBlurLeavesAFadingTrail) {
     EXPECT_EQ(img.width, 800);
     EXPECT_EQ(Pixel(img, {-3.0f, 0.0f}).r, 0);
     EXPECT_EQ(blur->accumTexture, glm::ivec2(800, 600));
+    EXPECT_FALSE(Logged("OpenGL error"));
+}
+
+// The interface goes over the blurred picture and never into the blur's memory: a panel shown
+// for one frame leaves no ghost in the next.
+TEST_F(GLPictureTest, TheInterfaceIsDrawnOverTheBlurAndLeavesNoTrail) {
+    auto* blur = camera->gameObject()->AddComponent<tl::MotionBlur>();
+    blur->blurAmount = 0.5f;
+    blur->_maxblurAmount = 0.5f;
+    blur->isBlurActivate = true;
+    square->transform().SetPosition({3.0f, 0.0f, 0.0f});
+    bool panel = true;
+    const int id = tl::Renderer::Get().AddOverlay(0, [&panel](tl::DrawList2D& list) {
+        if (panel) list.AddRect({100.0f, 100.0f}, {200.0f, 200.0f}, {0.0f, 1.0f, 0.0f, 1.0f});
+    });
+    RenderFrame();
+    tl::Bitmap img = RenderFrame();
+    EXPECT_EQ(img.At(150, img.height - 150).g, 255);
+    EXPECT_EQ(Pixel(img, {3.0f, 0.0f}).r, 255);
+    panel = false;
+    img = RenderFrame();
+    EXPECT_EQ(img.At(150, img.height - 150).g, 0);
+    EXPECT_EQ(Pixel(img, {3.0f, 0.0f}).r, 255);
+    tl::Renderer::Get().RemoveOverlay(id);
     EXPECT_FALSE(Logged("OpenGL error"));
 }
 

@@ -187,7 +187,6 @@ struct GLDevice::Impl {
           skySunGlow = -1, skyHorizonFog = -1, skyMode = -1, skyViewDirection = -1;
     GLuint domeVao = 0, domeVbo = 0, domeIbo = 0, sunVao = 0, sunVbo = 0;
     GLsizei domeIndexCount = 0;
-    GLint blitTint = -1;
     GLint overlayScreen = -1, overlayMode = -1, overlaySolidScreen = -1;
 
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
@@ -199,9 +198,10 @@ struct GLDevice::Impl {
     GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
 
     Target scene;    // drawn into; multisampled when asked for
-    Target compose;  // the resolved picture (the scene target itself without multisampling)
+    Target compose;  // the resolved picture; without multisampling, the blurred one (no depth)
     Target quarter;
     bool multisampled = false;
+    bool composeInUse = false;  // without multisampling: this frame's picture went to the compose target
     bool sceneDirty = false;    // the scene target has pictures the compose target lacks
     bool composeAhead = false;  // the compose target is newer than the scene target
     int width = 0, height = 0;
@@ -211,7 +211,7 @@ struct GLDevice::Impl {
     int glErrorsReported = 0;
     bool haveFrame = false;
 
-    Target& Compose() { return multisampled ? compose : scene; }
+    Target& Compose() { return multisampled || composeInUse ? compose : scene; }
 
     SurfaceProgram* Surface(unsigned variant) {
         SurfaceProgram& p = surface[variant];
@@ -283,7 +283,6 @@ struct GLDevice::Impl {
         skyMode = glGetUniformLocation(skyProgram, "u_mode");
         skyViewDirection = glGetUniformLocation(skyProgram, "u_viewDirection");
         BuildDome();
-        blitTint = glGetUniformLocation(blitProgram, "u_tint");
         glUseProgram(blitProgram);
         glUniform1i(glGetUniformLocation(blitProgram, "u_source"), 0);
         overlayScreen = glGetUniformLocation(overlayProgram, "u_screen");
@@ -466,11 +465,10 @@ struct GLDevice::Impl {
     }
 
     // Draws a target's picture over the whole of the bound target; blended, `alpha` of it over
-    // what is there (premultiplied, which is the blend the quick path takes).
+    // what is there. The shader only reads, and the share comes from the blend colour, which keeps
+    // the pass on the quick path.
     void Copy(GLuint texture, float alpha, bool blend) {
         glUseProgram(blitProgram);
-        const float a = blend ? alpha : 1.0f;
-        glUniform4f(blitTint, a, a, a, a);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
         glDisable(GL_DEPTH_TEST);
@@ -479,7 +477,8 @@ struct GLDevice::Impl {
         glDisable(GL_SCISSOR_TEST);
         if (blend) {
             glEnable(GL_BLEND);
-            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendColor(0.0f, 0.0f, 0.0f, alpha);
+            glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
         } else {
             glDisable(GL_BLEND);
         }
@@ -596,6 +595,7 @@ void GLDevice::BeginFrame(int width, int height) {
     }
     d.sceneDirty = false;
     d.composeAhead = false;
+    d.composeInUse = false;
     ++d.frameNumber;
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -611,6 +611,7 @@ void GLDevice::BeginView(const ViewSetup& v) {
         glViewport(0, 0, d.width, d.height);
         if (d.Aux()) d.Copy(d.compose.colorTexture, 1.0f, false);
         d.composeAhead = false;
+        d.composeInUse = false;
     }
     d.view = v;
     ++d.viewSerial;
@@ -821,6 +822,11 @@ void GLDevice::ApplyMotionBlur(std::uint64_t effectId, float keep, bool extraBlu
     if (!d.Aux()) return;
     d.Resolve();
     Target& out = d.Compose();
+    // The blurred picture goes to the compose target, which has no depth: a software rasteriser
+    // copies into and draws over such a target by its quick path.
+    if (d.compose.width != d.width || d.compose.height != d.height || !d.compose.fbo) {
+        MakeTarget(d.compose, d.width, d.height, 0, false, d.settings.gles);
+    }
     Target& accum = d.accumulations[effectId];
     const bool fresh = accum.width != d.width || accum.height != d.height || !accum.fbo;
     if (fresh) MakeTarget(accum, d.width, d.height, 0, false, d.settings.gles);
@@ -838,12 +844,13 @@ void GLDevice::ApplyMotionBlur(std::uint64_t effectId, float keep, bool extraBlu
         d.Copy(out.colorTexture, 1.0f - keep, true);
     }
     accum.lastFrame = d.frameNumber;
-    Blit(accum, out);
+    Blit(accum, d.compose);
     glBindFramebuffer(GL_FRAMEBUFFER, d.scene.fbo);
     glViewport(0, 0, d.width, d.height);
-    // With multisampling the scene target still holds the unblurred picture; the next view
-    // continues from the compose target instead.
-    d.composeAhead = d.multisampled;
+    // The scene target still holds the unblurred picture; the interface goes over the compose
+    // target, and a further view continues from it.
+    d.composeInUse = !d.multisampled;
+    d.composeAhead = true;
     d.sceneDirty = false;
 }
 
@@ -893,8 +900,8 @@ void GLDevice::DrawOverlay(const DrawList2D& list) {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    // The overlay lives in the compose target only.
-    d.composeAhead = d.multisampled;
+    // The overlay lives in the compose target only (with multisampling, or over a blur).
+    d.composeAhead = d.multisampled || d.composeInUse;
     d.sceneDirty = false;
 }
 

@@ -247,9 +247,9 @@ void main() {
 )";
 
 // A copy of a picture over the whole target: two triangles from the vertex number alone, and a
-// texture read at the texel under each pixel (nearest filtering). Kept to exactly that — read,
-// times a constant — because a software rasteriser has a fast path for such passes into a
-// target without depth, many times quicker than its general one.
+// texture read at the texel under each pixel (nearest filtering). Kept to exactly that, a read
+// and nothing else, because a software rasteriser has a fast path for such passes into a target
+// without depth, many times quicker than its general one.
 const char* const kCopyVertex = R"(
 out vec2 v_uv;
 void main() {
@@ -263,10 +263,9 @@ void main() {
 const char* const kBlitFragment = R"(
 in vec2 v_uv;
 uniform sampler2D u_source;
-uniform vec4 u_tint;
 layout(location = 0) out vec4 o_color;
 void main() {
-    o_color = texture(u_source, v_uv) * u_tint;
+    o_color = texture(u_source, v_uv);
 }
 )";
 
