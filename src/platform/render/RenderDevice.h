@@ -64,6 +64,9 @@ struct DrawItem {
     const Texture* lightmap = nullptr;
     const InstanceData* instances = nullptr;
     int instanceCount = 0;
+    // Which of the view's lamps can reach what this draws (bit i: lamp i); the others are left
+    // out of its lighting, which is most of the cost of a lit pixel at night.
+    std::uint32_t lampMask = ~0u;
 };
 
 // The graphics side of the renderer. The renderer decides what to draw; a device draws it.

@@ -66,6 +66,7 @@ struct Candidate {
     std::uint32_t count;
     InstanceData instance;
     float distance;
+    std::uint32_t lamps;  // the view's lamps whose reach touches it
 };
 
 bool SameDraw(const Candidate& a, const Candidate& b) {
@@ -234,6 +235,14 @@ void Renderer::DrawCamera(Camera& cam, float effectSeconds) {
     // Beyond this distance the haze hides a surface completely (less than half a step of an
     // 8-bit colour shows through), so whatever lies wholly beyond it need not be drawn.
     const float hazeLimit = cam.orthographic ? 0.0f : FogHidesBeyond(rs);
+    auto lampsReaching = [&v](const BoundingBox& b) {
+        std::uint32_t mask = 0;
+        for (std::size_t i = 0; i < v.lamps.size() && i < 32; ++i) {
+            const LampData& l = v.lamps[i];
+            if (glm::distance(glm::clamp(l.position, b.min, b.max), l.position) < l.range) mask |= 1u << i;
+        }
+        return mask;
+    };
     auto culled = [&](const BoundingBox& b, int layer, glm::vec2 lodRange, float& distance) {
         if ((cam.cullingMask & (1u << (layer & 31))) == 0) return true;
         if (b.empty()) return true;
@@ -264,18 +273,19 @@ void Renderer::DrawCamera(Camera& cam, float effectSeconds) {
         const Material* mat = r->sharedMaterial.get();
         if (mat->shader == Material::Shader::SkyGradient) continue;  // a sky is not a surface
         Candidate c{r->mesh.get(), mat, LightmapSettings::At(r->lightmapIndex), 0,
-                    static_cast<std::uint32_t>(r->mesh->indices.size()), {model, r->lightmapScaleOffset}, distance};
+                    static_cast<std::uint32_t>(r->mesh->indices.size()), {model, r->lightmapScaleOffset}, distance, lampsReaching(wb)};
         (mat->transparent() ? transparent : opaque).push_back(c);
     }
     for (const auto& b : StaticBatching::Batches()) {
         float distance = 0.0f;
         if (culled(b->bounds, b->layer, b->lodRange, distance)) continue;
         const Texture* lm = LightmapSettings::At(b->lightmapIndex);
+        const std::uint32_t lamps = lampsReaching(b->bounds);
         // Runs of neighbouring sources that still draw become one call each.
         std::uint32_t runStart = 0, runCount = 0;
         auto flush = [&] {
             if (!runCount) return;
-            Candidate c{b->mesh.get(), b->material.get(), lm, runStart, runCount, {}, distance};
+            Candidate c{b->mesh.get(), b->material.get(), lm, runStart, runCount, {}, distance, lamps};
             (b->material->transparent() ? transparent : opaque).push_back(c);
             ++stats_.staticBatches;
             runCount = 0;
@@ -322,9 +332,13 @@ void Renderer::DrawCamera(Camera& cam, float effectSeconds) {
     instances_.reserve(opaque.size() + transparent.size());
     for (const Group& g : groups) {
         const std::size_t base = instances_.size();
-        for (std::size_t k = g.begin; k < g.end; ++k) instances_.push_back(opaque[k].instance);
+        std::uint32_t lamps = 0;
+        for (std::size_t k = g.begin; k < g.end; ++k) {
+            instances_.push_back(opaque[k].instance);
+            lamps |= opaque[k].lamps;
+        }
         const Candidate& c = opaque[g.begin];
-        DrawItem item{c.mesh, c.first, c.count, c.material, c.lightmap, instances_.data() + base, static_cast<int>(g.end - g.begin)};
+        DrawItem item{c.mesh, c.first, c.count, c.material, c.lightmap, instances_.data() + base, static_cast<int>(g.end - g.begin), lamps};
         device_->Draw(item);
         ++stats_.drawCalls;
         stats_.triangles += static_cast<long long>(c.count / 3) * item.instanceCount;
@@ -343,7 +357,7 @@ void Renderer::DrawCamera(Camera& cam, float effectSeconds) {
     });
     for (const Candidate& c : transparent) {
         instances_.push_back(c.instance);
-        DrawItem item{c.mesh, c.first, c.count, c.material, c.lightmap, &instances_.back(), 1};
+        DrawItem item{c.mesh, c.first, c.count, c.material, c.lightmap, &instances_.back(), 1, c.lamps};
         device_->Draw(item);
         ++stats_.drawCalls;
         stats_.triangles += static_cast<long long>(c.count / 3);

@@ -18,6 +18,7 @@ public:
         std::uint32_t firstIndex, indexCount;
         std::vector<tl::InstanceData> instances;
         int view;
+        std::uint32_t lampMask;
     };
     struct Blur {
         std::uint64_t id;
@@ -38,7 +39,8 @@ public:
     void BeginView(const tl::ViewSetup& v) override { views.push_back(v); }
     void Draw(const tl::DrawItem& i) override {
         draws.push_back({i.mesh, i.material, i.lightmap, i.firstIndex, i.indexCount,
-                         std::vector<tl::InstanceData>(i.instances, i.instances + i.instanceCount), static_cast<int>(views.size()) - 1});
+                         std::vector<tl::InstanceData>(i.instances, i.instances + i.instanceCount), static_cast<int>(views.size()) - 1,
+                         i.lampMask});
     }
     void DrawSky(const tl::ViewSetup&, const tl::Material& sky) override { skies.push_back(&sky); }
     void ApplyMotionBlur(std::uint64_t id, float keep, bool extra) override { blurs.push_back({id, keep, extra}); }

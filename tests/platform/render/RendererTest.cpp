@@ -298,6 +298,7 @@ TEST_F(RendererTest, NearestLampsAndTheSun) {
         if (i == 0) l->SetEnabled(false);
     }
     Place({0, 0, 10});
+    auto* far = Place({0, 0, 60}, 0, tl::Material::Make("Far", {0.5f, 0.5f, 0.5f, 1.0f}));
     Render();
     const tl::ViewSetup& v = device->views.at(0);
     EXPECT_TRUE(v.hasSun);
@@ -305,6 +306,12 @@ TEST_F(RendererTest, NearestLampsAndTheSun) {
     ASSERT_EQ(v.lamps.size(), static_cast<std::size_t>(tl::Light::kMaxLamps));
     EXPECT_NEAR(v.lamps[0].position.z, 15.0f, 1e-4f);  // the disabled one is left out
     EXPECT_NEAR(v.lamps.back().position.z, 85.0f, 1e-4f);
+    // Each draw is lit only by the lamps whose reach touches it.
+    EXPECT_EQ(device->DrawsOf(cube.get()).size(), 2u);
+    for (const RecordingDevice::Call& c : device->DrawsOf(cube.get())) {
+        const bool isFar = c.material == far->sharedMaterial.get();
+        EXPECT_EQ(c.lampMask, isFar ? 0b110000u : 0b1u);  // lamps at 55 and 65 m; at 15 m
+    }
     // The scene's chosen sun wins over brightness.
     tl::RenderSettings::Current().sun = weak;
     Render();

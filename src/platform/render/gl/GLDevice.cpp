@@ -68,6 +68,7 @@ struct SurfaceProgram {
     GLuint id = 0;
     bool failed = false;
     std::uint64_t viewSerial = 0;
+    std::uint32_t lampMask = 0;  // the lamps now in its uniforms
     GLint viewProj = -1, textureST = -1, textureFade = -1, color = -1, vertexColors = -1, emission = -1, alphaCutoff = -1, specular = -1;
     GLint cameraPosition = -1, sunDirection = -1, sunColor = -1, ambientSky = -1, ambientEquator = -1, ambientGround = -1;
     GLint lampCount = -1, lampPositionRange = -1, lampColor = -1, lampDirectionCos = -1, lampCosInner = -1;
@@ -653,7 +654,9 @@ void GLDevice::Draw(const DrawItem& item) {
     if (mat.blend == Material::Blend::Cutout) variant |= kCutout;
     if (item.lightmap && (variant & kLit)) variant |= kLightmap;
     if (mat.blend == Material::Blend::Additive) variant |= kAdditive;
-    if ((variant & kLit) && !d.view.lamps.empty()) variant |= kLamps;
+    const std::size_t lampsInView = std::min<std::size_t>(d.view.lamps.size(), 8);
+    const std::uint32_t lampMask = item.lampMask & ((1u << lampsInView) - 1u);
+    if ((variant & kLit) && lampMask) variant |= kLamps;
     SurfaceProgram* p = d.Surface(variant);
     if (!p) return;
     GpuMesh* gm = d.MeshBuffers(*item.mesh);
@@ -674,26 +677,31 @@ void GLDevice::Draw(const DrawItem& item) {
         glUniform3fv(p->ambientSky, 1, glm::value_ptr(v.ambientSky));
         glUniform3fv(p->ambientEquator, 1, glm::value_ptr(v.ambientEquator));
         glUniform3fv(p->ambientGround, 1, glm::value_ptr(v.ambientGround));
-        const int lamps = static_cast<int>(std::min<std::size_t>(v.lamps.size(), 8));
-        if (variant & kLamps) {
-            glUniform1i(p->lampCount, lamps);
-            std::array<glm::vec4, 8> pr{}, col{}, dir{};
-            std::array<float, 8> inner{};
-            for (int i = 0; i < lamps; ++i) {
-                const LampData& l = v.lamps[static_cast<std::size_t>(i)];
-                pr[static_cast<std::size_t>(i)] = glm::vec4(l.position, std::max(l.range, 1e-3f));
-                col[static_cast<std::size_t>(i)] = glm::vec4(l.color, 0.0f);
-                dir[static_cast<std::size_t>(i)] = glm::vec4(l.direction, l.cosOuter);
-                inner[static_cast<std::size_t>(i)] = std::max(l.cosInner, l.cosOuter + 1e-3f);
-            }
-            glUniform4fv(p->lampPositionRange, lamps, glm::value_ptr(pr[0]));
-            glUniform4fv(p->lampColor, lamps, glm::value_ptr(col[0]));
-            glUniform4fv(p->lampDirectionCos, lamps, glm::value_ptr(dir[0]));
-            glUniform1fv(p->lampCosInner, lamps, inner.data());
-        }
         const float mode = v.fog ? static_cast<float>(v.fogMode + 1) : 0.0f;
         glUniform4f(p->fog, mode, v.fogDensity, v.fogStart, v.fogEnd);
         glUniform3fv(p->fogColor, 1, glm::value_ptr(v.fogColor));
+        p->lampMask = 0;
+    }
+    if ((variant & kLamps) && p->lampMask != lampMask) {
+        // Only the lamps that reach this draw, packed to the front.
+        p->lampMask = lampMask;
+        std::array<glm::vec4, 8> pr{}, col{}, dir{};
+        std::array<float, 8> inner{};
+        int lamps = 0;
+        for (std::size_t i = 0; i < lampsInView; ++i) {
+            if (!(lampMask & (1u << i))) continue;
+            const LampData& l = d.view.lamps[i];
+            const auto k = static_cast<std::size_t>(lamps++);
+            pr[k] = glm::vec4(l.position, std::max(l.range, 1e-3f));
+            col[k] = glm::vec4(l.color, 0.0f);
+            dir[k] = glm::vec4(l.direction, l.cosOuter);
+            inner[k] = std::max(l.cosInner, l.cosOuter + 1e-3f);
+        }
+        glUniform1i(p->lampCount, lamps);
+        glUniform4fv(p->lampPositionRange, lamps, glm::value_ptr(pr[0]));
+        glUniform4fv(p->lampColor, lamps, glm::value_ptr(col[0]));
+        glUniform4fv(p->lampDirectionCos, lamps, glm::value_ptr(dir[0]));
+        glUniform1fv(p->lampCosInner, lamps, inner.data());
     }
     glUniform4f(p->textureST, mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x, mat.mainTextureOffset.y);
     if (mat.mainTexture && mat.textureFadeDistance > 0.0f) {
