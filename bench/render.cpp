@@ -13,7 +13,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -74,11 +77,16 @@ void MeasureFrames(benchmark::State& state, const tl::GLWindow& w, const tl::GLD
     for (int i = 0; i < 3; ++i) tl::Engine::Get().Frame(1.0 / 60.0);
     glFinish();
     const double cpuBefore = ProcessCpuSeconds();
+    // A steady rate needs every frame on time, not just the average: keep the slowest one too.
+    double slowest = 0.0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         tl::Engine::Get().Frame(1.0 / 60.0);
         glFinish();
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["cpu_ms_all_threads"] = (ProcessCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["slowest_frame_ms"] = slowest;
     state.counters["draw_calls"] = r.stats().drawCalls;
     state.counters["triangles"] = static_cast<double>(r.stats().triangles);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -118,17 +126,27 @@ void RenderDemoFrame(benchmark::State& state) {
 }
 BENCHMARK(RenderDemoFrame)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void CareerLevelFrame(benchmark::State& state) {
+// The first career level driven at full throttle; with a theme, the same level dressed in it.
+void DriveFirstLevel(benchmark::State& state, const std::string& theme) {
     tl::GLWindow* w = FreshWorld(state);
     if (!w) return;
     const auto folder = std::filesystem::temp_directory_path() / ("trackline-bench-render-" + std::to_string(::getpid()));
+    std::filesystem::path levels = std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "levels";
+    if (!theme.empty()) {
+        std::ifstream in(levels / "Level1.json");
+        nlohmann::json level = nlohmann::json::parse(in);
+        level["scenery"]["theme"] = theme;
+        levels = folder / "levels";
+        std::filesystem::create_directories(levels);
+        std::ofstream(levels / "Level1.json") << level.dump();
+    }
     tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
     tl::Audio::Init(true);
     RegisterTrainTemplates();
     tl::LevelModels::Enable(true);
     tl::InstallInterfaceLook();
     tl::InterfacePainter::Install();
-    tl::RegisterLevelScenes(std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "levels", {});
+    tl::RegisterLevelScenes(levels, {});
     tl::AutomationDriver driver(1.0 / 60.0);
     tl::RegisterUiAutomation(driver);
     auto ask = [&driver](const nlohmann::json& command) {
@@ -165,7 +183,20 @@ void CareerLevelFrame(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
+void CareerLevelFrame(benchmark::State& state) { DriveFirstLevel(state, ""); }
+void ThemedLevelFrame(benchmark::State& state, const char* theme) { DriveFirstLevel(state, theme); }
+
 // A fixed number of frames, so every run draws the same stretch of the line.
 BENCHMARK(CareerLevelFrame)->Arg(0)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
+#define TRACKLINE_THEMED(theme) \
+    BENCHMARK_CAPTURE(ThemedLevelFrame, theme, #theme)->Arg(0)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime()
+TRACKLINE_THEMED(hills);
+TRACKLINE_THEMED(desert);
+TRACKLINE_THEMED(snow);
+TRACKLINE_THEMED(city);
+TRACKLINE_THEMED(forest);
+TRACKLINE_THEMED(coast);
+TRACKLINE_THEMED(river);
+TRACKLINE_THEMED(night);
 
 }  // namespace
