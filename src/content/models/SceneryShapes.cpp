@@ -52,16 +52,20 @@ void Windows(MeshBuilder& main, glm::vec3 centre, glm::vec3 size, int axis, floa
             MeshBuilder& b = lit ? *g_litWindows : main;
             const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(count) - 0.5f;
             const float y = y0 + static_cast<float>(r) * 3.0f;
+            // A pane a little proud of the wall: only its face can be seen, so it is one quad.
             glm::vec3 c = centre;
             c.y = y;
+            const glm::vec3 up{0.0f, 0.65f, 0.0f};
             if (axis == 0) {
-                c.x += face * (size.x * 0.5f + 0.03f);
+                c.x += face * (size.x * 0.5f + 0.07f);
                 c.z += t * along;
-                b.AddBox(c, {0.08f, 1.3f, 1.0f});
+                const glm::vec3 across{0.0f, 0.0f, 0.5f};
+                b.AddQuad(c - across - up, c + across - up, c + across + up, c - across + up, {face, 0.0f, 0.0f});
             } else {
-                c.z += face * (size.z * 0.5f + 0.03f);
+                c.z += face * (size.z * 0.5f + 0.07f);
                 c.x += t * along;
-                b.AddBox(c, {1.0f, 1.3f, 0.08f});
+                const glm::vec3 across{0.5f, 0.0f, 0.0f};
+                b.AddQuad(c - across - up, c + across - up, c + across + up, c - across + up, {0.0f, 0.0f, face});
             }
         }
     }
