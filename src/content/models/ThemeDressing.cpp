@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -103,38 +104,48 @@ bool Clear(const std::vector<KeepOut>& keepOuts, glm::vec3 p, float radius) {
     return true;
 }
 
-// Copies of shapes gathered into one mesh per stretch, material and layer.
+// Copies of shapes gathered into one mesh per stretch, material and layer. A shape given with a
+// coarse copy gets two meshes per stretch, the fine one drawn near and the coarse one beyond.
 class Merger {
 public:
     void Add(const std::string& label, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material, int layer, float at,
-             const glm::mat4& m) {
+             const glm::mat4& m, const std::shared_ptr<Mesh>& coarse = nullptr) {
         if (!mesh) return;
         const int piece = static_cast<int>(std::floor(at / kPiece));
-        Slot& slot = slots_[{label, piece, layer}];
-        if (!slot.mesh) {
-            slot.mesh = std::make_shared<Mesh>();
-            slot.mesh->name = "Dressing " + label;
-            slot.material = material;
-        }
-        slot.mesh->Append(*mesh, m);
+        Put({label, piece, layer, coarse ? Detail::Fine : Detail::Only}, *mesh, material, m);
+        if (coarse) Put({label, piece, layer, Detail::Coarse}, *coarse, material, m);
     }
     void Emit(GameObject* parent) {
         for (auto& [key, slot] : slots_) {
-            const auto& [label, piece, layer] = key;
+            const auto& [label, piece, layer, detail] = key;
             slot.mesh->MarkChanged();
-            GameObject* g = GameObject::Create("Dressing " + label + " " + std::to_string(piece), parent);
+            GameObject* g = GameObject::Create("Dressing " + label + (detail == Detail::Coarse ? " coarse " : " ") + std::to_string(piece), parent);
             g->layer = layer;
-            g->AddComponent<MeshRenderer>(slot.mesh, slot.material)->isStatic = true;
+            MeshRenderer* r = g->AddComponent<MeshRenderer>(slot.mesh, slot.material);
+            r->isStatic = true;
+            if (detail == Detail::Fine) r->lodRange = {0.0f, TreeModel::kFineUntil};
+            if (detail == Detail::Coarse) r->lodRange = {TreeModel::kFineUntil, std::numeric_limits<float>::infinity()};
         }
         slots_.clear();
     }
 
 private:
+    enum class Detail { Only, Fine, Coarse };
+    using Key = std::tuple<std::string, int, int, Detail>;
     struct Slot {
         std::shared_ptr<Mesh> mesh;
         std::shared_ptr<Material> material;
     };
-    std::map<std::tuple<std::string, int, int>, Slot> slots_;
+    void Put(const Key& key, const Mesh& mesh, const std::shared_ptr<Material>& material, const glm::mat4& m) {
+        Slot& slot = slots_[key];
+        if (!slot.mesh) {
+            slot.mesh = std::make_shared<Mesh>();
+            slot.mesh->name = "Dressing " + std::get<0>(key);
+            slot.material = material;
+        }
+        slot.mesh->Append(mesh, m);
+    }
+    std::map<Key, Slot> slots_;
 };
 
 struct ShapeLook {
@@ -144,16 +155,21 @@ struct ShapeLook {
     int layer;
     float radius;  // its footprint, to keep clear of the line and the rest
     float sink;
+    std::shared_ptr<Mesh> coarse = nullptr;  // the same shape for the distance, if it has one
 };
 
 ShapeLook Look(ThemeStyle::Shape s) {
     using S = ThemeStyle::Shape;
     const int trees = TreeModel::kLayer;
     switch (s) {
-    case S::Broadleaf: return {"Broadleaf", TreeModel::Shape(TreeModel::Kind::Broadleaf), SceneryMaterials::Foliage(), trees, 2.6f, 0.1f};
-    case S::Pine: return {"Pine", TreeModel::Shape(TreeModel::Kind::Pine), SceneryMaterials::Foliage(), trees, 2.4f, 0.1f};
-    case S::SnowPine: return {"SnowPine", TreeModel::Shape(TreeModel::Kind::SnowPine), SceneryMaterials::Foliage(), trees, 2.4f, 0.1f};
-    case S::Cactus: return {"Cactus", TreeModel::Shape(TreeModel::Kind::Cactus), SceneryMaterials::Foliage(), trees, 1.2f, 0.1f};
+    case S::Broadleaf: return {"Broadleaf", TreeModel::Shape(TreeModel::Kind::Broadleaf), SceneryMaterials::Foliage(), trees, 2.6f, 0.1f,
+                             TreeModel::Shape(TreeModel::Kind::Broadleaf, true)};
+    case S::Pine: return {"Pine", TreeModel::Shape(TreeModel::Kind::Pine), SceneryMaterials::Foliage(), trees, 2.4f, 0.1f,
+                          TreeModel::Shape(TreeModel::Kind::Pine, true)};
+    case S::SnowPine: return {"SnowPine", TreeModel::Shape(TreeModel::Kind::SnowPine), SceneryMaterials::Foliage(), trees, 2.4f, 0.1f,
+                              TreeModel::Shape(TreeModel::Kind::SnowPine, true)};
+    case S::Cactus: return {"Cactus", TreeModel::Shape(TreeModel::Kind::Cactus), SceneryMaterials::Foliage(), trees, 1.2f, 0.1f,
+                            TreeModel::Shape(TreeModel::Kind::Cactus, true)};
     case S::Bush: return {"Bush", SceneryShapes::Bush(), SceneryMaterials::Foliage(), trees, 1.4f, 0.05f};
     case S::DryBush: return {"DryBush", SceneryShapes::DryBush(), SceneryMaterials::Foliage(), trees, 1.2f, 0.05f};
     case S::Rock: return {"Rock", SceneryShapes::Boulder(0), SceneryMaterials::Matte(), trees, 2.2f, 0.3f};
@@ -200,7 +216,7 @@ public:
                 glm::mat4 m = glm::translate(glm::mat4(1.0f), p);
                 m = glm::rotate(m, glm::radians(heading), glm::vec3(0, 1, 0));
                 m = glm::scale(m, glm::vec3(scale));
-                merger_.Add(look.label, mesh, look.material, look.layer, d, m);
+                merger_.Add(look.label, mesh, look.material, look.layer, d, m, look.coarse);
                 ++placed_[look.label];
             }
         }

@@ -12,50 +12,54 @@
 
 namespace tl {
 
-std::shared_ptr<Mesh> TreeModel::Shape(Kind kind) {
-    static std::shared_ptr<Mesh> shapes[4];
-    std::shared_ptr<Mesh>& slot = shapes[static_cast<int>(kind)];
+std::shared_ptr<Mesh> TreeModel::Shape(Kind kind, bool coarse) {
+    static std::shared_ptr<Mesh> shapes[4][2];
+    std::shared_ptr<Mesh>& slot = shapes[static_cast<int>(kind)][coarse ? 1 : 0];
     if (slot) return slot;
+    // The coarse copy keeps the outline and colours with a fraction of the facets, for trees
+    // only a few pixels tall.
+    const int round = coarse ? 5 : 9, trunk = coarse ? 4 : 7, rings = coarse ? 3 : 5, rings2 = coarse ? 2 : 4;
+    const int around = coarse ? 6 : 8, around2 = coarse ? 5 : 7;
     MeshBuilder b;
     b.SetColor(palette::kTrunk);
     if (kind == Kind::SnowPine) {
-        b.AddCylinder({0.0f, 1.0f, 0.0f}, {0, 1, 0}, 0.22f, 2.0f, 7, false);
+        b.AddCylinder({0.0f, 1.0f, 0.0f}, {0, 1, 0}, 0.22f, 2.0f, trunk, false);
         const float tiers[3][3] = {{1.4f, 2.4f, 3.6f}, {2.9f, 1.9f, 3.0f}, {4.3f, 1.3f, 2.6f}};
         for (int i = 0; i < 3; ++i) {
             b.SetColor(palette::kFoliage * 0.78f);
-            b.AddCone({0.0f, tiers[i][0], 0.0f}, {0, 1, 0}, tiers[i][1], tiers[i][2], 9);
+            b.AddCone({0.0f, tiers[i][0], 0.0f}, {0, 1, 0}, tiers[i][1], tiers[i][2], round);
             // The snow on each tier: a white cap over its upper part, just proud of the needles.
             const float capFrom = tiers[i][2] * 0.45f;
             b.SetColor(palette::kSnow);
-            b.AddCone({0.0f, tiers[i][0] + capFrom - 0.05f, 0.0f}, {0, 1, 0}, tiers[i][1] * 0.62f, tiers[i][2] - capFrom + 0.25f, 9);
+            b.AddCone({0.0f, tiers[i][0] + capFrom - 0.05f, 0.0f}, {0, 1, 0}, tiers[i][1] * 0.62f, tiers[i][2] - capFrom + 0.25f, round);
         }
-        slot = b.Build("Snow pine");
+        slot = b.Build(coarse ? "Snow pine (coarse)" : "Snow pine");
     } else if (kind == Kind::Cactus) {
         b.SetColor(palette::kCactus);
-        b.AddCylinder({0.0f, 1.9f, 0.0f}, {0, 1, 0}, 0.32f, 3.8f, 8, true);
-        b.AddSphere({0.0f, 3.8f, 0.0f}, 0.32f, 3, 8);
+        b.AddCylinder({0.0f, 1.9f, 0.0f}, {0, 1, 0}, 0.32f, 3.8f, coarse ? 5 : 8, true);
+        b.AddSphere({0.0f, 3.8f, 0.0f}, 0.32f, coarse ? 2 : 3, coarse ? 5 : 8);
         for (float side : {-1.0f, 1.0f}) {
             const float h = side < 0.0f ? 1.6f : 2.2f;
-            b.AddCylinder({side * 0.55f, h, 0.0f}, {1, 0, 0}, 0.2f, 0.7f, 6, false);
-            b.AddCylinder({side * 0.85f, h + 0.6f, 0.0f}, {0, 1, 0}, 0.2f, 1.3f, 6, true);
+            b.AddCylinder({side * 0.55f, h, 0.0f}, {1, 0, 0}, 0.2f, 0.7f, coarse ? 4 : 6, false);
+            b.AddCylinder({side * 0.85f, h + 0.6f, 0.0f}, {0, 1, 0}, 0.2f, 1.3f, coarse ? 4 : 6, true);
         }
-        slot = b.Build("Cactus");
+        slot = b.Build(coarse ? "Cactus (coarse)" : "Cactus");
     } else if (kind == Kind::Pine) {
-        b.AddCylinder({0.0f, 1.0f, 0.0f}, {0, 1, 0}, 0.22f, 2.0f, 7, false);
+        b.AddCylinder({0.0f, 1.0f, 0.0f}, {0, 1, 0}, 0.22f, 2.0f, trunk, false);
         const float tiers[3][3] = {{1.4f, 2.4f, 3.6f}, {2.9f, 1.9f, 3.0f}, {4.3f, 1.3f, 2.6f}};  // base height, radius, height
         for (int i = 0; i < 3; ++i) {
             b.SetColor(i == 2 ? palette::kFoliageLight * 0.92f : palette::kFoliage * (0.95f + 0.05f * static_cast<float>(i)));
-            b.AddCone({0.0f, tiers[i][0], 0.0f}, {0, 1, 0}, tiers[i][1], tiers[i][2], 9);
+            b.AddCone({0.0f, tiers[i][0], 0.0f}, {0, 1, 0}, tiers[i][1], tiers[i][2], round);
         }
-        slot = b.Build("Pine");
+        slot = b.Build(coarse ? "Pine (coarse)" : "Pine");
     } else {
-        b.AddCylinder({0.0f, 1.2f, 0.0f}, {0, 1, 0}, 0.25f, 2.4f, 7, false);
+        b.AddCylinder({0.0f, 1.2f, 0.0f}, {0, 1, 0}, 0.25f, 2.4f, trunk, false);
         b.SetColor(palette::kFoliageLight);
-        b.AddSphere({0.0f, 3.6f, 0.0f}, 2.1f, 5, 8);
+        b.AddSphere({0.0f, 3.6f, 0.0f}, 2.1f, rings, around);
         b.SetColor(palette::kFoliage);
-        b.AddSphere({0.9f, 3.0f, 0.5f}, 1.4f, 4, 7);
-        b.AddSphere({-0.8f, 3.2f, -0.6f}, 1.5f, 4, 7);
-        slot = b.Build("Broadleaf");
+        b.AddSphere({0.9f, 3.0f, 0.5f}, 1.4f, rings2, around2);
+        b.AddSphere({-0.8f, 3.2f, -0.6f}, 1.5f, rings2, around2);
+        slot = b.Build(coarse ? "Broadleaf (coarse)" : "Broadleaf");
     }
     return slot;
 }
