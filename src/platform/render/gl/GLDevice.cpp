@@ -170,6 +170,14 @@ void MakeTarget(Target& t, int w, int h, int samples, bool depth, bool gles) {
     }
 }
 
+// A colour target of the given size without depth, made (afresh) when it has none or is of
+// another size; answers whether it was.
+bool EnsureTarget(Target& t, int w, int h, bool gles) {
+    if (t.fbo && t.width == w && t.height == h) return false;
+    MakeTarget(t, w, h, 0, false, gles);
+    return true;
+}
+
 void Blit(const Target& from, const Target& to, GLbitfield mask = GL_COLOR_BUFFER_BIT, GLenum filter = GL_NEAREST) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
@@ -832,12 +840,9 @@ void GLDevice::ApplyMotionBlur(std::uint64_t effectId, float keep, bool extraBlu
     Target& out = d.Compose();
     // The blurred picture goes to the compose target, which has no depth: a software rasteriser
     // copies into and draws over such a target by its quick path.
-    if (d.compose.width != d.width || d.compose.height != d.height || !d.compose.fbo) {
-        MakeTarget(d.compose, d.width, d.height, 0, false, d.settings.gles);
-    }
+    EnsureTarget(d.compose, d.width, d.height, d.settings.gles);
     Target& accum = d.accumulations[effectId];
-    const bool fresh = accum.width != d.width || accum.height != d.height || !accum.fbo;
-    if (fresh) MakeTarget(accum, d.width, d.height, 0, false, d.settings.gles);
+    const bool fresh = EnsureTarget(accum, d.width, d.height, d.settings.gles);
     if (fresh || accum.lastFrame + 1 != d.frameNumber) {
         // A new or resized buffer, or one left out of the frames just gone (the blur was off),
         // starts from this frame, so no stale picture ever shows.
