@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "content/levels/LevelFileReader.h"
-#include "content/levels/LevelSceneBuilder.h"
+#include "data/levels/LevelFileReader.h"
+#include "scenes/levels/LevelSceneBuilder.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
 

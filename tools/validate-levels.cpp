@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "content/levels/LevelFileReader.h"
+#include "data/levels/LevelFileReader.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> paths;

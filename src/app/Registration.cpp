@@ -4,12 +4,9 @@
 #include "app/AutomationDriver.h"
 #include "app/AutomationRender.h"
 #include "app/AutomationUi.h"
-#include "content/DemoScene.h"
-#include "content/RenderDemoScene.h"
-#include "content/PlaceholderMenuScene.h"
-#include "content/UiDemoScene.h"
-#include "content/levels/LevelScenes.h"
-#include "content/trains/TrainTemplates.h"
+#include "menus/PlaceholderMenuScene.h"
+#include "scenes/levels/LevelScenes.h"
+#include "scenes/trains/TrainTemplates.h"
 #include "core/CoreInspectorPaths.h"
 #include "level/LevelControllerInspectorPaths.h"
 #include "level/LevelInspectorPaths.h"
@@ -33,9 +30,6 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
     RegisterLevelScenes(assets / "levels", levelDirs);
     RegisterPlaceholderMenuScene();
     AudioClips::SetFolder(assets / "sounds");
-    RegisterDemoScene();
-    RegisterUiDemoScene();
-    RegisterRenderDemoScene();
 }
 
 void RegisterAutomationCommands(AutomationDriver& driver) {

@@ -7,7 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "app/App.h"
-#include "content/trains/TrainTemplates.h"
+#include "scenes/trains/TrainTemplates.h"
 #include "core/GlobalVariables.h"
 #include "level/GamePlayManager.h"
 #include "level/LevelEnabler.h"

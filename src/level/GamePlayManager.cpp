@@ -9,7 +9,7 @@
 #include "level/LevelData.h"
 #include "level/LevelEnabler.h"
 #include "level/SoundController.h"
-#include "menus/ButtonAnims.h"
+#include "widgets/ButtonAnims.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"

@@ -13,7 +13,7 @@
 #include "level/GameTimerHandler.h"
 #include "level/LevelData.h"
 #include "level/SoundController.h"
-#include "menus/ButtonAnims.h"
+#include "widgets/ButtonAnims.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/PlayerPrefs.h"

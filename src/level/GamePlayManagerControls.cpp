@@ -10,7 +10,7 @@
 #include "level/LevelEnabler.h"
 #include "level/LevelManager.h"
 #include "level/SoundController.h"
-#include "menus/ButtonAnims.h"
+#include "widgets/ButtonAnims.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"

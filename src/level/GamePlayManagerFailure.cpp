@@ -6,7 +6,7 @@
 #include "level/GamePlayManager.h"
 #include "level/LevelData.h"
 #include "level/SoundController.h"
-#include "menus/ButtonAnims.h"
+#include "widgets/ButtonAnims.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/storage/PlayerPrefs.h"

@@ -8,7 +8,7 @@
 
 #include "level/GamePlayManager.h"
 #include "level/LevelData.h"
-#include "menus/ButtonAnims.h"
+#include "widgets/ButtonAnims.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"

@@ -6,7 +6,7 @@
 #include "level/LevelData.h"
 #include "level/LevelEnabler.h"
 #include "level/LevelManager.h"
-#include "menus/ButtonAnims.h"
+#include "widgets/ButtonAnims.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Inspector.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AutomationDriver.h"
-#include "content/DemoScene.h"
+#include "demo/DemoScene.h"
 #include "core/CoreInspectorPaths.h"
 #include "core/GlobalVariables.h"
 #include "platform/scene/SceneManager.h"
@@ -101,12 +101,12 @@ TEST_F(AutomationDriverTest, PreferencesThroughTheDriver) {
 }
 
 // The real executable: stdout carries nothing but one answer per request.
-TEST(TracklineExecutable, ServesTheDemoSceneOverStdio) {
+TEST(TracklineExecutable, ServesTheMenuSceneOverStdio) {
     const std::string dir = ::testing::TempDir() + "/tl-exe-data";
-    const std::string cmd = std::string("printf '%s\\n' '{\"cmd\":\"wait\",\"for\":{\"state\":\"GamePlay\"}}' "
-                                        "'{\"cmd\":\"get\",\"path\":\"GlobalVariables.mGameState\"}' "
+    const std::string cmd = std::string("printf '%s\\n' '{\"cmd\":\"step\",\"frames\":2}' "
+                                        "'{\"cmd\":\"get\",\"path\":\"GlobalVariables.mCurrentScene\"}' "
                                         "'{\"cmd\":\"quit\"}' | ") +
-                            TRACKLINE_BINARY + " --headless --automation --scene Demo --seed 1 --data-dir " + dir;
+                            TRACKLINE_BINARY + " --headless --automation --scene GameUI --seed 1 --data-dir " + dir;
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;
@@ -119,7 +119,7 @@ TEST(TracklineExecutable, ServesTheDemoSceneOverStdio) {
     while (std::getline(lines, line)) answers.push_back(Json::parse(line));
     ASSERT_EQ(answers.size(), 3u) << out;
     EXPECT_TRUE(answers[0]["ok"]);
-    EXPECT_EQ(answers[1]["value"], "GamePlay");
+    EXPECT_EQ(answers[1]["value"], "Menu");
 
     FILE* v = popen((std::string(TRACKLINE_BINARY) + " --version").c_str(), "r");
     ASSERT_NE(v, nullptr);

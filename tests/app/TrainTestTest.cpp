@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/TrainTest.h"
-#include "content/trains/TrainTemplates.h"
+#include "scenes/trains/TrainTemplates.h"
 #include "support/EngineFixture.h"
 
 namespace {

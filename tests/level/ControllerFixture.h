@@ -12,7 +12,7 @@
 #include "level/GameTimerHandler.h"
 #include "level/LevelEnabler.h"
 #include "level/LevelManager.h"
-#include "menus/ButtonAnims.h"
+#include "widgets/ButtonAnims.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/scene/GameObject.h"

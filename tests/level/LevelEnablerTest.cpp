@@ -2,7 +2,7 @@
 
 #include "core/GlobalVariables.h"
 #include "level/LevelEnabler.h"
-#include "menus/ButtonAnims.h"
+#include "widgets/ButtonAnims.h"
 #include "platform/scene/GameObject.h"
 #include "support/EngineFixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "content/levels/LevelScenes.h"
+#include "scenes/levels/LevelScenes.h"
 #include "level/LevelInspectorPaths.h"
 #include "platform/scene/Inspector.h"
 #include "platform/scene/SceneManager.h"

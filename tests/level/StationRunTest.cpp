@@ -10,8 +10,8 @@
 
 #include "app/AutomationDriver.h"
 #include "app/AutomationUi.h"
-#include "content/levels/LevelScenes.h"
-#include "content/trains/TrainTemplates.h"
+#include "scenes/levels/LevelScenes.h"
+#include "scenes/trains/TrainTemplates.h"
 #include "core/CoreInspectorPaths.h"
 #include "level/GamePlayManager.h"
 #include "level/LevelControllerInspectorPaths.h"

@@ -10,7 +10,7 @@
 #include "level/GamePlayManager.h"
 #include "level/GameTimerHandler.h"
 #include "level/LevelData.h"
-#include "menus/ButtonAnims.h"
+#include "widgets/ButtonAnims.h"
 #include "platform/scene/GameObject.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/tween/Tween.h"

@@ -12,9 +12,9 @@
 
 #include "app/AutomationDriver.h"
 #include "app/AutomationUi.h"
-#include "content/PlaceholderMenuScene.h"
-#include "content/levels/LevelScenes.h"
-#include "content/trains/TrainTemplates.h"
+#include "menus/PlaceholderMenuScene.h"
+#include "scenes/levels/LevelScenes.h"
+#include "scenes/trains/TrainTemplates.h"
 #include "core/CoreInspectorPaths.h"
 #include "core/GlobalVariables.h"
 #include "level/LevelControllerInspectorPaths.h"

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "content/RenderDemoScene.h"
-#include "content/models/PlatformModel.h"
-#include "content/models/TerrainModel.h"
-#include "content/models/TrackModel.h"
-#include "content/models/TrainModel.h"
+#include "demo/RenderDemoScene.h"
+#include "models/PlatformModel.h"
+#include "models/TerrainModel.h"
+#include "models/TrackModel.h"
+#include "models/TrainModel.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AutomationDriver.h"
-#include "content/UiDemoScene.h"
+#include "demo/UiDemoScene.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"

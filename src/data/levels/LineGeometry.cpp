@@ -1,0 +1,134 @@
+#include "data/levels/LineGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+namespace tl {
+
+glm::vec3 LinePose::Forward() const { return {std::sin(heading), 0.0f, std::cos(heading)}; }
+glm::vec3 LinePose::Right() const { return {std::cos(heading), 0.0f, -std::sin(heading)}; }
+glm::quat LinePose::Rotation() const { return glm::angleAxis(heading, glm::vec3(0.0f, 1.0f, 0.0f)); }
+
+LinePose LineGeometry::Advance(const LinePose& pose, const LinePiece& piece, float along) {
+    LinePose out = pose;
+    if (piece.kind == LinePiece::Kind::Straight || piece.radius <= 0.0f || piece.turn == 0.0f) {
+        out.position += pose.Forward() * along;
+        return out;
+    }
+    // Turning right the centre lies to the right, turning left to the left; the point keeps
+    // its distance from the centre while the heading turns by the arc's angle.
+    const float side = piece.turn > 0.0f ? 1.0f : -1.0f;
+    const glm::vec3 centre = pose.position + pose.Right() * (side * piece.radius);
+    out.heading = pose.heading + side * (along / piece.radius);
+    out.position = centre - out.Right() * (side * piece.radius);
+    return out;
+}
+
+LineGeometry::LineGeometry(const std::vector<LinePiece>& pieces, const LinePose& start) : start_(start) {
+    LinePose pose = start;
+    for (const LinePiece& piece : pieces) {
+        const float len = std::max(0.0f, piece.Length());
+        laid_.push_back({piece, length_, len, pose});
+        pose = Advance(pose, piece, len);
+        length_ += len;
+    }
+    end_ = pose;
+}
+
+LinePose LineGeometry::At(float distance) const {
+    if (distance <= 0.0f || laid_.empty()) {
+        LinePose p = start_;
+        p.position += p.Forward() * distance;
+        return p;
+    }
+    if (distance >= length_) {
+        LinePose p = end_;
+        p.position += p.Forward() * (distance - length_);
+        return p;
+    }
+    // The last piece that starts at or before the distance.
+    auto it = std::upper_bound(laid_.begin(), laid_.end(), distance,
+                               [](float d, const Laid& l) { return d < l.start; });
+    const Laid& l = *(it - 1);
+    return Advance(l.pose, l.piece, distance - l.start);
+}
+
+glm::vec3 LineGeometry::Place(const LinePoint& point) const {
+    const LinePose pose = At(point.at);
+    return pose.position + pose.Right() * point.lateral + glm::vec3(0.0f, point.height, 0.0f);
+}
+
+float LineGeometry::ChordDeviation(float from, float to) const {
+    if (to < from) std::swap(from, to);
+    const glm::vec3 a = At(from).position;
+    const glm::vec3 b = At(to).position;
+    glm::vec3 axis = b - a;
+    axis.y = 0.0f;
+    const float chord = glm::length(axis);
+    if (chord < 1e-4f) return 0.0f;
+    axis /= chord;
+    float worst = 0.0f;
+    const int samples = std::clamp(static_cast<int>((to - from) / 2.0f), 8, 512);
+    for (int i = 1; i < samples; ++i) {
+        const float d = from + (to - from) * static_cast<float>(i) / static_cast<float>(samples);
+        glm::vec3 v = At(d).position - a;
+        v.y = 0.0f;
+        const glm::vec3 across = v - axis * glm::dot(v, axis);
+        worst = std::max(worst, glm::length(across));
+    }
+    return worst;
+}
+
+float LineGeometry::Nearest(const glm::vec3& world, float* separation) const {
+    auto gap = [&](float d) {
+        glm::vec3 v = At(d).position - world;
+        v.y = 0.0f;
+        return glm::length(v);
+    };
+    // A coarse walk, then a finer look around the best sample.
+    const float step = 2.0f;
+    float best = 0.0f;
+    float bestGap = gap(0.0f);
+    for (float d = step; d < length_ + step; d += step) {
+        const float dd = std::min(d, length_);
+        const float g = gap(dd);
+        if (g < bestGap) {
+            bestGap = g;
+            best = dd;
+        }
+    }
+    float lo = std::max(0.0f, best - step), hi = std::min(length_, best + step);
+    for (int i = 0; i < 40; ++i) {
+        const float m1 = lo + (hi - lo) / 3.0f, m2 = hi - (hi - lo) / 3.0f;
+        if (gap(m1) < gap(m2)) hi = m2;
+        else lo = m1;
+    }
+    best = (lo + hi) / 2.0f;
+    if (separation) *separation = gap(best);
+    return best;
+}
+
+std::vector<LinePiece> LineGeometry::Slice(const std::vector<LinePiece>& pieces, float from, float to) {
+    std::vector<LinePiece> out;
+    float start = 0.0f;
+    for (const LinePiece& piece : pieces) {
+        const float len = piece.Length();
+        const float end = start + len;
+        const float a = std::max(from, start), b = std::min(to, end);
+        if (b - a > 1e-4f && len > 0.0f) {
+            LinePiece cut = piece;
+            if (piece.kind == LinePiece::Kind::Straight) {
+                cut.length = b - a;
+            } else {
+                cut.turn = piece.turn * ((b - a) / len);
+            }
+            out.push_back(cut);
+        }
+        start = end;
+    }
+    return out;
+}
+
+}  // namespace tl

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "data/levels/LevelFile.h"
+
+namespace tl {
+
+// Where a line runs: a position and a heading (radians from +Z towards +X, so a positive
+// turn is a turn to the right). The line keeps the height of its start.
+struct LinePose {
+    glm::vec3 position{0.0f};
+    float heading = 0.0f;
+
+    glm::vec3 Forward() const;
+    glm::vec3 Right() const;
+    // The rotation whose forward is the line's direction and whose up is world up.
+    glm::quat Rotation() const;
+};
+
+// The geometry of a list of track pieces laid one after another from a start pose, the way
+// the rail model lays a track: straights and constant-radius curves, level. Beyond either
+// end the line is taken to run straight on.
+class LineGeometry {
+public:
+    explicit LineGeometry(const std::vector<LinePiece>& pieces, const LinePose& start = {});
+
+    float length() const { return length_; }
+    LinePose At(float distance) const;
+    // A place given relative to the line (distance, lateral offset to the right, height).
+    glm::vec3 Place(const LinePoint& point) const;
+    glm::vec3 Place(float at, float lateral, float height = 0.0f) const { return Place(LinePoint{at, lateral, height}); }
+    // How far the line strays from the straight chord between two of its points: a box laid
+    // along that chord covers the line only if it is at least this much wider than the train.
+    float ChordDeviation(float from, float to) const;
+    // The distance along the line nearest to a world point (within [0, length]); the
+    // horizontal separation goes to `separation`.
+    float Nearest(const glm::vec3& world, float* separation = nullptr) const;
+
+    // The pieces between two distances, cutting the pieces at either end.
+    static std::vector<LinePiece> Slice(const std::vector<LinePiece>& pieces, float from, float to);
+
+private:
+    struct Laid {
+        LinePiece piece;
+        float start = 0.0f;
+        float length = 0.0f;
+        LinePose pose;
+    };
+    static LinePose Advance(const LinePose& pose, const LinePiece& piece, float along);
+
+    std::vector<Laid> laid_;
+    LinePose start_;
+    LinePose end_;
+    float length_ = 0.0f;
+};
+
+}  // namespace tl

@@ -1,3 +1,0 @@
-#include "menus/AutoScale.h"
-
-void AutoScale::Start() { ScaleController::FitToScreenRatio(*transform(), _axis); }

@@ -1,0 +1,175 @@
+#include "models/TerrainModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+#include "models/Noise.h"
+#include "models/Palette.h"
+#include "models/SceneryMaterials.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/GameObject.h"
+
+namespace tl {
+namespace {
+
+constexpr float kCell = 4.0f;
+constexpr float kPieceLength = 96.0f;
+constexpr float kFlatHalfWidth = 7.0f;  // level ground either side of the track
+constexpr float kFineRow = 2.0f * kCell;
+constexpr float kCoarseRow = 6.0f * kCell;
+constexpr float kFineUntil = 250.0f;  // metres from the camera to the nearest point of a piece
+
+glm::vec3 Lerp(glm::vec3 a, glm::vec3 b, float t) { return a + (b - a) * t; }
+
+glm::u8vec4 Bytes(glm::vec3 c) {
+    const glm::vec3 k = glm::clamp(c, glm::vec3(0.0f), glm::vec3(1.0f)) * 255.0f + 0.5f;
+    return {static_cast<std::uint8_t>(k.r), static_cast<std::uint8_t>(k.g), static_cast<std::uint8_t>(k.b), 255};
+}
+
+}  // namespace
+
+TerrainModel::Look TerrainModel::Plains() {
+    Look l;
+    l.grass = palette::kGrass;
+    l.grassDark = palette::kGrassDark;
+    l.grassDry = palette::kGrassDry;
+    l.shoulder = palette::kDirt;
+    return l;
+}
+
+float TerrainModel::Across(const std::vector<glm::vec3>& line, float x, float z) {
+    if (line.empty()) return x;
+    if (line.size() == 1 || z <= line.front().z) return x - line.front().x;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        if (z <= line[i].z) {
+            const float span = std::max(line[i].z - line[i - 1].z, 1e-6f);
+            const float t = (z - line[i - 1].z) / span;
+            return x - (line[i - 1].x + (line[i].x - line[i - 1].x) * t);
+        }
+    }
+    return x - line.back().x;
+}
+
+float TerrainModel::RiverCentreZ(const Look& look, float across) {
+    // Straight under the bridge, wandering further out.
+    return look.riverZ + 22.0f * std::sin(across * 0.011f) * noise::SmoothStep(25.0f, 110.0f, std::abs(across));
+}
+
+float TerrainModel::RiverDepthFactor(const Look& look, float across, float z) {
+    if (!look.river) return 0.0f;
+    const float dz = std::abs(z - RiverCentreZ(look, across));
+    return 1.0f - noise::SmoothStep(look.riverHalfWidth - 3.0f, RiverReach(look), dz);
+}
+
+float TerrainModel::HeightAt(const std::vector<glm::vec3>& line, float x, float z, const Look& look) {
+    const float signedAcross = Across(line, x, z);
+    const float d = std::abs(signedAcross);
+    const float base = line.empty() ? 0.0f : line.front().y;
+    const float rolling = (noise::Fractal(x * 0.012f, z * 0.012f, look.seed, 4) - 0.35f) * look.hillHeight;
+    const float rise = noise::SmoothStep(kFlatHalfWidth, 45.0f, d);
+    float edge = noise::SmoothStep(110.0f, 260.0f, d) * look.edgeHeight * (0.6f + 0.8f * noise::Value(z * 0.01f, d * 0.01f, look.seed + 9u));
+    // A hair below the line, so the ballast's slopes rise out of the ground.
+    float h = base - 0.02f + std::max(rolling, -0.5f) * rise;
+    if (look.seaSide != 0.0f && signedAcross * look.seaSide > 0.0f) {
+        // Towards the sea the land flattens, then runs down the beach under the water.
+        const float out = noise::SmoothStep(look.shoreFrom - 12.0f, look.shoreFrom, d);
+        h = base - 0.02f + (h - base + 0.02f) * (1.0f - out) - 6.0f * noise::SmoothStep(look.shoreFrom, look.shoreFrom + 45.0f, d);
+        edge = 0.0f;
+    }
+    if (look.river) {
+        const float bed = RiverDepthFactor(look, signedAcross, z);
+        h = h + (base - 0.02f - look.riverDepth - h) * bed;
+        edge *= 1.0f - bed;
+    }
+    return h + edge;
+}
+
+GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom, float zTo, float halfWidth, const Look& look,
+                                const std::string& name, GameObject* parent) {
+    GameObject* root = GameObject::Create(name, parent);
+    const float centreX = line.empty() ? 0.0f : line.front().x;
+    // Columns across the line: fine near the track, where the eye is, coarser towards the hills.
+    std::vector<float> columns;
+    for (float x = -halfWidth; x < halfWidth + 0.01f;) {
+        columns.push_back(std::min(x, halfWidth));
+        const float d = std::abs(x);
+        x += d < 24.0f ? kCell : d < 60.0f ? 2.0f * kCell : d < 140.0f ? 4.0f * kCell : 8.0f * kCell;
+    }
+    if (columns.back() < halfWidth) columns.push_back(halfWidth);
+    const int across = static_cast<int>(columns.size()) - 1;
+    const int pieces = std::max(1, static_cast<int>(std::ceil((zTo - zFrom) / kPieceLength)));
+    const int cols = across + 1;
+    // Rows every 8 m near the camera (the land rolls gently, and every triangle saved is time
+    // saved on a phone), every 24 m beyond kFineUntil. Both copies of a piece share its edge
+    // rows and the columns, so neighbours of either kind meet without a crack.
+    auto buildPiece = [&](int p, float rowStep) {
+        const float z0 = zFrom + static_cast<float>(p) * kPieceLength;
+        const int rows = static_cast<int>(kPieceLength / rowStep);
+        auto mesh = std::make_shared<Mesh>();
+        mesh->name = "Terrain piece";
+        for (int r = 0; r <= rows; ++r) {
+            const float z = z0 + static_cast<float>(r) * rowStep;
+            for (int c = 0; c < cols; ++c) {
+                // The grid follows the line sideways, so the level strip stays under the track.
+                const float offset = Across(line, centreX, z);
+                const float x = centreX - offset + columns[static_cast<std::size_t>(c)];
+                const float h = HeightAt(line, x, z, look);
+                mesh->positions.push_back({x, h, z});
+                // Normals from the slope, measured either side.
+                const float e = 1.5f;
+                const float hx = HeightAt(line, x + e, z, look) - HeightAt(line, x - e, z, look);
+                const float hz = HeightAt(line, x, z + e, look) - HeightAt(line, x, z - e, look);
+                mesh->normals.push_back(glm::normalize(glm::vec3(-hx, 2.0f * e, -hz)));
+                const float d = std::abs(Across(line, x, z));
+                const float patch = noise::Fractal(x * 0.03f, z * 0.03f, look.seed + 3u, 3);
+                const float dry = noise::Fractal(x * 0.008f + 5.0f, z * 0.008f, look.seed + 4u, 2);
+                glm::vec3 col = Lerp(look.grass, look.grassDark, noise::SmoothStep(0.35f, 0.7f, patch));
+                col = Lerp(col, look.grassDry, noise::SmoothStep(0.55f, 0.8f, dry) * 0.7f);
+                if (look.farFrom > 0.0f) col = Lerp(col, look.farColor, noise::SmoothStep(look.farFrom, look.farFrom + 60.0f, d) * 0.85f);
+                if (look.pavedWidth > 0.0f) {
+                    const glm::vec3 slab = look.paved * (0.92f + 0.16f * patch);
+                    col = Lerp(slab, col, noise::SmoothStep(look.pavedWidth - 4.0f, look.pavedWidth + 2.0f, d));
+                }
+                if (look.seaSide != 0.0f && Across(line, x, z) * look.seaSide > 0.0f)
+                    col = Lerp(col, look.sand * (0.95f + 0.08f * patch), noise::SmoothStep(look.shoreFrom - 16.0f, look.shoreFrom - 8.0f, d));
+                if (look.river) {
+                    // Sandy banks and a dark bed under the water.
+                    const float bed = RiverDepthFactor(look, Across(line, x, z), z);
+                    col = Lerp(col, look.sand * 0.8f, noise::SmoothStep(0.05f, 0.3f, bed));
+                }
+                col = Lerp(look.shoulder, col, noise::SmoothStep(2.6f, 5.5f, d));
+                // A point keeps its tone in either copy.
+                col *= 0.94f + 0.12f * noise::Hash(c, static_cast<int>(std::lround(z / kFineRow)), look.seed + 8u);
+                mesh->colors.push_back(Bytes(col));
+                mesh->uv.push_back({x / 32.0f, z / 32.0f});
+            }
+        }
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < across; ++c) {
+                const auto a = static_cast<std::uint32_t>(r * cols + c);
+                const auto b = a + static_cast<std::uint32_t>(cols);  // next row (+z)
+                // Seen from above (+y), with +x right and +z up the page, a -> b -> b+1 turns clockwise.
+                mesh->indices.insert(mesh->indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+            }
+        }
+        mesh->MarkChanged();
+        return mesh;
+    };
+    for (int p = 0; p < pieces; ++p) {
+        GameObject* piece = GameObject::Create(name + " " + std::to_string(p), root);
+        auto* fine = piece->AddComponent<MeshRenderer>(buildPiece(p, kFineRow), SceneryMaterials::Ground());
+        fine->isStatic = true;
+        fine->lodRange = {0.0f, kFineUntil};
+        GameObject* far = GameObject::Create(name + " " + std::to_string(p) + " far", root);
+        auto* coarse = far->AddComponent<MeshRenderer>(buildPiece(p, kCoarseRow), SceneryMaterials::Ground());
+        coarse->isStatic = true;
+        coarse->lodRange = {kFineUntil, std::numeric_limits<float>::infinity()};
+    }
+    return root;
+}
+
+}  // namespace tl

@@ -1,0 +1,213 @@
+#include "scenes/trains/TrainBuilder.h"
+
+#include <string>
+
+#include "models/SceneryMaterials.h"
+#include "models/TrainModel.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RailVehicle.h"
+#include "platform/physics/RailWheel.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "train/TrainMovementScript.h"
+#include "train/TrainWheels.h"
+#include "train/TrainWheelsScript.h"
+#include "world/TrainCollisionHandler.h"
+
+namespace {
+
+constexpr const char* kTrainTag = "TrainDriver";
+constexpr float kBodyWidth = 3.0f;
+constexpr float kBodyHeight = 3.9f;
+constexpr float kBodyClearance = 0.35f;  // from rail top to the underside of the bodies
+constexpr float kFloor = 1.3f;           // door sills above the rail (the model's floor)
+constexpr float kLeafWidth = 0.6f;       // one door leaf; an opening is two
+constexpr float kLeafHeight = 2.0f;
+// Openings sit this share of the carriage length from its middle, where the model has them.
+constexpr float kDoorPosition = 6.6f / tl::TrainModel::kCarriageLength;
+
+tl::GameObject* Child(const std::string& name, tl::GameObject* parent, const glm::vec3& local) {
+    tl::GameObject* g = tl::GameObject::Create(name, parent);
+    g->transform().SetLocalPosition(local);
+    return g;
+}
+
+tl::BoxCollider* Solid(tl::GameObject* g, const glm::vec3& size, const glm::vec3& center, bool trigger = false) {
+    auto* box = g->AddComponent<tl::BoxCollider>();
+    box->SetSize(size);
+    box->SetCenter(center);
+    box->SetIsTrigger(trigger);
+    g->tag = kTrainTag;
+    return box;
+}
+
+tl::Light* Lamp(const std::string& name, tl::GameObject* parent, const glm::vec3& local, tl::Light::Type type) {
+    tl::GameObject* g = Child(name, parent, local);
+    auto* light = g->AddComponent<tl::Light>(type);
+    if (type == tl::Light::Type::Spot) {
+        light->range = 60.0f;
+        light->spotAngle = 50.0f;
+        light->intensity = 2.0f;
+    } else {
+        light->range = 8.0f;
+        light->intensity = 0.8f;
+        light->color = glm::vec3(1.0f, 0.9f, 0.7f);
+    }
+    return light;
+}
+
+// An anchor that looks from where it stands towards a point of the train.
+tl::GameObject* Anchor(const std::string& name, tl::GameObject* parent, const glm::vec3& local,
+                       const glm::vec3& lookAtLocal) {
+    tl::GameObject* g = Child(name, parent, local);
+    const glm::vec3 dir = lookAtLocal - local;
+    if (glm::length(dir) > 1e-4f) {
+        const glm::vec3 target = parent->transform().TransformPoint(lookAtLocal);
+        g->transform().LookAt(target);
+    }
+    return g;
+}
+
+tl::TrainModel::Livery LiveryOf(const TrainDescription& d) { return {d.bodyColour, d.bandColour, d.roofColour, d.noseColour}; }
+
+// The model is drawn at its own standard length; stretched to the vehicle's.
+tl::GameObject* Model(tl::GameObject* model, float standardLength, float length) {
+    model->transform().SetLocalScale(glm::vec3(1.0f, 1.0f, length / standardLength));
+    return model;
+}
+
+// The model's own doors are single panels; the train's doors are pairs of sliding leaves.
+void HideModelDoors(tl::GameObject* model) {
+    for (tl::Transform* t : model->transform().children()) {
+        if (t->gameObject()->name.rfind("Door ", 0) == 0) t->gameObject()->SetActive(false);
+    }
+}
+
+void LeafMesh(tl::GameObject* leaf, const TrainDescription& d) {
+    tl::MeshBuilder b;
+    b.SetColor(d.bodyColour * 0.85f);
+    b.AddBox(glm::vec3(0.0f, kLeafHeight * 0.5f, 0.0f), glm::vec3(0.05f, kLeafHeight, kLeafWidth - 0.02f));
+    b.SetColor(glm::vec3(0.35f, 0.45f, 0.5f));
+    b.AddBox(glm::vec3(0.0f, kLeafHeight * 0.72f, 0.0f), glm::vec3(0.07f, kLeafHeight * 0.35f, kLeafWidth * 0.6f));
+    leaf->AddComponent<tl::MeshRenderer>(b.Build("Door leaf"), tl::SceneryMaterials::Painted());
+}
+
+}  // namespace
+
+tl::GameObject* BuildTrain(const TrainDescription& d, tl::GameObject* parent) {
+    tl::GameObject* root = tl::GameObject::Create(d.templateName, parent);
+    root->tag = kTrainTag;
+    root->AddComponent<tl::RailVehicle>();
+    auto* movement = root->AddComponent<TrainMovementScript>();
+    auto* wheels = root->AddComponent<TrainWheels>();
+    movement->_iConstantForMoveVelocity = d._iConstantForMoveVelocity;
+    movement->_fMaxSpeedOfTrain = d._fMaxSpeedOfTrain;
+    movement->maxAngularVelocity = d.maxAngularVelocity;
+    // Each leaf slides a little out and then along the body by its own width.
+    movement->_fDoorOpenXVal = 0.08f;
+    movement->_fDoorOpenZVal = kLeafWidth;
+
+    // The engine.
+    const float le = d.engineLength;
+    const float bodyY = kBodyClearance + kBodyHeight * 0.5f;
+    tl::GameObject* engine = Child("Engine", root, glm::vec3(0.0f));
+    Solid(engine, glm::vec3(kBodyWidth, kBodyHeight, le), glm::vec3(0.0f, bodyY, 0.0f));
+    auto* engineBody = engine->AddComponent<tl::Rigidbody>();
+    engineBody->mass = d.engineMass;
+    engineBody->drag = d.engineDrag;
+    engine->AddComponent<TrainCollisionHandler>();
+    movement->_EngineRigidBody = tl::Ref<tl::Rigidbody>(engineBody);
+    movement->_rigidBodiesToRemoveConsrtrain.push_back(tl::Ref<tl::Rigidbody>(engineBody));
+
+    tl::GameObject* probe = Child("EngineTrigger", engine, glm::vec3(0.0f, 0.0f, le * 0.5f - 1.0f));
+    Solid(probe, glm::vec3(kBodyWidth - 0.6f, 3.0f, 2.0f), glm::vec3(0.0f, 1.6f, 0.0f), true);
+    auto* engineHandler = probe->AddComponent<TrainCollisionHandler>();
+    engineHandler->IsEngine = true;
+    movement->_scrEngineColliderScript = tl::Ref<TrainCollisionHandler>(engineHandler);
+
+    // What the engine looks like, with its head lamps.
+    tl::GameObject* engineModel =
+        Model(tl::TrainModel::BuildEngine(LiveryOf(d), "EngineModel", engine), tl::TrainModel::kEngineLength, le);
+    for (const char* lamp : {"HeadLight L", "HeadLight R"}) {
+        if (tl::Transform* t = engineModel->transform().Find(lamp)) {
+            if (auto* light = t->gameObject()->GetComponent<tl::Light>()) movement->_TrainLights.push_back(tl::Ref<tl::Light>(light));
+        }
+    }
+
+    // Driven wheels, evenly spread under the engine from front to back.
+    const int n = d.drivenWheels;
+    const float span = le - 4.0f;
+    for (int i = 0; i < n; ++i) {
+        const float z = n == 1 ? 0.0f : span * 0.5f - span * static_cast<float>(i) / static_cast<float>(n - 1);
+        const glm::vec3 at(0.0f, d.wheelRadius, z);
+        tl::GameObject* wheel = Child("Wheel" + std::to_string(i + 1), engine, at);
+        auto* body = wheel->AddComponent<tl::Rigidbody>();
+        body->mass = d.wheelMass;
+        body->maxAngularVelocity = d.maxAngularVelocity;
+        wheel->AddComponent<tl::RailWheel>()->radius = d.wheelRadius;
+        wheel->AddComponent<TrainWheelsScript>();
+        movement->_WheelRigidBodys.push_back(tl::Ref<tl::Rigidbody>(body));
+        movement->_rigidBodiesToRemoveConsrtrain.push_back(tl::Ref<tl::Rigidbody>(body));
+        wheels->_WheelColliders.push_back(tl::Ref<tl::GameObject>(wheel));
+        // The model's wheelsets turn with the first wheel bodies; the others get a plain pivot.
+        tl::Transform* wheelset = engineModel->transform().Find("Wheelset " + std::to_string(i));
+        tl::GameObject* visible = wheelset ? wheelset->gameObject() : Child("WheelModel" + std::to_string(i + 1), engine, at);
+        wheels->_Wheels.push_back(tl::Ref<tl::GameObject>(visible));
+    }
+
+    // Camera anchors.
+    const float trainLength = le + static_cast<float>(d.compartments) * (d.compartmentLength + TrainDescription::kGap);
+    const float middle = le * 0.5f - trainLength * 0.5f;
+    // The driver's eye just at the windscreen: the cab has no inside to look at.
+    Anchor("DriverView", engine, glm::vec3(0.0f, 3.0f, le * 0.5f - 0.3f), glm::vec3(0.0f, 2.6f, le * 0.5f + 30.0f));
+    // The chase view orbits a point just ahead of the nose: from 10 m behind it the camera looks
+    // over the engine at the line ahead instead of down at the roof.
+    Anchor("FreeHandDriverView", engine, glm::vec3(0.0f, 2.2f, le * 0.5f + 4.0f), glm::vec3(0.0f, 2.2f, le * 0.5f + 14.0f));
+    Anchor("FreeDoorView", engine, glm::vec3(0.0f, 2.0f, -le * 0.5f - d.compartmentLength * 0.5f),
+           glm::vec3(0.0f, 2.0f, 10.0f));
+    Anchor("BridgeView_1", engine, glm::vec3(0.0f, 14.0f, le * 0.5f + 25.0f), glm::vec3(0.0f, 2.0f, middle));
+    Anchor("TrainFullView", engine, glm::vec3(-22.0f, 7.0f, middle), glm::vec3(0.0f, 2.0f, middle));
+    Anchor("TrainFrontView", engine, glm::vec3(2.5f, 3.5f, le * 0.5f + 14.0f), glm::vec3(0.0f, 2.0f, 0.0f));
+
+    // The carriages, one behind the other.
+    const float lc = d.compartmentLength;
+    int doorPoint = 0;
+    for (int c = 0; c < d.compartments; ++c) {
+        const float z = -le * 0.5f - TrainDescription::kGap - lc * 0.5f - static_cast<float>(c) * (lc + TrainDescription::kGap);
+        tl::GameObject* car = Child("Compartment" + std::to_string(c + 1), root, glm::vec3(0.0f, 0.0f, z));
+        HideModelDoors(Model(tl::TrainModel::BuildCarriage(LiveryOf(d), "CarriageModel", car),
+                             tl::TrainModel::kCarriageLength, lc));
+        Solid(car, glm::vec3(kBodyWidth, kBodyHeight, lc), glm::vec3(0.0f, bodyY, 0.0f));
+        auto* body = car->AddComponent<tl::Rigidbody>();
+        body->mass = d.compartmentMass;
+        car->AddComponent<TrainCollisionHandler>();
+        movement->_rigidBodiesToRemoveConsrtrain.push_back(tl::Ref<tl::Rigidbody>(body));
+
+        // Two door openings a side, each closed by a pair of leaves that slide apart.
+        const float doorX = kBodyWidth * 0.5f + 0.02f;
+        for (float opening : {lc * kDoorPosition, -lc * kDoorPosition}) {
+            ++doorPoint;
+            const std::string n = std::to_string(doorPoint);
+            Doors doors;
+            doors._DoorLF = tl::Ref<tl::GameObject>(Child("DoorLF" + n, car, glm::vec3(-doorX, kFloor, opening + kLeafWidth * 0.5f)));
+            doors._DoorLB = tl::Ref<tl::GameObject>(Child("DoorLB" + n, car, glm::vec3(-doorX, kFloor, opening - kLeafWidth * 0.5f)));
+            doors._DoorRF = tl::Ref<tl::GameObject>(Child("DoorRF" + n, car, glm::vec3(doorX, kFloor, opening + kLeafWidth * 0.5f)));
+            doors._DoorRB = tl::Ref<tl::GameObject>(Child("DoorRB" + n, car, glm::vec3(doorX, kFloor, opening - kLeafWidth * 0.5f)));
+            for (tl::GameObject* leaf : {doors._DoorLF.get(), doors._DoorLB.get(), doors._DoorRF.get(), doors._DoorRB.get()}) {
+                LeafMesh(leaf, d);
+            }
+            movement->_CompartmentDoors.push_back(doors);
+            movement->_LeftSideDoorPoints.push_back(
+                tl::Ref<tl::GameObject>(Child("LeftDoorPoint" + n, car, glm::vec3(-doorX - 1.0f, 0.0f, opening))));
+            movement->_RightSideDoorPoints.push_back(
+                tl::Ref<tl::GameObject>(Child("RightDoorPoint" + n, car, glm::vec3(doorX + 1.0f, 0.0f, opening))));
+        }
+        movement->_TrainLights.push_back(tl::Ref<tl::Light>(
+            Lamp("SaloonLight", car, glm::vec3(0.0f, kBodyClearance + kBodyHeight - 0.6f, 0.0f), tl::Light::Type::Point)));
+    }
+    return root;
+}

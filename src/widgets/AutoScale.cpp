@@ -1,0 +1,3 @@
+#include "widgets/AutoScale.h"
+
+void AutoScale::Start() { ScaleController::FitToScreenRatio(*transform(), _axis); }

@@ -1,0 +1,111 @@
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/AutomationDriver.h"
+#include "app/AutomationUi.h"
+#include "camera/CameraSmoothFollowWithRotation.h"
+#include "scenes/levels/LevelScenes.h"
+#include "models/LevelModels.h"
+#include "scenes/trains/TrainTemplates.h"
+#include "platform/audio/Audio.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/render/OffscreenGL.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+// A themed level drawn offscreen from a fixed view up the line, to see that the theme shows.
+class ThemeRenderTest : public OffscreenRenderTest {
+protected:
+    void SetUp() override {
+        OffscreenRenderTest::SetUp();
+        if (IsSkipped()) return;
+        folder = fs::temp_directory_path() / ("trackline-theme-render-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
+        tl::Audio::Init(true);
+        RegisterTrainTemplates();
+        tl::SceneManager::ResetState();
+        tl::RegisterUiAutomation(driver);
+        tl::LevelModels::Enable(true);
+        for (auto [number, theme] : {std::pair{981, "snow"}, std::pair{982, "night"}}) {
+            std::ifstream in(fs::path(TRACKLINE_FIXTURE_DIR) / "levels-themes" / "theme-base.json");
+            Json level = Json::parse(in);
+            level["level"]["_LevelNo"] = number;
+            level["scenery"]["theme"] = theme;
+            std::ofstream(folder / ("Level" + std::to_string(number) + ".json")) << level.dump();
+        }
+        tl::RegisterLevelScenes(folder, {});
+        tl::SceneManager::Register("Start", [] {});
+        ASSERT_TRUE(tl::SceneManager::LoadSceneNow("Start"));
+    }
+    void TearDown() override {
+        tl::LevelModels::Enable(false);
+        tl::SceneManager::ResetState();
+        tl::PlayerPrefs::Close();
+        OffscreenRenderTest::TearDown();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    // The level from above the track at 250 m, looking up the line.
+    tl::Bitmap Look(const std::string& scene) {
+        tl::Renderer::Get().RemoveFrameHook();
+        Json answer = Json::parse(driver.HandleLine(Json{{"cmd", "load"}, {"scene", scene}}.dump()));
+        EXPECT_EQ(answer["ok"], true) << answer.dump();
+        tl::GameObject* main = tl::GameObject::Find("Main Camera");
+        EXPECT_NE(main, nullptr);
+        if (!main) return {};
+        main->GetComponent<CameraSmoothFollowWithRotation>()->SetEnabled(false);
+        main->transform().SetPosition({0.0f, 7.0f, 250.0f});
+        main->transform().LookAt({0.0f, 0.0f, 330.0f});
+        tl::Renderer::Get().InstallFrameHook();
+        tl::Bitmap picture = RenderFrame();
+        KeepSnapshot(picture, "Theme-" + scene);
+        return picture;
+    }
+    static glm::vec4 Mean(const tl::Bitmap& picture, float fx, float fyFromTop) {
+        glm::vec4 sum(0.0f);
+        const int x = static_cast<int>(fx * static_cast<float>(picture.width)), y = static_cast<int>(fyFromTop * static_cast<float>(picture.height));
+        for (int r = y - 4; r <= y + 4; ++r)
+            for (int c = x - 4; c <= x + 4; ++c) sum += glm::vec4(picture.At(c, r));
+        return sum / 81.0f;
+    }
+
+    fs::path folder;
+    tl::AutomationDriver driver{1.0 / 60.0};
+};
+
+TEST_F(ThemeRenderTest, SnowLandIsWhiteAndTheNightSkyIsDark) {
+    const tl::Bitmap snow = Look("Level981");
+    ASSERT_EQ(snow.width, 1280);
+    // The land either side of the line, below the horizon.
+    for (float fx : {0.12f, 0.88f}) {
+        const glm::vec4 c = Mean(snow, fx, 0.85f);
+        // Bright, and white or the cold blue of snow in the shade; never green or brown.
+        EXPECT_GT(std::min({c.r, c.g, c.b}), 160.0f) << "snow at " << fx << ": " << c.r << ", " << c.g << ", " << c.b;
+        EXPECT_GE(c.b, c.g) << "snow at " << fx;
+        EXPECT_GE(c.g, c.r - 10.0f) << "snow at " << fx;
+    }
+    const tl::Bitmap night = Look("Level982");
+    ASSERT_EQ(night.width, 1280);
+    for (float fx : {0.2f, 0.5f, 0.8f}) {
+        const glm::vec4 c = Mean(night, fx, 0.08f);
+        EXPECT_LT(std::max({c.r, c.g, c.b}), 60.0f) << "night sky at " << fx << ": " << c.r << ", " << c.g << ", " << c.b;
+        EXPECT_GE(c.b, c.r) << "a blue night";
+    }
+}
+
+}  // namespace
