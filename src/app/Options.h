@@ -21,7 +21,10 @@ struct Options {
     std::optional<std::uint64_t> seed;
     double dt = 1.0 / 60.0;
     std::string scene;      // empty: the game's first scene
-    long long frames = -1;  // headless without automation: how many frames to run (-1: until quit)
+    long long frames = -1;
+    // Size of the window (or the offscreen picture) in pixels.
+    int width = 1280;
+    int height = 720;  // headless without automation: how many frames to run (-1: until quit)
 };
 
 }  // namespace tl

@@ -89,8 +89,8 @@ int RunWindowed(const Options& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     GLWindow::Options wo;
     wo.offscreen = options.offscreen;
-    wo.width = 1280;
-    wo.height = 720;
+    wo.width = options.width;
+    wo.height = options.height;
     std::string error;
     std::unique_ptr<GLWindow> window = GLWindow::Create(wo, &error);
     if (!window) {

@@ -1,4 +1,6 @@
 #include <iostream>
+#include <sstream>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
@@ -24,10 +26,24 @@ int main(int argc, char** argv) {
     cli.add_option("--dt", o.dt, "Frame time in seconds for headless runs")->check(CLI::Range(0.0001, 1.0));
     cli.add_option("--scene", o.scene, "Scene to start in");
     cli.add_option("--frames", o.frames, "Headless without automation: stop after this many frames");
+    std::string size;
+    cli.add_option("--size", size, "Window or offscreen picture size in pixels, WIDTHxHEIGHT (default 1280x720)")
+        ->check([](const std::string& v) -> std::string {
+            int w = 0, h = 0;
+            char x = 0;
+            std::istringstream in(v);
+            if (in >> w >> x >> h && x == 'x' && in.peek() == EOF && w >= 64 && h >= 64 && w <= 8192 && h <= 8192)
+                return {};
+            return "expected WIDTHxHEIGHT, each from 64 to 8192 (for example 2400x1080)";
+        });
     cli.add_flag("--verbose", o.verbose, "Copy the engine log to stderr");
     cli.add_flag("--train-test", o.trainTest,
                  "Drive each offered train to top speed and brake it to rest; print one line per train");
     CLI11_PARSE(cli, argc, argv);
+    if (!size.empty()) {
+        char x = 0;
+        std::istringstream(size) >> o.width >> x >> o.height;
+    }
 
     if (o.automation && !o.headless && !o.offscreen) {
         std::cerr << "trackline: --automation needs --headless or --offscreen\n";
