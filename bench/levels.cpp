@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "data/levels/LevelFileReader.h"
+#include "data/themes/ThemeCatalog.h"
 #include "scenes/levels/LevelSceneBuilder.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
@@ -13,9 +14,16 @@ namespace {
 
 const std::filesystem::path kLevel1 = std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "levels" / "Level1.json";
 
+// Level files name their theme among those loaded, as the game loads them at start-up.
+tl::LevelFileReader::Result LoadLevel1() {
+    static const bool themes = (tl::ThemeCatalog::Load({std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "themes"}), true);
+    (void)themes;
+    return tl::LevelFileReader::Load(kLevel1);
+}
+
 void ReadAndCheckLevelFile(benchmark::State& state) {
     for (auto _ : state) {
-        auto result = tl::LevelFileReader::Load(kLevel1);
+        auto result = LoadLevel1();
         benchmark::DoNotOptimize(result);
         if (!result.ok()) state.SkipWithError("Level1.json is refused");
     }
@@ -25,7 +33,7 @@ BENCHMARK(ReadAndCheckLevelFile)->Unit(benchmark::kMillisecond);
 // What loading the level costs once the file has been read at start-up: the objects are made
 // and wake once the scene is complete, as a scene switch does it.
 void BuildLevelScene(benchmark::State& state) {
-    auto result = tl::LevelFileReader::Load(kLevel1);
+    auto result = LoadLevel1();
     if (!result.ok()) {
         state.SkipWithError("Level1.json is refused");
         return;
@@ -56,7 +64,7 @@ void ReadAndBuildLevelScene(benchmark::State& state) {
         engine.Reset();
         tl::Log::ClearBuffer();
         state.ResumeTiming();
-        auto result = tl::LevelFileReader::Load(kLevel1);
+        auto result = LoadLevel1();
         tl::Engine::Batch batch;
         tl::LevelSceneBuilder::Build(*result.level);
     }

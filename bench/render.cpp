@@ -24,6 +24,7 @@
 
 #include "app/AutomationDriver.h"
 #include "app/AutomationUi.h"
+#include "data/themes/ThemeCatalog.h"
 #include "scenes/levels/LevelScenes.h"
 #include "models/InterfaceLook.h"
 #include "models/LevelModels.h"
@@ -146,6 +147,7 @@ void DriveFirstLevel(benchmark::State& state, const std::string& theme) {
     tl::LevelModels::Enable(true);
     tl::InstallInterfaceLook();
     tl::InterfacePainter::Install();
+    tl::ThemeCatalog::Load({std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "themes"});
     tl::RegisterLevelScenes(levels, {});
     tl::AutomationDriver driver(1.0 / 60.0);
     tl::RegisterUiAutomation(driver);

@@ -60,7 +60,7 @@ bool App::Start(const Options& options) {
 
     // Runs without a display stay silent; the silent device still records what played.
     Audio::Init(options.headless || options.offscreen || options.trainTest);
-    RegisterEverything(g_assets, options.levelDirs);
+    RegisterEverything(g_assets, options.levelDirs, options.themeDirs);
     // There is no mode screen yet: the game opens straight into the career, with its guided
     // first level and the train's progress along the line.
     GlobalVariables::isSinglePlayerMode = true;

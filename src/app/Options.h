@@ -18,6 +18,7 @@ struct Options {
     std::filesystem::path dataDir;   // empty: the default data folder
     std::filesystem::path assetDir;  // empty: found next to the program or in the source tree
     std::vector<std::filesystem::path> levelDirs;
+    std::vector<std::filesystem::path> themeDirs;
     std::optional<std::uint64_t> seed;
     double dt = 1.0 / 60.0;
     std::string scene;      // empty: the game's first scene

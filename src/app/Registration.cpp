@@ -8,6 +8,7 @@
 #include "scenes/levels/LevelScenes.h"
 #include "scenes/trains/TrainTemplates.h"
 #include "core/CoreInspectorPaths.h"
+#include "data/themes/ThemeCatalog.h"
 #include "level/LevelControllerInspectorPaths.h"
 #include "level/LevelInspectorPaths.h"
 #include "level/SoundInspectorPaths.h"
@@ -18,7 +19,8 @@
 
 namespace tl {
 
-void RegisterEverything(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& levelDirs) {
+void RegisterEverything(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& levelDirs,
+                        const std::vector<std::filesystem::path>& themeDirs) {
     RegisterCoreInspectorPaths();
     RegisterProgressInspectorPaths();
     RegisterSoundInspectorPaths();
@@ -27,6 +29,10 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
     RegisterLevelInspectorPaths();
     RegisterStationInspectorPaths();
     RegisterLevelControllerInspectorPaths();
+    // The themes first: a level may use any theme that was loaded.
+    std::vector<std::filesystem::path> themeFolders{assets / "themes"};
+    themeFolders.insert(themeFolders.end(), themeDirs.begin(), themeDirs.end());
+    ThemeCatalog::Load(themeFolders);
     RegisterLevelScenes(assets / "levels", levelDirs);
     RegisterPlaceholderMenuScene();
     AudioClips::SetFolder(assets / "sounds");

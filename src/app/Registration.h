@@ -8,7 +8,9 @@ namespace tl {
 class AutomationDriver;
 
 // Everything the game registers before its first frame: inspector paths, templates, scenes.
-void RegisterEverything(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& levelDirs);
+// `themeDirs` and `levelDirs` add to or override the asset folder's themes and levels.
+void RegisterEverything(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& levelDirs,
+                        const std::vector<std::filesystem::path>& themeDirs);
 // Commands and wait conditions beyond the driver's own (interface, renderer, services).
 void RegisterAutomationCommands(AutomationDriver& driver);
 

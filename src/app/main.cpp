@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", o.dataDir, "Folder for the player's data (default: $XDG_DATA_HOME/trackline)");
     cli.add_option("--assets", o.assetDir, "Folder with the game's assets");
     cli.add_option("--levels", o.levelDirs, "Extra folder of level files that add to or override the game's own");
+    cli.add_option("--themes", o.themeDirs, "Extra folder of theme files that add to or override the game's own");
     cli.add_option("--seed", o.seed, "Seed for the random source (default: from the clock)");
     cli.add_option("--dt", o.dt, "Frame time in seconds for headless runs")->check(CLI::Range(0.0001, 1.0));
     cli.add_option("--scene", o.scene, "Scene to start in");

@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "data/levels/LevelFile.h"
+#include "data/themes/ThemeCatalog.h"
 #include "models/LevelLook.h"
 #include "data/levels/LineGeometry.h"
 #include "models/FigureModel.h"
@@ -129,7 +130,13 @@ private:
     void BuildTheme(GameObject* owner, const std::string& name) {
         if (land_.built) return;
         land_.built = true;
-        style_ = ThemeStyle::For(name);
+        if (const auto theme = ThemeCatalog::Find(name)) {
+            style_ = ThemeStyle::From(*theme);
+        } else {
+            // The level reader admits only loaded themes; this is a catalog changed since.
+            Log::Error("Level looks: no theme " + name + " is loaded");
+            style_ = ThemeStyle::From(ThemeFile{});
+        }
         riverAt_ = ThemeDressing::Prepare(style_, level_, line_);
         SkyModel::Apply(style_.sky);
         land_.look = style_.land;
@@ -145,13 +152,16 @@ private:
         // The land follows z; a line that runs along z keeps it under itself everywhere.
         GameObject* terrain = TerrainModel::Build(land_.line, zMin + 100.0f, zMax - 100.0f, 320.0f, land_.look, "Terrain", owner);
         AtWorldOrigin(terrain);
-        const bool dressed = !style_.scatter.empty() || style_.town || style_.night || style_.sea || style_.river;
+        const bool dressed = !style_.scatter.empty() || style_.town || style_.streetLamps > 0.0f || style_.sea || style_.river;
         if (dressed) {
             ThemeDressing::Build(style_, level_, line_, land_.line, riverAt_, owner);
             AtWorldOrigin(owner->transform().Find("Dressing")->gameObject());
         }
         if (style_.sky.stars > 0) SkyModel::Stars(style_.sky.stars, owner);
-        if (style_.snowfall > 0) Shelter(WeatherParticles::Attach(owner, WeatherParticles::Kind::Snow, style_.snowfall, 1.0f));
+        const ThemeStyle::Weather& weather = style_.weather;
+        if (weather.amount > 0)
+            Shelter(WeatherParticles::Attach(owner, weather.rain ? WeatherParticles::Kind::Rain : WeatherParticles::Kind::Snow,
+                                             weather.amount, weather.haze));
     }
 
     // Nothing falls inside a tunnel.
@@ -163,16 +173,6 @@ private:
                                                TunnelModel::kHillTop + 2.0f});
             }
         }
-    }
-
-    // What a scenery kind looks like in this theme: snow on the pines and rocks of a snowy
-    // land, dry bushes and red rock in the desert.
-    std::string Themed(const std::string& kind) const {
-        if (style_.name == "snow" && (kind == "tree" || kind == "pine")) return "snowpine";
-        if (style_.name == "snow" && kind == "rock") return "snowrock";
-        if (style_.name == "desert" && kind == "bush") return "drybush";
-        if (style_.name == "desert" && kind == "rock") return "sandstone";
-        return kind;
     }
 
     void BuildTrack(GameObject* g, const LevelLook& look) {
@@ -200,7 +200,8 @@ private:
     }
 
     void Scenery(GameObject* g, const std::string& authored, int variant) {
-        const std::string kind = Themed(authored);
+        // The theme may draw the kind as another of its looks (snow on the pines of a snowy land).
+        const std::string& kind = style_.SceneryLook(authored);
         std::shared_ptr<Mesh> mesh;
         std::shared_ptr<Material> material = SceneryMaterials::Painted();
         int layer = 0;
@@ -404,7 +405,7 @@ private:
     const LevelFile& level_;
     const LineGeometry& line_;
     Land land_;
-    ThemeStyle style_ = ThemeStyle::For("plains");
+    ThemeStyle style_ = ThemeStyle::From(ThemeFile{});
     std::optional<float> riverAt_;
     int vehicles_ = 0;
     bool warned_ = false;

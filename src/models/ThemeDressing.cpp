@@ -423,7 +423,7 @@ void ThemeDressing::Build(const ThemeStyle& style, const LevelFile& level, const
     std::uint32_t seed = 101u;
     for (const ThemeStyle::Scatter& spec : style.scatter) dresser.Scatter(spec, seed += 17u);
     if (style.town) dresser.Town();
-    if (style.town || style.night) dresser.Lamps(style.town ? 45.0f : 70.0f);
+    if (style.streetLamps > 0.0f) dresser.Lamps(style.streetLamps);
     dresser.Emit(root);
     const float water = WaterLevel(landLine);
     if (style.sea) Sea(landLine, style.land.seaSide, style.land.shoreFrom, water, root);

@@ -10,7 +10,7 @@
 
 #include "scenes/levels/LevelScenes.h"
 #include "models/LevelModels.h"
-#include "models/ThemeStyle.h"
+#include "data/themes/ThemeCatalog.h"
 #include "models/WeatherParticles.h"
 #include "scenes/trains/TrainTemplates.h"
 #include <glm/geometric.hpp>
@@ -202,7 +202,7 @@ TEST_F(ThemeLookTest, WeatherFallsOnlyWhileItsZoneHasItOn) {
         ASSERT_NE(particles, nullptr);
         EXPECT_FALSE(effect->activeSelf()) << "off until the train reaches the zone";
         const float clear = tl::RenderSettings::Current().fogDensity;
-        EXPECT_FLOAT_EQ(clear, tl::ThemeStyle::For("plains").sky.fogDensity) << "the weather switched off at the start leaves the air clear";
+        EXPECT_FLOAT_EQ(clear, tl::ThemeCatalog::Find("plains")->fog.density) << "the weather switched off at the start leaves the air clear";
 
         effect->SetActive(true);  // as the zone does
         EXPECT_GT(tl::RenderSettings::Current().fogDensity, clear);

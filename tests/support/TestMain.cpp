@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/themes/ThemeCatalog.h"
 #include "platform/storage/AppData.h"
 
 // The suite never touches the player's real data folder: everything that reaches for the
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(base);
     ::setenv("XDG_DATA_HOME", base.c_str(), 1);
     tl::AppData::SetFolder(base / "trackline");
+    // The game's own themes, as the game loads them before its levels.
+    tl::ThemeCatalog::Load({std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "themes"});
     const int result = RUN_ALL_TESTS();
     std::error_code ec;
     std::filesystem::remove_all(base, ec);

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameEnumerations.h"
-#include "core/LevelInfo.h"
+#include "platform/scene/EnumNames.h"
 
 namespace tl {
 
@@ -13,6 +12,35 @@ namespace tl {
 // Distances are metres along the line from its start; "lateral" offsets are metres to the
 // right of the line (negative: to the left), "height" metres above it. docs/level-format.md
 // describes every field.
+
+// The names a file uses for the game's own choices. They are the format's, not the game's: the
+// scene builder maps each to what the game uses, so the format stays put when the game changes.
+
+// The swipe that throws a junction.
+enum class SwipeDirection { None, Left, Right };
+// What a signal shows.
+enum class SignalAspect { Red, Green, Yellow };
+// The views a fixed-camera stretch can hand the camera to.
+enum class CameraView { OnPlaceView, BridgeView_1, DriverView };
+// The hint a tutorial zone stops the game for.
+enum class TutorialHint {
+    SpeedTrigger,
+    ChangeDirectionLeft_Trigger,
+    ChangeDirectionRight_Trigger,
+    HornTrigger,
+    StationStopTrigger,
+    AITrainSignalTrigger,
+    NoTrigger,
+};
+
+// The level record: what the level controller knows of the level besides its line.
+struct LevelRecord {
+    int number = 1;      // the scene is "Level" + this
+    int seconds = 0;     // the time allowance
+    int stops = 0;       // station stops, the last one included
+    int minRewards = 0;  // experience points for three stars
+    int maxRewards = 0;  // coins for three stars
+};
 
 // One piece of track: a straight of `length` metres, or a curve of `radius` turning by `turn`
 // degrees (positive to the right).
@@ -47,8 +75,8 @@ struct LevelJunction {
     std::string id;
     float at = 0.0f;
     // The swipe that throws the junction, and the one shown instead when given.
-    eDIRECTION_TO_CHANGE direction = eDIRECTION_TO_CHANGE::None;
-    std::optional<eDIRECTION_TO_CHANGE> fakeDirection;
+    SwipeDirection direction = SwipeDirection::None;
+    std::optional<SwipeDirection> fakeDirection;
     // Where the switch is offered and where the offer is withdrawn.
     float offerAt = 0.0f;
     float withdrawAt = 0.0f;
@@ -130,7 +158,7 @@ struct LevelSignal {
     Kind kind = Kind::Light;
     float at = 0.0f;
     LineSide side = LineSide::Right;
-    e_TRAIN_SIGNAL aspect = e_TRAIN_SIGNAL::Green;
+    SignalAspect aspect = SignalAspect::Green;
     float alertAt = 0.0f;           // light signals
     std::optional<float> breachAt;  // default: at the signal
     std::optional<LevelSignalRelease> release;  // light signals
@@ -152,7 +180,7 @@ struct LevelAiTrain {
 
 struct LevelCameraZone {
     LineStretch stretch;
-    e_CAMERA_MODE mode = e_CAMERA_MODE::OnPlaceView;
+    CameraView mode = CameraView::OnPlaceView;
     std::optional<LinePoint> point;
 };
 
@@ -165,7 +193,7 @@ struct LevelWeather {
 
 struct LevelTutorialZone {
     float at = 0.0f;
-    e_INSTRUCTION_TRIGGER kind = e_INSTRUCTION_TRIGGER::NoTrigger;
+    TutorialHint kind = TutorialHint::NoTrigger;
 };
 
 struct LevelSceneryItem {
@@ -185,7 +213,7 @@ struct LevelSceneryRow {
 };
 
 struct LevelScenery {
-    std::string theme = "plains";  // one of LevelKinds::Themes
+    std::string theme = "plains";  // the name of a theme the game has loaded
     std::string track = "ballast";  // one of LevelKinds::TrackStyles
     std::vector<LevelSceneryItem> items;
     std::vector<LevelSceneryRow> rows;
@@ -198,7 +226,7 @@ struct LevelFile {
     // and the train sets off by itself.
     enum class Boarding { Buttons, Automatic };
     Boarding boarding = Boarding::Buttons;
-    LevelInfo level;
+    LevelRecord level;
     std::vector<LinePiece> line;
     float startAt = 0.0f;
     std::vector<LinePoint> intro;
@@ -225,3 +253,15 @@ struct LevelFile {
 };
 
 }  // namespace tl
+
+TL_ENUM_NAMES(tl::SwipeDirection, {tl::SwipeDirection::None, "None"}, {tl::SwipeDirection::Left, "Left"},
+              {tl::SwipeDirection::Right, "Right"})
+TL_ENUM_NAMES(tl::SignalAspect, {tl::SignalAspect::Red, "Red"}, {tl::SignalAspect::Green, "Green"},
+              {tl::SignalAspect::Yellow, "Yellow"})
+TL_ENUM_NAMES(tl::CameraView, {tl::CameraView::OnPlaceView, "OnPlaceView"}, {tl::CameraView::BridgeView_1, "BridgeView_1"},
+              {tl::CameraView::DriverView, "DriverView"})
+TL_ENUM_NAMES(tl::TutorialHint, {tl::TutorialHint::SpeedTrigger, "SpeedTrigger"},
+              {tl::TutorialHint::ChangeDirectionLeft_Trigger, "ChangeDirectionLeft_Trigger"},
+              {tl::TutorialHint::ChangeDirectionRight_Trigger, "ChangeDirectionRight_Trigger"},
+              {tl::TutorialHint::HornTrigger, "HornTrigger"}, {tl::TutorialHint::StationStopTrigger, "StationStopTrigger"},
+              {tl::TutorialHint::AITrainSignalTrigger, "AITrainSignalTrigger"}, {tl::TutorialHint::NoTrigger, "NoTrigger"})

@@ -2,21 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cerrno>
-#include <cmath>
-#include <cstring>
-#include <fstream>
 #include <ostream>
-#include <sstream>
-#include <limits>
 #include <regex>
-#include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "data/FieldReader.h"
 #include "data/levels/LevelKinds.h"
 #include "data/levels/LevelValidator.h"
-#include "platform/scene/EnumNames.h"
+#include "data/themes/ThemeCatalog.h"
 
 namespace tl {
 
@@ -24,164 +18,32 @@ namespace {
 
 using nlohmann::json;
 
-std::string Join(const std::string& path, std::string_view key) {
-    return path.empty() ? std::string(key) : path + "." + std::string(key);
-}
-std::string Index(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
-std::string Shown(const std::string& path) { return path.empty() ? "$" : path; }
-
-std::string TypeName(const json& v) {
-    switch (v.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "true or false";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "a list";
-        case json::value_t::object: return "an object";
-        default: return "a number";
-    }
-}
-
-class Reader {
+class Reader : public RecordReader<Reader> {
 public:
-    explicit Reader(LevelProblems& problems) : problems_(problems) {}
+    Reader(LevelProblems& problems, const std::vector<std::string>& themes) : RecordReader(problems), themes_(themes) {}
+    using RecordReader::Read;
 
-    void Problem(const std::string& path, std::string reason) { problems_.push_back({Shown(path), std::move(reason)}); }
-    void Expected(const std::string& path, const char* what, const json& v) {
-        Problem(path, std::string("expected ") + what + ", found " + TypeName(v));
-    }
-
-    // Plain values.
-    bool Read(const json& v, const std::string& path, float& out) {
-        if (!v.is_number()) {
-            Expected(path, "a number", v);
-            return false;
-        }
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || std::abs(d) > 1e7) {
-            Problem(path, "number out of range");
-            return false;
-        }
-        out = static_cast<float>(d);
-        return true;
-    }
-    bool Read(const json& v, const std::string& path, int& out) {
-        if (v.is_number_float()) {
-            const double d = v.get<double>();
-            if (d != std::floor(d)) {
-                Problem(path, "expected a whole number, found " + v.dump());
-                return false;
-            }
-            if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) {
-                Problem(path, "number out of range");
-                return false;
-            }
-            out = static_cast<int>(d);
-            return true;
-        }
-        if (!v.is_number_integer()) {
-            Expected(path, "a whole number", v);
-            return false;
-        }
-        if (v.is_number_unsigned() ? v.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max())
-                                   : (v.get<long long>() < std::numeric_limits<int>::min() ||
-                                      v.get<long long>() > std::numeric_limits<int>::max())) {
-            Problem(path, "number out of range");
-            return false;
-        }
-        out = static_cast<int>(v.get<long long>());
-        return true;
-    }
-    bool Read(const json& v, const std::string& path, bool& out) {
-        if (!v.is_boolean()) {
-            Expected(path, "true or false", v);
-            return false;
-        }
-        out = v.get<bool>();
-        return true;
-    }
-    bool Read(const json& v, const std::string& path, std::string& out) {
-        if (!v.is_string()) {
-            Expected(path, "a string", v);
-            return false;
-        }
-        out = v.get<std::string>();
-        return true;
-    }
-    // A name out of a fixed list, kept as the string.
-    bool ReadKind(const json& v, const std::string& path, const std::vector<std::string>& names, std::string& out) {
-        std::string s;
-        if (!Read(v, path, s)) return false;
-        if (!LevelKinds::Contains(names, s)) {
-            Problem(path, "unknown kind \"" + s + "\" (expected " + LevelKinds::Describe(names) + ")");
-            return false;
-        }
-        out = s;
-        return true;
-    }
-    template <class E>
-    bool ReadEnum(const json& v, const std::string& path, const std::vector<std::pair<E, std::string>>& names, E& out) {
-        std::string s;
-        if (!Read(v, path, s)) return false;
-        std::vector<std::string> allowed;
-        for (const auto& [value, name] : names) {
-            allowed.push_back(name);
-            if (name == s) {
-                out = value;
-                return true;
-            }
-        }
-        Problem(path, "unknown kind \"" + s + "\" (expected " + LevelKinds::Describe(allowed) + ")");
-        return false;
-    }
-    template <class E>
-    static std::vector<std::pair<E, std::string>> AllNames() {
-        std::vector<std::pair<E, std::string>> out;
-        for (const auto& [value, name] : EnumNames<E>::values) out.emplace_back(value, name);
-        return out;
-    }
     bool Read(const json& v, const std::string& path, LineSide& out) {
         return ReadEnum<LineSide>(v, path, {{LineSide::Left, "Left"}, {LineSide::Right, "Right"}}, out);
     }
-    bool Read(const json& v, const std::string& path, eDIRECTION_TO_CHANGE& out) {
-        return ReadEnum<eDIRECTION_TO_CHANGE>(v, path, AllNames<eDIRECTION_TO_CHANGE>(), out);
+    bool Read(const json& v, const std::string& path, SwipeDirection& out) {
+        return ReadEnum<SwipeDirection>(v, path, AllNames<SwipeDirection>(), out);
     }
-    bool Read(const json& v, const std::string& path, e_TRAIN_SIGNAL& out) {
-        return ReadEnum<e_TRAIN_SIGNAL>(v, path, AllNames<e_TRAIN_SIGNAL>(), out);
+    bool Read(const json& v, const std::string& path, SignalAspect& out) {
+        return ReadEnum<SignalAspect>(v, path, AllNames<SignalAspect>(), out);
     }
-    bool Read(const json& v, const std::string& path, e_CAMERA_MODE& out) {
-        return ReadEnum<e_CAMERA_MODE>(
-            v, path,
-            {{e_CAMERA_MODE::OnPlaceView, "OnPlaceView"},
-             {e_CAMERA_MODE::BridgeView_1, "BridgeView_1"},
-             {e_CAMERA_MODE::DriverView, "DriverView"}},
-            out);
+    bool Read(const json& v, const std::string& path, CameraView& out) {
+        return ReadEnum<CameraView>(v, path, AllNames<CameraView>(), out);
     }
-    bool Read(const json& v, const std::string& path, e_INSTRUCTION_TRIGGER& out) {
-        return ReadEnum<e_INSTRUCTION_TRIGGER>(v, path, AllNames<e_INSTRUCTION_TRIGGER>(), out);
-    }
-
-    // Lists of anything Read understands.
-    template <class T>
-    bool Read(const json& v, const std::string& path, std::vector<T>& out) {
-        if (!v.is_array()) {
-            Expected(path, "a list", v);
-            return false;
-        }
-        out.clear();
-        bool ok = true;
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            T item{};
-            if (Read(v[i], Index(path, i), item)) out.push_back(std::move(item));
-            else ok = false;
-        }
-        return ok;
+    bool Read(const json& v, const std::string& path, TutorialHint& out) {
+        return ReadEnum<TutorialHint>(v, path, AllNames<TutorialHint>(), out);
     }
 
     // Records.
     bool Read(const json& v, const std::string& path, LinePiece& out);
     bool Read(const json& v, const std::string& path, LinePoint& out);
     bool Read(const json& v, const std::string& path, LineStretch& out);
-    bool Read(const json& v, const std::string& path, LevelInfo& out);
+    bool Read(const json& v, const std::string& path, LevelRecord& out);
     bool Read(const json& v, const std::string& path, LevelJunction& out);
     bool Read(const json& v, const std::string& path, LevelPassenger& out);
     bool Read(const json& v, const std::string& path, LevelStation& out);
@@ -202,95 +64,11 @@ public:
     bool ReadDocument(const json& v, LevelFile& out);
 
 private:
-    LevelProblems& problems_;
+    // The themes the game has loaded: a level may use any of them.
+    const std::vector<std::string>& themes_;
 };
 
-// The fields of one JSON object: each is asked for once; whatever is left unasked is an
-// unknown field, which usually means a misspelt one.
-class Fields {
-public:
-    Fields(Reader& r, const json& v, std::string path) : r_(r), v_(v), path_(std::move(path)) {
-        if (!v.is_object()) {
-            r_.Expected(path_, "an object", v);
-            valid_ = false;
-        }
-    }
-    bool valid() const { return valid_; }
-    const std::string& path() const { return path_; }
-    std::string Path(std::string_view key) const { return Join(path_, key); }
-
-    const json* Find(std::string_view key) {
-        if (!valid_) return nullptr;
-        asked_.insert(std::string(key));
-        auto it = v_.find(key);
-        return it == v_.end() ? nullptr : &*it;
-    }
-    bool Has(std::string_view key) const { return valid_ && v_.contains(key); }
-
-    template <class T>
-    bool Required(std::string_view key, T& out) {
-        const json* f = Find(key);
-        if (!valid_) return false;
-        if (!f) {
-            r_.Problem(Path(key), "missing");
-            return (ok_ = false);
-        }
-        if (!r_.Read(*f, Path(key), out)) ok_ = false;
-        return ok_;
-    }
-    template <class T>
-    bool Optional(std::string_view key, T& out) {
-        const json* f = Find(key);
-        if (!f) return true;
-        if (!r_.Read(*f, Path(key), out)) return (ok_ = false);
-        return true;
-    }
-    template <class T>
-    bool Optional(std::string_view key, std::optional<T>& out) {
-        const json* f = Find(key);
-        if (!f) return true;
-        T value{};
-        if (!r_.Read(*f, Path(key), value)) return (ok_ = false);
-        out = std::move(value);
-        return true;
-    }
-    bool RequiredKind(std::string_view key, const std::vector<std::string>& names, std::string& out) {
-        const json* f = Find(key);
-        if (!valid_) return false;
-        if (!f) {
-            r_.Problem(Path(key), "missing");
-            return (ok_ = false);
-        }
-        if (!r_.ReadKind(*f, Path(key), names, out)) ok_ = false;
-        return ok_;
-    }
-    bool OptionalKind(std::string_view key, const std::vector<std::string>& names, std::string& out) {
-        const json* f = Find(key);
-        if (!f) return true;
-        if (!r_.ReadKind(*f, Path(key), names, out)) return (ok_ = false);
-        return true;
-    }
-
-    // Reports the fields nobody asked for; true when the object was read without a problem.
-    bool Done() {
-        if (!valid_) return false;
-        for (auto it = v_.begin(); it != v_.end(); ++it) {
-            if (!asked_.count(it.key())) {
-                r_.Problem(Path(it.key()), "unknown field");
-                ok_ = false;
-            }
-        }
-        return ok_;
-    }
-
-private:
-    Reader& r_;
-    const json& v_;
-    std::string path_;
-    std::set<std::string, std::less<>> asked_;
-    bool valid_ = true;
-    bool ok_ = true;
-};
+using Fields = tl::Fields<Reader>;
 
 bool Reader::Read(const json& v, const std::string& path, LinePiece& out) {
     Fields f(*this, v, path);
@@ -329,13 +107,13 @@ bool Reader::Read(const json& v, const std::string& path, LineStretch& out) {
     return f.Done();
 }
 
-bool Reader::Read(const json& v, const std::string& path, LevelInfo& out) {
+bool Reader::Read(const json& v, const std::string& path, LevelRecord& out) {
     Fields f(*this, v, path);
-    f.Required("_LevelNo", out._LevelNo);
-    f.Required("_LevelSec", out._LevelSec);
-    f.Required("_LevelStop", out._LevelStop);
-    f.Required("_LevelMinRewards", out._LevelMinRewards);
-    f.Required("_LevelMaxRewards", out._LevelMaxRewards);
+    f.Required("_LevelNo", out.number);
+    f.Required("_LevelSec", out.seconds);
+    f.Required("_LevelStop", out.stops);
+    f.Required("_LevelMinRewards", out.minRewards);
+    f.Required("_LevelMaxRewards", out.maxRewards);
     return f.Done();
 }
 
@@ -516,7 +294,12 @@ bool Reader::Read(const json& v, const std::string& path, LevelSceneryRow& out) 
 
 bool Reader::Read(const json& v, const std::string& path, LevelScenery& out) {
     Fields f(*this, v, path);
-    f.RequiredKind("theme", LevelKinds::Themes(), out.theme);
+    if (themes_.empty()) {
+        // Not the level's fault: the game found no theme file it could use.
+        if (f.Required("theme", out.theme)) Problem(f.Path("theme"), "unknown kind \"" + out.theme + "\" (no theme files were loaded)");
+    } else {
+        f.RequiredKind("theme", themes_, out.theme);
+    }
     f.OptionalKind("track", LevelKinds::TrackStyles(), out.track);
     f.Optional("items", out.items);
     f.Optional("rows", out.rows);
@@ -552,56 +335,31 @@ bool Reader::ReadDocument(const json& v, LevelFile& out) {
     return f.Done();
 }
 
-// "line 3, column 14" for a byte offset into the text.
-std::string WhereInText(std::string_view text, std::size_t byte) {
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 }  // namespace
 
 LevelFileReader::Result LevelFileReader::FromJson(const nlohmann::json& document) {
     Result result;
     LevelFile level;
-    Reader reader(result.problems);
+    const std::vector<std::string> themes = ThemeCatalog::Names();
+    Reader reader(result.problems, themes);
     reader.ReadDocument(document, level);
     if (result.problems.empty()) result.level = std::move(level);
     return result;
 }
 
-LevelFileReader::Result LevelFileReader::Parse(std::string_view text) {
-    json document;
-    try {
-        document = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+LevelFileReader::Result LevelFileReader::Parse(std::string_view text) { return FromText(JsonText::Parse(text)); }
+
+LevelFileReader::Result LevelFileReader::FromText(JsonText text) {
+    if (!text.ok()) {
         Result result;
-        // nlohmann's own message repeats the position as a byte count; players' editors count
-        // lines and columns.
-        std::string what = e.what();
-        const auto colon = what.rfind(": ");
-        const std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
-        result.problems.push_back({"$", "not valid JSON at " + WhereInText(text, e.byte == 0 ? 0 : e.byte - 1) + ": " + detail});
+        result.problems = std::move(text.problems);
         return result;
     }
-    return FromJson(document);
+    return FromJson(text.document);
 }
 
 std::vector<std::filesystem::path> LevelFileReader::ListFolder(const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> out;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (entry.path().extension() == ".json" && entry.is_regular_file(ec)) out.push_back(entry.path());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
+    return ListJsonFiles(folder);
 }
 
 int LevelFileReader::ValidatePaths(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err) {
@@ -633,17 +391,15 @@ int LevelFileReader::ValidatePaths(const std::vector<std::string>& paths, std::o
     return (refused > 0 || missing) ? 1 : 0;
 }
 
+int LevelFileReader::ValidatePaths(const std::vector<std::string>& paths, const std::vector<std::filesystem::path>& themeFolders,
+                                   std::ostream& out, std::ostream& err) {
+    const int themesRefused = ThemeCatalog::LoadAndReport(themeFolders, out, err);
+    const int levels = ValidatePaths(paths, out, err);
+    return themesRefused > 0 ? 1 : levels;
+}
+
 LevelFileReader::Result LevelFileReader::Load(const std::filesystem::path& file) {
-    Result result;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        result.problems.push_back({"$", std::string("cannot be read: ") + std::strerror(errno)});
-        return result;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    result = Parse(text);
+    Result result = FromText(JsonText::Read(file, LevelValidator::kMaxFileBytes));
     if (!result.ok()) return result;
     LevelProblems problems = LevelValidator::Validate(*result.level);
     // A file named after a level must hold that level, or --levels could quietly replace
@@ -657,8 +413,8 @@ LevelFileReader::Result LevelFileReader::Load(const std::filesystem::path& file)
         // A number too long for any level simply does not match.
         if (std::from_chars(digits.data(), digits.data() + digits.size(), named).ec != std::errc()) named = -1;
     }
-    if (named != -1 ? named != result.level->level._LevelNo : std::regex_match(stem, kLevelName)) {
-        problems.push_back({"level._LevelNo", "is " + std::to_string(result.level->level._LevelNo) +
+    if (named != -1 ? named != result.level->level.number : std::regex_match(stem, kLevelName)) {
+        problems.push_back({"level._LevelNo", "is " + std::to_string(result.level->level.number) +
                                                   " but the file is named " + file.filename().string()});
     }
     if (!problems.empty()) {

@@ -1,14 +1,6 @@
 #include "data/levels/LevelKinds.h"
 
-#include <algorithm>
-
 namespace tl {
-
-const std::vector<std::string>& LevelKinds::Themes() {
-    static const std::vector<std::string> names{"plains", "hills", "desert", "snow", "city",
-                                                "forest", "coast", "river", "night"};
-    return names;
-}
 
 const std::vector<std::string>& LevelKinds::TrackStyles() {
     static const std::vector<std::string> names{"ballast", "concrete", "gravel"};
@@ -36,19 +28,6 @@ const std::vector<std::string>& LevelKinds::Poses() {
     static const std::vector<std::string> names{"idle", "talkingOnPhone", "girlTalking", "tellingSecret",
                                                 "sitting", "yelling", "dancing", "crouch"};
     return names;
-}
-
-bool LevelKinds::Contains(const std::vector<std::string>& names, std::string_view name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-std::string LevelKinds::Describe(const std::vector<std::string>& names) {
-    std::string out;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) out += (i + 1 == names.size()) ? " or " : ", ";
-        out += names[i];
-    }
-    return out;
 }
 
 }  // namespace tl

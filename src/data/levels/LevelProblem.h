@@ -1,21 +1,11 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include "data/FileProblem.h"
 
 namespace tl {
 
-// Why a level file was refused: the field (a JSON path such as "stations[2].stopZone.from",
-// or "$" for the whole document) and the reason.
-struct LevelProblem {
-    std::string field;
-    std::string reason;
-
-    // "file: field: reason", the form tools and the log print.
-    std::string Format(const std::string& file) const { return file + ": " + field + ": " + reason; }
-    bool operator==(const LevelProblem&) const = default;
-};
-
-using LevelProblems = std::vector<LevelProblem>;
+// Level files report their problems as every data file does.
+using LevelProblem = FileProblem;
+using LevelProblems = FileProblems;
 
 }  // namespace tl

@@ -72,7 +72,7 @@ private:
         if (!(v > 0.0f)) Problem(field, "must be greater than 0");
     }
 
-    void LevelRecord();
+    void Record();
     void Pieces(const std::string& field, const std::vector<LinePiece>& pieces, bool mainLine);
     void Stations();
     void Junctions();
@@ -94,15 +94,15 @@ private:
     LevelProblems problems_;
 };
 
-void Check::LevelRecord() {
-    const LevelInfo& info = level_.level;
-    if (info._LevelNo < 1) Problem("level._LevelNo", "must be 1 or more");
-    if (info._LevelSec <= 0) Problem("level._LevelSec", "must be greater than 0");
-    if (info._LevelMinRewards < 0) Problem("level._LevelMinRewards", "must not be negative");
-    if (info._LevelMaxRewards < 0) Problem("level._LevelMaxRewards", "must not be negative");
+void Check::Record() {
+    const LevelRecord& info = level_.level;
+    if (info.number < 1) Problem("level._LevelNo", "must be 1 or more");
+    if (info.seconds <= 0) Problem("level._LevelSec", "must be greater than 0");
+    if (info.minRewards < 0) Problem("level._LevelMinRewards", "must not be negative");
+    if (info.maxRewards < 0) Problem("level._LevelMaxRewards", "must not be negative");
     const int stops = level_.StopCount();
-    if (!level_.stations.empty() && info._LevelStop != stops) {
-        Problem("level._LevelStop", "is " + std::to_string(info._LevelStop) + " but the level has " +
+    if (!level_.stations.empty() && info.stops != stops) {
+        Problem("level._LevelStop", "is " + std::to_string(info.stops) + " but the level has " +
                                         std::to_string(stops) + " station stop" + (stops == 1 ? "" : "s") +
                                         " (every station after the first)");
     }
@@ -141,8 +141,8 @@ void Check::Junctions() {
         const std::string f = Idx("junctions", i);
         if (j.id.empty()) Problem(f + ".id", "must not be empty");
         else if (!ids.insert(j.id).second) Problem(f + ".id", "another junction is already called " + j.id);
-        if (j.direction == eDIRECTION_TO_CHANGE::None) Problem(f + ".direction", "must be Left or Right");
-        if (j.fakeDirection && *j.fakeDirection == eDIRECTION_TO_CHANGE::None)
+        if (j.direction == SwipeDirection::None) Problem(f + ".direction", "must be Left or Right");
+        if (j.fakeDirection && *j.fakeDirection == SwipeDirection::None)
             Problem(f + ".fakeDirection", "must be Left or Right");
         const bool placed = All(OnLine(f + ".at", j.at), OnLine(f + ".offerAt", j.offerAt), OnLine(f + ".withdrawAt", j.withdrawAt));
         if (placed) {
@@ -161,8 +161,8 @@ void Check::Junctions() {
         if (!j.route.empty()) {
             if (j.route.front().kind != LinePiece::Kind::Curve) {
                 Problem(f + ".route[0]", "the diverging route must start with a curve, or it lies on the line");
-            } else if (j.direction != eDIRECTION_TO_CHANGE::None) {
-                const auto leaves = firstCurve->turn > 0.0f ? eDIRECTION_TO_CHANGE::Right : eDIRECTION_TO_CHANGE::Left;
+            } else if (j.direction != SwipeDirection::None) {
+                const auto leaves = firstCurve->turn > 0.0f ? SwipeDirection::Right : SwipeDirection::Left;
                 if (leaves != j.direction)
                     Problem(f + ".direction", "is " + EnumToString(j.direction) + " but the diverging route leaves to the " +
                                                   EnumToString(leaves));
@@ -292,7 +292,7 @@ void Check::Zones() {
         const std::string f = Idx("cameras", i);
         const bool ok = All(OnLine(f + ".from", c.stretch.from), OnLine(f + ".to", c.stretch.to));
         if (ok && c.stretch.to <= c.stretch.from) Problem(f + ".to", "must be past from (" + M(c.stretch.from) + ")");
-        if (c.mode == e_CAMERA_MODE::OnPlaceView && !c.point) Problem(f + ".point", "an OnPlaceView camera needs a point to stand at");
+        if (c.mode == CameraView::OnPlaceView && !c.point) Problem(f + ".point", "an OnPlaceView camera needs a point to stand at");
         if (c.point) OnLine(f + ".point.at", c.point->at);
     }
     for (std::size_t i = 0; i < level_.tunnels.size(); ++i) {
@@ -311,7 +311,7 @@ void Check::Zones() {
         const auto& t = level_.tutorial[i];
         const std::string f = Idx("tutorial", i);
         OnLine(f + ".at", t.at);
-        if (t.kind == e_INSTRUCTION_TRIGGER::NoTrigger) Problem(f + ".kind", "NoTrigger shows nothing; choose a hint");
+        if (t.kind == TutorialHint::NoTrigger) Problem(f + ".kind", "NoTrigger shows nothing; choose a hint");
     }
     for (std::size_t i = 0; i < level_.intro.size(); ++i) OnLine(Idx("intro", i) + ".at", level_.intro[i].at);
 }
@@ -439,7 +439,7 @@ void Check::Scenery() {
 }
 
 LevelProblems Check::Run() {
-    LevelRecord();
+    Record();
     Pieces("line", level_.line, true);
     Junctions();
     Stations();

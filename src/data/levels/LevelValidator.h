@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "data/levels/LevelFile.h"
 #include "data/levels/LevelProblem.h"
 
@@ -21,6 +23,9 @@ public:
     static constexpr float kMaxHeadingDegrees = 80.0f;
     // Scenery closer to the line than this would stand in the train's way.
     static constexpr float kClearance = 6.0f;
+
+    // Level files are at most this large; a career level is a few kilobytes.
+    static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
 
     static LevelProblems Validate(const LevelFile& level);
 };

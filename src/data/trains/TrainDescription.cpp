@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "data/JsonText.h"
 #include "platform/scene/Log.h"
 #include "platform/storage/Files.h"
 
@@ -20,7 +22,9 @@ std::string Plain(float f) {
 
 class Reader {
 public:
-    Reader(const json& root, std::string source) : root_(root), source_(std::move(source)) {}
+    // `refused`: fields (and sections) given twice, which take their standard values.
+    Reader(const json& root, std::string source, std::set<std::string> refused)
+        : root_(root), source_(std::move(source)), refused_(std::move(refused)) {}
 
     void Number(const char* section, const char* key, float& out, float lo, float hi) {
         const json* v = Find(section, key);
@@ -83,6 +87,7 @@ public:
 
 private:
     const json* Find(const char* section, const char* key) {
+        if ((section && refused_.count(section)) || refused_.count(Field(section, key))) return nullptr;
         const json* scope = &root_;
         if (section) {
             auto s = root_.find(section);
@@ -117,6 +122,7 @@ private:
 
     const json& root_;
     std::string source_;
+    std::set<std::string> refused_;
     bool warnedSection_ = false;
 };
 
@@ -126,12 +132,16 @@ TrainDescription TrainDescription::Parse(const std::string& text, const std::str
                                          const std::string& source) {
     TrainDescription d;
     d.templateName = templateName;
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    const tl::JsonText parsed = tl::JsonText::Parse(text);
+    const json& root = parsed.document;
+    if (!parsed.parsed() || !root.is_object()) {
         tl::Log::Warning(source + ": not a JSON object; " + templateName + " is built as the standard train");
         return d;
     }
-    Reader r(root, source);
+    // Which of two copies was meant cannot be told; neither is used.
+    for (const std::string& field : parsed.duplicates)
+        tl::Log::Warning(source + ": " + field + " is given more than once; using the standard value");
+    Reader r(root, source, {parsed.duplicates.begin(), parsed.duplicates.end()});
     r.Text(nullptr, "title", d.title);
     r.Flag(nullptr, "offered", d.offered);
     r.Number(nullptr, "_fMaxSpeedOfTrain", d._fMaxSpeedOfTrain, 10.0f, 500.0f);

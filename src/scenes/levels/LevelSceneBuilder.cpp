@@ -8,6 +8,7 @@
 #include "models/LevelLook.h"
 #include "data/levels/LevelValidator.h"
 #include "models/LevelModels.h"
+#include "scenes/levels/LevelFileToGame.h"
 #include "camera/CameraSmoothFollowWithRotation.h"
 #include "level/CharacterAnimSelector.h"
 #include "level/GamePlayManager.h"
@@ -157,7 +158,7 @@ GameObject* LevelSceneBuilder::Figure(const std::string& name, GameObject* paren
 void LevelSceneBuilder::BuildLevelComponents() {
     GameObject* data = Root("LevelData");
     auto* levelData = data->AddComponent<LevelData>();
-    levelData->_levelInfo.push_back(level_.level);
+    levelData->_levelInfo.push_back(ToGame(level_.level));
 
     levelManager_ = Root("LevelManager");
     levelManager_->AddComponent<LevelManager>();
@@ -298,10 +299,10 @@ void LevelSceneBuilder::BuildJunctionZones() {
         offer->transform().SetParent(&junction->transform(), true);
         offer->transform().SetSiblingIndex(0);
         auto* props = offer->GetComponent<TriggerPropertiesForTrain>();
-        props->mDirection = j.direction;
+        props->mDirection = ToGame(j.direction);
         if (j.fakeDirection) {
             props->mb_IsFakeDirectionAvalaiable = true;
-            props->mFakeDirection = *j.fakeDirection;
+            props->mFakeDirection = ToGame(*j.fakeDirection);
         }
         // The arrow sign beside the approach: one arrow per direction (none, left, right).
         const char* arrows[] = {"ArrowNone", "ArrowLeft", "ArrowRight"};
@@ -311,7 +312,7 @@ void LevelSceneBuilder::BuildJunctionZones() {
             Look(arrow, "sign.arrow", glm::vec3(0.6f, 0.6f, 0.1f), k);
         }
         GameObject* withdraw = PointZone("DirectionChangeDisable_" + j.id, zones_, j.withdrawAt, eTRIGGER_STATE::DirectionChangeDisable);
-        withdraw->GetComponent<TriggerPropertiesForTrain>()->mDirection = j.direction;
+        withdraw->GetComponent<TriggerPropertiesForTrain>()->mDirection = ToGame(j.direction);
 
         TrackInfo info;
         info.trackChanger = junction->GetComponent<TrackChangeHandler>();

@@ -332,7 +332,7 @@ void LevelSceneBuilder::BuildTutorialPanel() {
 void LevelSceneBuilder::BuildPopUps() {
     {
         PopUp p = NewPopUp("LevelComplete", 10, "LEVEL COMPLETE", {1100, 820}, kGo);
-        Label("LC_LevleNo", p.panel, "Level " + std::to_string(level_.level._LevelNo), {0, 260}, {600, 60}, 42);
+        Label("LC_LevleNo", p.panel, "Level " + std::to_string(level_.level.number), {0, 260}, {600, 60}, 42);
         for (int k = 0; k < 3; ++k) {
             const float x = -220.0f + 220.0f * static_cast<float>(k);
             Picture("LC_Star" + std::to_string(k + 1), p.panel, {x, 150}, {150, 150}, kAccent);

@@ -6,6 +6,7 @@
 
 #include "models/LevelLook.h"
 #include "data/levels/LevelValidator.h"
+#include "scenes/levels/LevelFileToGame.h"
 #include "scenes/levels/LevelSceneBuilder.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -79,7 +80,7 @@ void LevelSceneBuilder::BuildZones() {
         PointZone("StaticCameraExit_" + n, zones_, c.stretch.to, eTRIGGER_STATE::StaticCameraExit);
         GameObject* entry = zones_->transform().Find("StaticCameraEntry_" + n)->gameObject();
         auto* view = entry->AddComponent<TrainStaticCamera>();
-        view->cameraMode = c.mode;
+        view->cameraMode = ToGame(c.mode);
         if (c.point) {
             GameObject* p = Place("StaticCameraPoint_" + n, world_, *c.point);
             p->transform().SetRotation(LookAt(line_.Place(*c.point), line_.Place(c.point->at, 0.0f, 1.5f)));
@@ -105,8 +106,9 @@ void LevelSceneBuilder::BuildZones() {
     }
     for (std::size_t i = 0; i < level_.tutorial.size(); ++i) {
         const LevelTutorialZone& t = level_.tutorial[i];
-        GameObject* z = PointZone("Instruction_" + EnumToString(t.kind), zones_, t.at, eTRIGGER_STATE::None);
-        z->AddComponent<InstructionTriggerScript>()->mTriggerState = t.kind;
+        const e_INSTRUCTION_TRIGGER hint = ToGame(t.kind);
+        GameObject* z = PointZone("Instruction_" + EnumToString(hint), zones_, t.at, eTRIGGER_STATE::None);
+        z->AddComponent<InstructionTriggerScript>()->mTriggerState = hint;
     }
 }
 
@@ -229,7 +231,7 @@ void LevelSceneBuilder::BuildSignals() {
         const float sign = SideSign(s.side);
         GameObject* signal = Place("Signal_" + s.id, world_, LinePoint{s.at, sign * 3.2f, 0.0f});
         const bool light = s.kind == LevelSignal::Kind::Light;
-        Look(signal, light ? "signal.light" : "signal.semaphore", glm::vec3(0.5f, 5.0f, 0.5f), static_cast<int>(s.aspect));
+        Look(signal, light ? "signal.light" : "signal.semaphore", glm::vec3(0.5f, 5.0f, 0.5f), static_cast<int>(ToGame(s.aspect)));
         GameObject* breach =
             PointZone("TrainSignalAlertExit_" + s.id, zones_, s.breachAt.value_or(s.at), eTRIGGER_STATE::TrainSignalAlertExit);
         GameObject* redGlow = GameObject::Create("RedGlow", signal);
@@ -246,9 +248,9 @@ void LevelSceneBuilder::BuildSignals() {
             Look(arm, "signal.arm", glm::vec3(0.2f, 1.5f, 0.1f));
             auto* semaphore = signal->AddComponent<TrainSignalController>();
             semaphore->mg_signalIndicator = arm;
-            semaphore->mCurrentSignal = s.aspect;
+            semaphore->mCurrentSignal = ToGame(s.aspect);
             semaphore->mf_TargetTime = s.clearAfter;
-            semaphore->mb_IsEnableUpdate = s.aspect == e_TRAIN_SIGNAL::Red;
+            semaphore->mb_IsEnableUpdate = s.aspect == SignalAspect::Red;
             semaphore->SignalEffect = {redGlow, greenGlow};
             semaphore->_trainAlertExitCollider = breach->GetComponent<BoxCollider>();
             continue;
@@ -269,7 +271,7 @@ void LevelSceneBuilder::BuildSignals() {
         Look(green, "signal.lamp", glm::vec3(0.3f), 1);
 
         auto* handler = signal->AddComponent<TrainSignalHandler>();
-        handler->mCurrentSignal = s.aspect;
+        handler->mCurrentSignal = ToGame(s.aspect);
         handler->SignalEffect = {redGlow, greenGlow};
         handler->mg_signalRed = red;
         handler->mg_signalGreen = green;

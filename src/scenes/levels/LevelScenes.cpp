@@ -33,7 +33,7 @@ void RegisterLevelScenes(const std::filesystem::path& assetLevels, const std::ve
                 Log::Error(file.string() + ": level refused");
                 continue;
             }
-            const int number = result.level->level._LevelNo;
+            const int number = result.level->level.number;
             auto it = levels.find(number);
             if (it != levels.end())
                 Log::Info(result.level->SceneName() + ": " + file.string() + " replaces " + it->second.file.string());

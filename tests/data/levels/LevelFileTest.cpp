@@ -79,9 +79,9 @@ TEST(LevelFiles, FirstCareerLevelHoldsWhatItPromises) {
     ASSERT_TRUE(result.ok()) << Describe(result.problems);
     const tl::LevelFile& level = *result.level;
     EXPECT_EQ(level.SceneName(), "Level1");
-    EXPECT_EQ(level.level._LevelNo, 1);
+    EXPECT_EQ(level.level.number, 1);
     EXPECT_EQ(level.stations.size(), 3u);
-    EXPECT_EQ(level.level._LevelStop, 2);
+    EXPECT_EQ(level.level.stops, 2);
     EXPECT_GE(level.LineLength(), 3000.0f);
     EXPECT_FALSE(level.speedLimits.empty());
     EXPECT_FALSE(level.hornZones.empty());
@@ -97,14 +97,14 @@ TEST(LevelFiles, ReadsEveryPartOfTheFixture) {
     ASSERT_EQ(level.junctions.size(), 1u);
     const tl::LevelJunction& j = level.junctions[0];
     EXPECT_EQ(j.id, "J1");
-    EXPECT_EQ(j.direction, eDIRECTION_TO_CHANGE::Right);
+    EXPECT_EQ(j.direction, tl::SwipeDirection::Right);
     EXPECT_FLOAT_EQ(j.offerAt, 800.0f);
     ASSERT_EQ(j.route.size(), 5u);
     EXPECT_EQ(j.route[2].kind, tl::LinePiece::Kind::Straight);
     ASSERT_TRUE(j.rejoinAt.has_value());
     ASSERT_EQ(level.signals.size(), 1u);
     EXPECT_EQ(level.signals[0].kind, tl::LevelSignal::Kind::Light);
-    EXPECT_EQ(level.signals[0].aspect, e_TRAIN_SIGNAL::Green);  // the default
+    EXPECT_EQ(level.signals[0].aspect, tl::SignalAspect::Green);  // the default
     ASSERT_TRUE(level.signals[0].release.has_value());
     EXPECT_EQ(level.signals[0].release->train, "T1");
     ASSERT_EQ(level.crossings.size(), 1u);
