@@ -135,7 +135,10 @@ TrainDescription TrainDescription::Parse(const std::string& text, const std::str
     const tl::JsonText parsed = tl::JsonText::Parse(text);
     const json& root = parsed.document;
     if (!parsed.parsed() || !root.is_object()) {
-        tl::Log::Warning(source + ": not a JSON object; " + templateName + " is built as the standard train");
+        // A number too large for a double stops the parse there; say which.
+        const bool named = !parsed.parsed() && parsed.problems.back().field != "$";
+        tl::Log::Warning(source + ": " + (named ? parsed.problems.back().field + ": " + parsed.problems.back().reason : "not a JSON object") +
+                         "; " + templateName + " is built as the standard train");
         return d;
     }
     // Which of two copies was meant cannot be told; neither is used.

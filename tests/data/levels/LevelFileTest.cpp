@@ -309,6 +309,47 @@ TEST(LevelFiles, TheWholeDocumentMustBeAnObject) {
     EXPECT_EQ(result.problems[0].reason, "expected an object, found a list");
 }
 
+// Text that parses, but not as anyone meant: a field given twice (the parser would keep the
+// last copy), a number no double holds (the parser would stop the game).
+TEST(LevelFiles, DuplicateFieldsAndHugeNumbersAreRefusedByName) {
+    std::ifstream in(kFixtureLevels / kStraight);
+    std::stringstream text;
+    text << in.rdbuf();
+    struct Case {
+        const char* find;
+        const char* replace;
+        const char* field;
+        const char* reason;
+    };
+    const std::vector<Case> cases{
+        {"\"startAt\": 150,", "\"startAt\": 150, \"startAt\": 160,", "startAt", "duplicate field"},
+        {"\"_LevelSec\": 180,", "\"_LevelSec\": 180, \"_LevelSec\": 240,", "level._LevelSec", "duplicate field"},
+        {"{ \"at\": 900, \"limit\": 30 }", "{ \"at\": 900, \"limit\": 30, \"at\": 950 }", "speedLimits[1].at", "duplicate field"},
+        {"\"startAt\": 150,", "\"startAt\": 1e400,", "startAt", "number out of range"},
+        {"\"stopZone\": { \"from\": 990,", "\"stopZone\": { \"from\": -1e999,", "stations[1].stopZone.from", "number out of range"},
+        {"{ \"at\": 150, \"figure\": 1 }", "{ \"at\": 150, \"figure\": 1", "$", "not valid JSON at line 10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.replace);
+        std::string changed = text.str();
+        const auto at = changed.find(c.find);
+        ASSERT_NE(at, std::string::npos);
+        changed.replace(at, std::string(c.find).size(), c.replace);
+        const auto result = LevelFileReader::Parse(changed);
+        ASSERT_FALSE(result.ok());
+        ASSERT_EQ(result.problems.size(), 1u) << Describe(result.problems);
+        EXPECT_EQ(result.problems[0].field, c.field);
+        EXPECT_NE(result.problems[0].reason.find(c.reason), std::string::npos) << result.problems[0].reason;
+    }
+    // Every field given twice is named, not only the first.
+    std::string twice = text.str();
+    twice.replace(twice.find("\"format\": 1,"), 12, "\"format\": 1, \"format\": 1, \"name\": \"a\",");
+    const auto result = LevelFileReader::Parse(twice);
+    ASSERT_EQ(result.problems.size(), 2u) << Describe(result.problems);
+    EXPECT_EQ(result.problems[0], (tl::LevelProblem{"format", "duplicate field"}));
+    EXPECT_EQ(result.problems[1], (tl::LevelProblem{"name", "duplicate field"}));
+}
+
 TEST(LevelFiles, AFileNamedAfterALevelMustHoldThatLevel) {
     TempFolder folder;
     std::ifstream in(kFixtureLevels / kStraight);

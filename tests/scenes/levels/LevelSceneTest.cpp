@@ -12,6 +12,7 @@
 
 #include "data/levels/LevelFileReader.h"
 #include "models/LevelLook.h"
+#include "scenes/levels/LevelFileToGame.h"
 #include "scenes/levels/LevelSceneBuilder.h"
 #include "scenes/levels/LevelScenes.h"
 #include "data/levels/LineGeometry.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 #include "data/levels/LevelValidator.h"
 #include "camera/TrainStaticCamera.h"
 #include "level/CatchTrainHandler.h"
@@ -409,6 +411,55 @@ TEST_F(LevelSceneTest, ExtraFoldersOverrideAndInvalidFilesAreRefused) {
     EXPECT_NEAR(tracks[0]->length(), 1200.0f, 0.01f);
     std::error_code ec;
     fs::remove_all(dir, ec);
+}
+
+// One bad file in a --levels folder is refused with the file, the field and the reason; the
+// rest of the folder still loads.
+TEST_F(LevelSceneTest, AFileTheReaderRefusesLeavesTheRestOfTheFolderLoaded) {
+    test_support::TempFolder dir("trackline-level-dir");
+    std::ifstream in(kFixtureLevels / "straight-two-stations.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto write = [&](int number, const std::string& find, const std::string& replace) {
+        std::string t = text.str();
+        t.replace(t.find("\"_LevelNo\": 901"), 15, "\"_LevelNo\": " + std::to_string(number));
+        if (!find.empty()) t.replace(t.find(find), find.size(), replace);
+        const fs::path file = dir / ("Level" + std::to_string(number) + ".json");
+        std::ofstream(file) << t;
+        return file.string();
+    };
+    const std::string huge = write(981, "\"startAt\": 150", "\"startAt\": 1e400");
+    const std::string twice = write(982, "\"startAt\": 150", "\"startAt\": 150, \"startAt\": 160");
+    const std::string moon = write(983, "\"theme\": \"plains\"", "\"theme\": \"moon\"");
+    write(984, "", "");
+
+    const std::size_t logStart = tl::Log::LineCount();
+    tl::RegisterLevelScenes(kAssetLevels, {dir.path()});
+    EXPECT_TRUE(tl::SceneManager::Has("Level984"));
+    EXPECT_TRUE(tl::SceneManager::Has("Level1"));
+    for (const char* refused : {"Level981", "Level982", "Level983"}) EXPECT_FALSE(tl::SceneManager::Has(refused)) << refused;
+    EXPECT_TRUE(tl::Log::Contains(huge + ": startAt: number out of range", logStart));
+    EXPECT_TRUE(tl::Log::Contains(huge + ": level refused", logStart));
+    EXPECT_TRUE(tl::Log::Contains(twice + ": startAt: duplicate field", logStart));
+    EXPECT_TRUE(tl::Log::Contains(moon + ": scenery.theme: unknown kind \"moon\" (expected city, coast,", logStart));
+    ASSERT_TRUE(tl::SceneManager::LoadSceneNow("Level984"));
+}
+
+// The file's own names stand for the game's values of the same names.
+TEST(LevelFileToGame, EachFileNameMapsToTheGameValueOfThatName) {
+    auto check = [](const auto& values) {
+        for (const auto& [value, name] : values) EXPECT_EQ(tl::EnumToString(tl::ToGame(value)), name) << name;
+    };
+    check(tl::EnumNames<tl::SwipeDirection>::values);
+    check(tl::EnumNames<tl::SignalAspect>::values);
+    check(tl::EnumNames<tl::CameraView>::values);
+    check(tl::EnumNames<tl::TutorialHint>::values);
+    const LevelInfo info = tl::ToGame(tl::LevelRecord{7, 300, 2, 1500, 900});
+    EXPECT_EQ(info._LevelNo, 7);
+    EXPECT_EQ(info._LevelSec, 300);
+    EXPECT_EQ(info._LevelStop, 2);
+    EXPECT_EQ(info._LevelMinRewards, 1500);
+    EXPECT_EQ(info._LevelMaxRewards, 900);
 }
 
 TEST_F(LevelSceneTest, ALoadedLevelRunsFramesWithTheTrainOnItsRails) {

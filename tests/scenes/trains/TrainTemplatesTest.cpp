@@ -186,6 +186,13 @@ TEST(TrainDescriptionTest, DamagedValuesAreLoggedAndTakeTheStandardValue) {
         {"negative mass", R"({"engine": {"mass": -4}})", "t.json: engine.mass must be between 100 and 500000; using 9000"},
         {"engine not an object", R"({"engine": 5})", "t.json: engine must be an object; using the standard values"},
         {"missing value", R"({})", "t.json: _iConstantForMoveVelocity is missing; using the standard value"},
+        // Which of two copies was meant cannot be told.
+        {"a value given twice", R"({"_fMaxSpeedOfTrain": 150, "_fMaxSpeedOfTrain": 200})",
+         "t.json: _fMaxSpeedOfTrain is given more than once; using the standard value"},
+        {"a section given twice", R"({"engine": {"mass": 5000}, "engine": {"mass": 6000}})",
+         "t.json: engine is given more than once; using the standard value"},
+        {"a number beyond a double", R"({"_fMaxSpeedOfTrain": 1e400})",
+         "t.json: _fMaxSpeedOfTrain: number out of range; Train_7 is built as the standard train"},
     };
     for (const DamagedCase& c : cases) {
         const std::size_t from = tl::Log::LineCount();
