@@ -72,6 +72,7 @@ private:
         if (!(v > 0.0f)) Problem(field, "must be greater than 0");
     }
 
+    void Size();
     void Record();
     void Pieces(const std::string& field, const std::vector<LinePiece>& pieces, bool mainLine);
     void Stations();
@@ -93,6 +94,50 @@ private:
     std::vector<Bypass> bypasses_;
     LevelProblems problems_;
 };
+
+// A level small enough to build quickly and draw in time: a file of a few kilobytes could
+// otherwise ask for a line of thousands of kilometres, or a hundred thousand signs.
+void Check::Size() {
+    if (length_ > LevelValidator::kMaxLineLength)
+        Problem("line", "the line is " + M(length_) + " long; at most " + M(LevelValidator::kMaxLineLength));
+    auto count = [&](const std::string& field, std::size_t n, int most) {
+        if (n > static_cast<std::size_t>(most))
+            Problem(field, "has " + std::to_string(n) + " entries; at most " + std::to_string(most));
+    };
+    using V = LevelValidator;
+    count("line", level_.line.size(), V::kMaxLinePieces);
+    count("intro", level_.intro.size(), V::kMaxIntroViews);
+    count("stations", level_.stations.size(), V::kMaxStations);
+    count("leaving", level_.leaving.size(), V::kMaxLeaving);
+    count("junctions", level_.junctions.size(), V::kMaxJunctions);
+    count("speedLimits", level_.speedLimits.size(), V::kMaxSpeedLimits);
+    count("hornZones", level_.hornZones.size(), V::kMaxZones);
+    count("crossings", level_.crossings.size(), V::kMaxCrossings);
+    count("signals", level_.signals.size(), V::kMaxSignals);
+    count("aiTrains", level_.aiTrains.size(), V::kMaxAiTrains);
+    count("cameras", level_.cameras.size(), V::kMaxZones);
+    count("tunnels", level_.tunnels.size(), V::kMaxZones);
+    count("weather", level_.weather.size(), V::kMaxZones);
+    count("tutorial", level_.tutorial.size(), V::kMaxZones);
+    count("scenery.rows", level_.scenery.rows.size(), V::kMaxSceneryRows);
+    for (std::size_t i = 0; i < level_.stations.size(); ++i)
+        count(Idx("stations", i) + ".waiting", level_.stations[i].waiting.size(), V::kMaxPassengers);
+    for (std::size_t i = 0; i < level_.junctions.size(); ++i)
+        count(Idx("junctions", i) + ".route", level_.junctions[i].route.size(), V::kMaxRoutePieces);
+    for (std::size_t i = 0; i < level_.crossings.size(); ++i) {
+        count(Idx("crossings", i) + ".vehicles", level_.crossings[i].vehicles.size(), V::kMaxTraffic);
+        count(Idx("crossings", i) + ".pedestrians", level_.crossings[i].pedestrians.size(), V::kMaxTraffic);
+    }
+    for (std::size_t i = 0; i < level_.aiTrains.size(); ++i)
+        count(Idx("aiTrains", i) + ".waypoints", level_.aiTrains[i].waypoints.size(), V::kMaxWaypoints);
+    // Every item of a row is an object of the scene, as a single item is.
+    double scenery = static_cast<double>(level_.scenery.items.size());
+    for (const LevelSceneryRow& row : level_.scenery.rows)
+        if (row.to >= row.from && row.spacing >= 2.0f) scenery += std::floor((row.to - row.from) / row.spacing) + 1.0;
+    if (scenery > LevelValidator::kMaxScenery)
+        Problem("scenery", "places " + FormatFloat(scenery) + " things (items and every item of every row); at most " +
+                               std::to_string(LevelValidator::kMaxScenery));
+}
 
 void Check::Record() {
     const LevelRecord& info = level_.level;
@@ -439,6 +484,7 @@ void Check::Scenery() {
 }
 
 LevelProblems Check::Run() {
+    Size();
     Record();
     Pieces("line", level_.line, true);
     Junctions();

@@ -24,8 +24,27 @@ public:
     // Scenery closer to the line than this would stand in the train's way.
     static constexpr float kClearance = 6.0f;
 
-    // Level files are at most this large; a career level is a few kilobytes.
+    // How large a level may be, so that the largest one the validator admits still builds
+    // quickly and draws within the frame budget (docs/level-format.md gives the figures). Each
+    // is several times what the career's levels use.
     static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
+    static constexpr float kMaxLineLength = 6000.0f;  // metres of main line
+    static constexpr int kMaxLinePieces = 200;
+    static constexpr int kMaxRoutePieces = 20;  // of each diverging route
+    static constexpr int kMaxStations = 10;
+    static constexpr int kMaxPassengers = 10;   // waiting at each station
+    static constexpr int kMaxLeaving = 10;
+    static constexpr int kMaxJunctions = 10;
+    static constexpr int kMaxSpeedLimits = 50;
+    static constexpr int kMaxZones = 20;        // of each: horn zones, cameras, tunnels, weather, tutorial zones
+    static constexpr int kMaxCrossings = 10;
+    static constexpr int kMaxTraffic = 5;       // vehicles, and pedestrians, at each crossing
+    static constexpr int kMaxSignals = 15;
+    static constexpr int kMaxAiTrains = 5;
+    static constexpr int kMaxWaypoints = 20;    // of each computer-driven train
+    static constexpr int kMaxIntroViews = 10;
+    static constexpr int kMaxSceneryRows = 50;
+    static constexpr int kMaxScenery = 800;    // scenery items and every item of every row
 
     static LevelProblems Validate(const LevelFile& level);
 };

@@ -350,6 +350,80 @@ TEST(LevelFiles, DuplicateFieldsAndHugeNumbersAreRefusedByName) {
     EXPECT_EQ(result.problems[1], (tl::LevelProblem{"name", "duplicate field"}));
 }
 
+// The largest level the validator admits builds quickly and draws in time; one more of
+// anything is refused, naming the list and the limit.
+TEST(LevelFiles, TheLargestAllowedLevelPassesAndOneMoreOfAnythingIsRefused) {
+    const fs::path largest = fs::path(TRACKLINE_FIXTURE_DIR) / "levels-limits" / "largest.json";
+    const auto result = LevelFileReader::Load(largest);
+    ASSERT_TRUE(result.ok()) << Describe(result.problems);
+    EXPECT_GT(result.level->LineLength(), tl::LevelValidator::kMaxLineLength - 1.0f);
+
+    auto oneMore = [](const char* list) {
+        return [list](json& d) {
+            json& l = d.contains(list) ? d[list] : d["scenery"]["rows"];
+            l.push_back(l.back());
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(json&)> growIt;
+        const char* field;
+        const char* reason;
+    };
+    const std::vector<Case> cases{
+        {"a longer line", [](json& d) { d["line"][0]["length"] = d["line"][0]["length"].get<double>() + 1.0; }, "line",
+         "long; at most 6000 m"},
+        {"one more piece", [](json& d) { d["line"].push_back(json::parse(R"({"kind": "straight", "length": 0.001})")); }, "line",
+         "has 201 entries; at most 200"},
+        {"one more station", oneMore("stations"), "stations", "has 11 entries; at most 10"},
+        {"one more passenger", [](json& d) { d["stations"][3]["waiting"].push_back(d["stations"][3]["waiting"][0]); },
+         "stations[3].waiting", "has 11 entries; at most 10"},
+        {"one more leaving", oneMore("leaving"), "leaving", "has 11 entries; at most 10"},
+        {"one more junction", oneMore("junctions"), "junctions", "has 11 entries; at most 10"},
+        {"one more piece of route", [](json& d) { d["junctions"][0]["route"].push_back(d["junctions"][0]["route"].back()); },
+         "junctions[0].route", "has 21 entries; at most 20"},
+        {"one more speed limit", oneMore("speedLimits"), "speedLimits", "has 51 entries; at most 50"},
+        {"one more horn zone", oneMore("hornZones"), "hornZones", "has 21 entries; at most 20"},
+        {"one more camera", oneMore("cameras"), "cameras", "has 21 entries; at most 20"},
+        {"one more tunnel", oneMore("tunnels"), "tunnels", "has 21 entries; at most 20"},
+        {"one more weather", oneMore("weather"), "weather", "has 21 entries; at most 20"},
+        {"one more tutorial zone", oneMore("tutorial"), "tutorial", "has 21 entries; at most 20"},
+        {"one more crossing", oneMore("crossings"), "crossings", "has 11 entries; at most 10"},
+        {"one more vehicle", [](json& d) { d["crossings"][2]["vehicles"].push_back(d["crossings"][2]["vehicles"][0]); },
+         "crossings[2].vehicles", "has 6 entries; at most 5"},
+        {"one more pedestrian", [](json& d) { d["crossings"][2]["pedestrians"].push_back(d["crossings"][2]["pedestrians"][0]); },
+         "crossings[2].pedestrians", "has 6 entries; at most 5"},
+        {"one more signal", oneMore("signals"), "signals", "has 16 entries; at most 15"},
+        {"one more train", oneMore("aiTrains"), "aiTrains", "has 6 entries; at most 5"},
+        {"one more waypoint", [](json& d) { d["aiTrains"][1]["waypoints"].push_back(d["aiTrains"][1]["waypoints"][0]); },
+         "aiTrains[1].waypoints", "has 21 entries; at most 20"},
+        {"one more opening view", oneMore("intro"), "intro", "has 11 entries; at most 10"},
+        {"one more row", oneMore("rows"), "scenery.rows", "has 51 entries; at most 50"},
+        {"one more scenery item", [](json& d) { d["scenery"]["items"] = json::parse(R"([{"kind": "house", "at": 500, "lateral": 40}])"); },
+         "scenery", "places 801 things (items and every item of every row); at most 800"},
+        {"a denser row", [](json& d) { d["scenery"]["rows"][0]["spacing"] = 100; }, "scenery", "at most 800"},
+    };
+    ASSERT_EQ(tl::LevelValidator::kMaxLineLength, 6000.0f) << "the cases below follow the limits";
+    const json base = ReadJson(largest);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json document = base;
+        c.growIt(document);
+        const LevelProblems problems = ProblemsOf(document);
+        bool found = false;
+        for (const auto& p : problems) found = found || (p.field == c.field && p.reason.find(c.reason) != std::string::npos);
+        EXPECT_TRUE(found) << "expected " << c.field << ": ..." << c.reason << "..., got" << Describe(problems);
+    }
+}
+
+TEST(LevelFiles, AFileFarLargerThanAnyLevelIsNotRead) {
+    TempFolder folder;
+    const auto result = LevelFileReader::Load(folder.Write("Level5.json", std::string(tl::LevelValidator::kMaxFileBytes + 1, ' ')));
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.problems[0].field, "$");
+    EXPECT_NE(result.problems[0].reason.find("the file is too large"), std::string::npos) << result.problems[0].reason;
+}
+
 TEST(LevelFiles, AFileNamedAfterALevelMustHoldThatLevel) {
     TempFolder folder;
     std::ifstream in(kFixtureLevels / kStraight);
