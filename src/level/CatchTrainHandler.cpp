@@ -8,7 +8,7 @@ void CatchTrainHandler::Start() {
     // doors close again with the driver taking over a second later.
     if (TrainMovementScript* train = TrainMovementScript::Instance()) train->OpenDoor();
     if (GamePlayManager* gpm = GamePlayManager::Instance()) {
-        gpm->OnStationCatchTrain();
-        gpm->doorclose();
+        gpm->stations.OnStationCatchTrain();
+        gpm->stations.doorclose();
     }
 }

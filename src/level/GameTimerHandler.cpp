@@ -39,15 +39,15 @@ void GameTimerHandler::Update() {
     if (!isTimmerUpdate) return;
     GamePlayManager* gpm = GamePlayManager::Instance();
     // The crash pop-up and the reverse run after a continue hold the clock.
-    if (gpm && gpm->levelCrashed) return;
+    if (gpm && gpm->controls.levelCrashed) return;
 
     const float dt = tl::Time::deltaTime();
     mf_LevelCompleteTimer -= dt;
     if (mf_LevelCompleteTimer < 0.0f) {
         GlobalVariables::mGameState = eGAME_STATE::LevelFailed;
         if (gpm) {
-            gpm->mb_isTimeUp = true;
-            gpm->OnLevelFailed();
+            gpm->failure.mb_isTimeUp = true;
+            gpm->failure.OnLevelFailed();
         }
         // The level fails once: the timer stops itself.
         isTimmerUpdate = false;

@@ -1,7 +1,8 @@
 #include "level/SoundController.h"
 
 #include "core/GlobalVariables.h"
-#include "level/GamePlayManager.h"
+#include "core/LevelEvents.h"
+#include "level/LevelScreen.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/scene/Engine.h"
@@ -39,7 +40,7 @@ const PlayerSpec kPlayers[] = {
 }  // namespace
 
 SoundController::RunningSoundFlags SoundController::LevelRunningSoundFlags() {
-    return {&GamePlayManager::goingSlow, &GamePlayManager::goingSpeed, &GamePlayManager::crowdSnd};
+    return {&LevelScreen::goingSlow, &LevelScreen::goingSpeed, &LevelScreen::crowdSnd};
 }
 
 SoundController* SoundController::CreateDefault(tl::GameObject* parent) {
@@ -69,6 +70,10 @@ SoundController* SoundController::CreateDefault(tl::GameObject* parent) {
 }
 
 void SoundController::Awake() {
+    // A crash along the line sounds through the level's sound controller.
+    LevelEvents::TrainCrashed.Connect(this, [this] {
+        if (Instance() == this) TrainCrash();
+    });
     CheckForSoundEnable();
     PlayBG();
 }

@@ -65,6 +65,7 @@ public:
     float currentMaxSpeed = 0.0f;
 
     // First tick: lamps off and the opening speed limit of 60.
+    void Awake() override;
     void Start() override;
     // The tick, after every other frame update.
     void LateUpdate() override;

@@ -261,7 +261,7 @@ TEST_F(StationRunTest, ACrashOffersAContinueThatBacksAwayForTwelveSecondsAndDriv
         // The services facade does not play videos yet: answer for it, the way it will
         // answer a watched continue video.
         tl::RewardedVideo::Show("WatchToResume", nullptr, [](bool watched) {
-            if (GamePlayManager* gpm = GamePlayManager::Instance(); gpm && watched) gpm->VWatchedContinue();
+            if (GamePlayManager* gpm = GamePlayManager::Instance(); gpm && watched) gpm->failure.VWatchedContinue();
         });
     }
     ASSERT_TRUE(WaitFor({{"state", "GamePlay"}}, 2));

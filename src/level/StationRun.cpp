@@ -1,5 +1,5 @@
-// Station stops: the stop itself, passengers getting off and boarding, the station markers
-// retired after departure.
+#include "level/StationRun.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,20 +8,29 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/GlobalVariables.h"
-#include "level/CharacterAnimSelector.h"
-#include "level/GamePlayManager.h"
+#include "level/CatchTrainHandler.h"
 #include "level/GameTimerHandler.h"
+#include "level/LevelCameras.h"
 #include "level/LevelData.h"
 #include "level/LevelManager.h"
+#include "level/LevelScoring.h"
+#include "level/LevelScreen.h"
+#include "level/LevelTutorial.h"
+#include "level/SoundController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Animator.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Templates.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/WaypointMover.h"
 #include "progress/GameManager.h"
+#include "progress/ProgressKeys.h"
 #include "train/TrainMovementScript.h"
+#include "world/CharacterAnimSelector.h"
 
 namespace {
 
@@ -111,14 +120,93 @@ tl::Routine HideBoarded(std::vector<Passenger> list) {
 
 }  // namespace
 
-void GamePlayManager::OnStationStopLevelBase() {
-    cameraOldTag = iCameraCurrentView;
-    SetWarningText("Station Reached", tl::Color::green(), 0);
-    SetCameraBasedOnTag(4);
+// ---------------------------------------------------------------------------------------
+// The opening and the door routine
+
+void StationRun::FindDoorButtons() {
+    // The close button starts switched off, so it is looked for under its canvas.
+    doorButtonsFound_.clear();
+    for (const char* door : {"DoorOpen", "DoorClose"}) {
+        tl::GameObject* g = nullptr;
+        if (screen_._CatchTrainUI) {
+            if (tl::Transform* t = screen_._CatchTrainUI->transform().FindDeep(door)) g = t->gameObject();
+        }
+        doorButtonsFound_.emplace_back(g ? g : tl::GameObject::Find(door));
+    }
+}
+
+void StationRun::DoorAfterInitialCameraPos() {
+    GlobalVariables::mGameState = eGAME_STATE::StartStation;
+    LevelScreen::SetToVisibleLayer(screen_._CatchTrainUI.get());
+}
+
+void StationRun::doorclose() {
+    if (TrainMovementScript* train = TrainMovementScript::Instance()) train->CloseDoor();
+    host_.StartCoroutine(ieRequestToDoorButton(1.0f, true, eGAME_STATE::StartStation));
+}
+
+tl::GameObject* StationRun::DoorButton(int index) const {
+    if (CatchTrainHandler* handler = CatchTrainHandler::Instance()) {
+        if (index < static_cast<int>(handler->btnDoor.size())) return handler->btnDoor[static_cast<std::size_t>(index)].get();
+        return nullptr;
+    }
+    if (index < static_cast<int>(doorButtonsFound_.size())) return doorButtonsFound_[static_cast<std::size_t>(index)].get();
+    return nullptr;
+}
+
+void StationRun::PlayDoorButtonSound(int index) const {
+    if (tl::GameObject* button = DoorButton(index)) {
+        if (auto* sound = button->GetComponent<tl::AudioSource>()) sound->Play();
+    }
+}
+
+tl::Routine StationRun::ieRequestToDoorButton(float time, bool isSetToGamePlay, eGAME_STATE currentState) {
+    if (tl::GameObject* open = DoorButton(0)) open->SetActive(false);
+    co_await tl::WaitForSeconds{time};
+    if (tl::GameObject* close = DoorButton(1)) close->SetActive(!isSetToGamePlay);
+    if (!isSetToGamePlay) co_return;
+    switch (currentState) {
+    case eGAME_STATE::StartStation:
+        StartGamePlayAfterInitialCameraPos();
+        LevelScreen::SetToInVisibleLayer(screen_._CatchTrainUI.get());
+        GlobalVariables::mCameraMode = e_CAMERA_MODE::FreeHandView;
+        LevelCameras::ReAimCamera();
+        break;
+    case eGAME_STATE::MiddleStation:
+    case eGAME_STATE::LastStation:
+        CheckForLevelComplete();
+        break;
+    default:
+        break;
+    }
+}
+
+void StationRun::StartGamePlayAfterInitialCameraPos() {
+    GlobalVariables::mGameState = eGAME_STATE::GamePlay;
+    LevelScreen::SetToVisibleLayer(screen_._HUDUI.get());
+    LevelScreen::SetToVisibleLayer(screen_._GamePlayUI.get());
+    GameTimerHandler* timer = GameTimerHandler::Instance();
+    if (tl::PlayerPrefs::GetInt(ProgressKeys::TutorialDone) != 1 && GlobalVariables::isSinglePlayerMode) {
+        // The guided start: the timer waits until the tutorial is over.
+        tutorial_.StartGuidedStart();
+    } else {
+        tutorial_.ChangeInstructionState(e_INSTRUCTION_STATE::NoInstruction);
+        tutorial_.IsInstructionAvlaiable = false;
+        tutorial_.isTutorialMode = false;
+        if (timer) timer->isTimmerUpdate = true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Station stops
+void StationRun::OnStationStopLevelBase() {
+    cameras_.cameraOldTag = cameras_.iCameraCurrentView;
+    screen_.SetWarningText("Station Reached", tl::Color::green(), 0);
+    cameras_.SetCameraBasedOnTag(4);
     TrainMovementScript* train = TrainMovementScript::Instance();
     if (train) train->RequestToRigiDrag(100.0f);
 
-    LevelInfo* info = _scrLevelData ? _scrLevelData->FirstLevelInfo() : nullptr;
+    LevelInfo* info = scoring_._scrLevelData ? scoring_._scrLevelData->FirstLevelInfo() : nullptr;
     if (info) {
         --info->_LevelStop;
     } else {
@@ -128,14 +216,14 @@ void GamePlayManager::OnStationStopLevelBase() {
     GlobalVariables::mGameState =
         GlobalVariables::isEndlessMode || stopsRemain ? eGAME_STATE::MiddleStation : eGAME_STATE::LastStation;
 
-    SetToInVisibleLayer(_GamePlayUI.get());
-    SetToVisibleLayer(_CatchTrainUI.get());
+    LevelScreen::SetToInVisibleLayer(screen_._GamePlayUI.get());
+    LevelScreen::SetToVisibleLayer(screen_._CatchTrainUI.get());
     if (train) train->OpenDoor();
     OnStationLeaveTrain();
-    StartCoroutine(ieRequestToDoorButton(3.0f, true, eGAME_STATE::LastStation));
+    host_.StartCoroutine(ieRequestToDoorButton(3.0f, true, eGAME_STATE::LastStation));
 }
 
-void GamePlayManager::OnStationLeaveTrain() {
+void StationRun::OnStationLeaveTrain() {
     tl::Log::Info("OnStationLeaveTrain");
     if (GameTimerHandler* timer = GameTimerHandler::Instance()) timer->isTimmerUpdate = false;
 
@@ -159,7 +247,7 @@ void GamePlayManager::OnStationLeaveTrain() {
     }
 }
 
-void GamePlayManager::OnStationReached() {
+void StationRun::OnStationReached() {
     std::vector<CharacterInfo> waiting;
     // Endless track pieces do not list the passengers of their stations yet: nobody boards.
     if (LevelManager* level = GlobalVariables::isEndlessMode ? nullptr : LevelManager::Instance()) {
@@ -177,10 +265,10 @@ void GamePlayManager::OnStationReached() {
             WalkTo(figure, door->transform().position(), kBoardingDelay, true);
     }
     ClearAnimationFlagOfProgress();
-    StartCoroutine(ieRequestToDisableCharacter(waiting));
+    host_.StartCoroutine(ieRequestToDisableCharacter(waiting));
 }
 
-void GamePlayManager::OnStationCatchTrain() {
+void StationRun::OnStationCatchTrain() {
     LevelManager* level = LevelManager::Instance();
     if (!level || level->_characterInStation.empty()) return;
     const TrainMovementScript* train = TrainMovementScript::Instance();
@@ -194,18 +282,18 @@ void GamePlayManager::OnStationCatchTrain() {
         WalkTo(figure, door->transform().position(), kBoardingDelay, true);
     }
     ClearAnimationFlagOfProgress();
-    StartCoroutine(ieRequestToDisableStationCharacter(level->_characterInStation));
+    host_.StartCoroutine(ieRequestToDisableStationCharacter(level->_characterInStation));
 }
 
-tl::Routine GamePlayManager::ieRequestToDisableCharacter(std::vector<CharacterInfo> list) {
+tl::Routine StationRun::ieRequestToDisableCharacter(std::vector<CharacterInfo> list) {
     return HideBoarded(std::move(list));
 }
 
-tl::Routine GamePlayManager::ieRequestToDisableStationCharacter(std::vector<StationCharacter> list) {
+tl::Routine StationRun::ieRequestToDisableStationCharacter(std::vector<StationCharacter> list) {
     return HideBoarded(std::move(list));
 }
 
-void GamePlayManager::RequestToHideStationObject(int stationTriggerVal) {
+void StationRun::RequestToHideStationObject(int stationTriggerVal) {
     // Endless track pieces do not list their station markers yet: nothing to retire.
     if (GlobalVariables::isEndlessMode) return;
     LevelManager* level = LevelManager::Instance();
@@ -220,10 +308,31 @@ void GamePlayManager::RequestToHideStationObject(int stationTriggerVal) {
     if (tl::GameObject* blocker = station._StationRoadBlocker.get()) blocker->SetActive(false);
 }
 
-void GamePlayManager::GoAgain() {
+void StationRun::GoAgain() {
     ++_iCurrentStationIndex;
-    SetWarningText("Go Ahead for Next Station", tl::Color::white(), 3);
+    screen_.SetWarningText("Go Ahead for Next Station", tl::Color::white(), 3);
     tl::Log::Info("GoAgain");
 }
 
-void GamePlayManager::OnTargetComplete() { tl::Log::Info("OnTargetComplete"); }
+void StationRun::OnTargetComplete() { tl::Log::Info("OnTargetComplete"); }
+
+void StationRun::OnStationStopEndless() { tl::Log::Info("GamePlayManager.OnStationStopEndless"); }
+
+void StationRun::CheckForLevelComplete() {
+    host_.Invoke("showrateandshare", 2.0f, [this] { scoring_.showrateandshare(); });
+    if (TrainMovementScript* train = TrainMovementScript::Instance()) train->RequestToRigiDrag(0.0f);
+    const LevelInfo* info = scoring_._scrLevelData ? scoring_._scrLevelData->FirstLevelInfo() : nullptr;
+    if (GlobalVariables::isEndlessMode || (info && info->_LevelStop > 0)) {
+        // On to the next station.
+        RequestToHideStationObject(_iCurrentStationIndex);
+        cameras_.SetCameraBasedOnTag(cameras_.cameraOldTag);
+        LevelScreen::SetToVisibleLayer(screen_._GamePlayUI.get());
+        LevelScreen::SetToInVisibleLayer(screen_._CatchTrainUI.get());
+        if (GameTimerHandler* timer = GameTimerHandler::Instance()) timer->isTimmerUpdate = true;
+        GlobalVariables::mGameState = eGAME_STATE::GamePlay;
+        host_.Invoke("GoAgain", 1.0f, [this] { GoAgain(); });
+        return;
+    }
+    if (SoundController* sound = SoundController::Instance()) sound->PlayLevelComplete();
+    scoring_.OnLevelCompleted();
+}

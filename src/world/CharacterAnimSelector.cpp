@@ -1,4 +1,4 @@
-#include "level/CharacterAnimSelector.h"
+#include "world/CharacterAnimSelector.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
-// Scoring the run in experience points and stars, and completing the level: the stored
-// stars, the unlocked levels, the coins and the level-complete pop-up.
+#include "level/LevelScoring.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -9,11 +9,10 @@
 #include <glm/vec3.hpp>
 
 #include "core/GlobalVariables.h"
-#include "level/GamePlayManager.h"
-#include "level/GameTimerHandler.h"
 #include "level/LevelData.h"
+#include "level/LevelScreen.h"
 #include "level/SoundController.h"
-#include "widgets/ButtonAnims.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -24,6 +23,7 @@
 #include "services/PluginManager.h"
 #include "services/SliderMenuAdHandler.h"
 #include "train/TrainMovementScript.h"
+#include "widgets/ButtonAnims.h"
 
 namespace {
 
@@ -35,12 +35,6 @@ constexpr int kStarlessCoins = 1000;
 constexpr int kStarlessStars = 2;
 // A star of the pop-up lands from twice its size in a tenth of a second.
 constexpr float kStarSeconds = 0.1f;
-
-void SetText(const tl::Ref<tl::GameObject>& g, const std::string& text) {
-    if (tl::GameObject* o = g.get()) {
-        if (auto* t = o->GetComponent<tl::Text>()) t->text = text;
-    }
-}
 
 void ShowStarImage(const tl::Ref<tl::GameObject>& star, bool shown) {
     if (tl::GameObject* o = star.get()) {
@@ -58,7 +52,10 @@ void AnimateStar(const tl::Ref<tl::GameObject>& star, std::function<void()> next
     if (next) tween.setOnComplete(std::move(next));
 }
 
-int CoinsForStars(const LevelData* data, int stars) {
+}  // namespace
+
+int LevelScoring::CoinsForStars(int stars) const {
+    const LevelData* data = _scrLevelData.get();
     if (!data) return 0;
     switch (stars) {
         case 3: return data->mi_CoinReward3;
@@ -68,9 +65,7 @@ int CoinsForStars(const LevelData* data, int stars) {
     }
 }
 
-}  // namespace
-
-void GamePlayManager::OnUpdatedXPValues() {
+void LevelScoring::OnUpdatedXPValues() {
     mf_TimerToCalculateXP += tl::Time::deltaTime();
     if (mf_TimerToCalculateXP < mf_TimerTargetToCalculateXP) return;
     const TrainMovementScript* train = TrainMovementScript::Instance();
@@ -84,7 +79,7 @@ void GamePlayManager::OnUpdatedXPValues() {
     }
 }
 
-void GamePlayManager::calculateStarsCountInUpdate() {
+void LevelScoring::calculateStarsCountInUpdate() {
     if (tl::Text* label = _XPText.get()) label->text = std::to_string(mi_XPPoint);
     // Three stars, once reached, are never taken away.
     if (previousStarsCount == 3) return;
@@ -101,33 +96,22 @@ void GamePlayManager::calculateStarsCountInUpdate() {
     GAinedXp = mi_XPPoint;
 }
 
-void GamePlayManager::CheckForLevelComplete() {
-    Invoke("showrateandshare", 2.0f, [this] { showrateandshare(); });
-    if (TrainMovementScript* train = TrainMovementScript::Instance()) train->RequestToRigiDrag(0.0f);
-    const LevelInfo* info = _scrLevelData ? _scrLevelData->FirstLevelInfo() : nullptr;
-    if (GlobalVariables::isEndlessMode || (info && info->_LevelStop > 0)) {
-        // On to the next station.
-        RequestToHideStationObject(_iCurrentStationIndex);
-        SetCameraBasedOnTag(cameraOldTag);
-        SetToVisibleLayer(_GamePlayUI.get());
-        SetToInVisibleLayer(_CatchTrainUI.get());
-        if (GameTimerHandler* timer = GameTimerHandler::Instance()) timer->isTimmerUpdate = true;
-        GlobalVariables::mGameState = eGAME_STATE::GamePlay;
-        Invoke("GoAgain", 1.0f, [this] { GoAgain(); });
-        return;
-    }
-    if (SoundController* sound = SoundController::Instance()) sound->PlayLevelComplete();
-    OnLevelCompleted();
+void LevelScoring::AwardXp(int xp, const std::string& message, tl::Color color) {
+    screen_.SetWarningText(message, color, 0);
+    mi_XPPoint = std::max(0, mi_XPPoint + xp);
+    calculateStarsCountInUpdate();
 }
 
-void GamePlayManager::LevelCompleteMultiplayer() {
-    Invoke("showrateandshare", 2.0f, [this] { showrateandshare(); });
+void LevelScoring::OnSignalBroke() { AwardXp(-100, "Signal broke -100xp", tl::Color::red()); }
+
+void LevelScoring::LevelCompleteMultiplayer() {
+    host_.Invoke("showrateandshare", 2.0f, [this] { showrateandshare(); });
     if (TrainMovementScript* train = TrainMovementScript::Instance()) train->RequestToRigiDrag(0.0f);
     if (SoundController* sound = SoundController::Instance()) sound->PlayLevelComplete();
     OnLevelCompleted();
 }
 
-void GamePlayManager::OnLevelCompleted() {
+void LevelScoring::OnLevelCompleted() {
     calculateStarsAndCoinsGained();
     // The level the player chose to start. A level entered without the level selection has
     // none stored; it keeps the number of its own record rather than unlocking from 0.
@@ -146,33 +130,33 @@ void GamePlayManager::OnLevelCompleted() {
     EnabledLevelCompletePopUp();
 }
 
-void GamePlayManager::calculateStarsAndCoinsGained() {
+void LevelScoring::calculateStarsAndCoinsGained() {
     const std::string key = GlobalVariables::StarsKeyForLevel(GlobalVariables::iCurrentLevel);
     if (tl::PlayerPrefs::GetInt(key) < unlockedStars) tl::PlayerPrefs::SetInt(key, unlockedStars);
     int total = 0;
     for (int level = 1; level <= GlobalVariables::iTotalLevels; ++level)
         total += tl::PlayerPrefs::GetInt(GlobalVariables::StarsKeyForLevel(level));
     tl::PlayerPrefs::SetInt(GlobalVariables::sTotalStarsGained, total);
-    coinsColledted = CoinsForStars(_scrLevelData.get(), unlockedStars);
-    Invoke("SetXPandStarsCount", 0.9f, [this] { SetXPandStarsCount(); });
+    coinsColledted = CoinsForStars(unlockedStars);
+    host_.Invoke("SetXPandStarsCount", 0.9f, [this] { SetXPandStarsCount(); });
 }
 
-void GamePlayManager::EnabledLevelCompletePopUp() {
-    if (ButtonAnims* popUp = _LevelComplete.get()) SetToVisibleLayer(popUp->gameObject());
-    SetToInVisibleLayer(_GamePlayUI.get());
+void LevelScoring::EnabledLevelCompletePopUp() {
+    LevelScreen::Show(screen_._LevelComplete);
+    LevelScreen::SetToInVisibleLayer(screen_._GamePlayUI.get());
     GlobalVariables::mGameState = eGAME_STATE::LevelComplete;
-    if (ButtonAnims* popUp = _LevelComplete.get()) popUp->CallAllAnims();
+    LevelScreen::CallAllAnims(screen_._LevelComplete);
     if (SliderMenuAdHandler* panel = SliderMenuAdHandler::Instance()) panel->ShowMenuAdIcon();
-    Invoke("CheckForRateOrSharePopUp", 1.0f, [this] { CheckForRateOrSharePopUp(); });
+    host_.Invoke("CheckForRateOrSharePopUp", 1.0f, [this] { CheckForRateOrSharePopUp(); });
 }
 
-void GamePlayManager::SetXPandStarsCount() {
+void LevelScoring::SetXPandStarsCount() {
     xpToDisplay = 0;
     rewardsToDisplay = 0;
-    SetText(_LC_XP1, "");
-    SetText(_LC_XP2, "");
-    SetText(_LC_XP3, "");
-    SetText(_LC_XP, std::to_string(mi_XPPoint) + " Km");
+    LevelScreen::SetText(screen_._LC_XP1, "");
+    LevelScreen::SetText(screen_._LC_XP2, "");
+    LevelScreen::SetText(screen_._LC_XP3, "");
+    LevelScreen::SetText(screen_._LC_XP, std::to_string(mi_XPPoint) + " Km");
     // A completed level always pays: a run without a star (or a level that pays nothing for
     // its stars) is paid as a two-star run of 1000 coins. The stored best stars above were
     // written with the stars really earned.
@@ -180,35 +164,35 @@ void GamePlayManager::SetXPandStarsCount() {
         coinsColledted = kStarlessCoins;
         unlockedStars = kStarlessStars;
     }
-    SetText(_LC_Rewards, std::to_string(coinsColledted));
+    LevelScreen::SetText(screen_._LC_Rewards, std::to_string(coinsColledted));
     AddToCoinBalance(coinsColledted);
     const std::string shownKey = ProgressKeys::ForLevel(ProgressKeys::ShownStarsInLevelPrefix, GlobalVariables::iCurrentLevel);
     if (tl::PlayerPrefs::GetInt(shownKey) < unlockedStars) tl::PlayerPrefs::SetInt(shownKey, unlockedStars);
 
-    ShowStarImage(_LC_S1, false);
-    ShowStarImage(_LC_S2, false);
-    ShowStarImage(_LC_S3, false);
+    ShowStarImage(screen_._LC_S1, false);
+    ShowStarImage(screen_._LC_S2, false);
+    ShowStarImage(screen_._LC_S3, false);
     switch (unlockedStars) {
-        case 1: AnimateStar(_LC_S1); break;
-        case 2: AnimateStar(_LC_S1, [this] { OnStar2_Case2(); }); break;
-        case 3: AnimateStar(_LC_S1, [this] { OnStar2_Case3(); }); break;
+        case 1: AnimateStar(screen_._LC_S1); break;
+        case 2: AnimateStar(screen_._LC_S1, [this] { OnStar2_Case2(); }); break;
+        case 3: AnimateStar(screen_._LC_S1, [this] { OnStar2_Case3(); }); break;
         default: break;
     }
 }
 
-void GamePlayManager::OnStar2_Case2() { AnimateStar(_LC_S2); }
+void LevelScoring::OnStar2_Case2() { AnimateStar(screen_._LC_S2); }
 
-void GamePlayManager::OnStar2_Case3() { AnimateStar(_LC_S2, [this] { OnStar3_Case3(); }); }
+void LevelScoring::OnStar2_Case3() { AnimateStar(screen_._LC_S2, [this] { OnStar3_Case3(); }); }
 
-void GamePlayManager::OnStar3_Case3() { AnimateStar(_LC_S3); }
+void LevelScoring::OnStar3_Case3() { AnimateStar(screen_._LC_S3); }
 
-void GamePlayManager::CheckForRateOrSharePopUp() {
+void LevelScoring::CheckForRateOrSharePopUp() {
     tl::Log::ErrorLine("curentLevel:", GlobalVariables::iCurrentLevel);
     // The rate and share invitations are chosen by the remote configuration, which this
     // build does not fetch yet: without it neither is offered.
 }
 
-void GamePlayManager::Btn_DoubleReward() {
+void LevelScoring::Btn_DoubleReward() {
     const tl::Text* label = txt_rewardEarned.get();
     rewardAmount = label ? std::atoi(label->text.c_str()) : 0;
     tl::Log::Line(rewardAmount, "   Amount converted to int");
@@ -219,11 +203,11 @@ void GamePlayManager::Btn_DoubleReward() {
     }
 }
 
-void GamePlayManager::showrateandshare() {}
+void LevelScoring::showrateandshare() {}
 
-void GamePlayManager::delaysaves() {}
+void LevelScoring::delaysaves() {}
 
-void GamePlayManager::AddToCoinBalance(int coins) {
+void LevelScoring::AddToCoinBalance(int coins) {
     const long long balance = static_cast<long long>(tl::PlayerPrefs::GetInt(ProgressKeys::Coins)) + coins;
     // A balance at the top of the range stays there rather than wrapping round to debt.
     tl::PlayerPrefs::SetInt(ProgressKeys::Coins, static_cast<int>(std::clamp<long long>(balance, INT_MIN, INT_MAX)));

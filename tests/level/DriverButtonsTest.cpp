@@ -3,7 +3,7 @@
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
-#include "train/HornCheckScript.h"
+#include "level/HornCheckScript.h"
 #include "train/TrainDirectionChangeController.h"
 #include "train/TrainFixture.h"
 

@@ -1,4 +1,4 @@
-#include "train/TrainBreakScript.h"
+#include "level/TrainBreakScript.h"
 
 #include <string>
 
@@ -39,14 +39,14 @@ TEST_F(TrainBreakScriptTest, TheSharedSlotHoldsTheBrakeButton) {
 
 TEST_F(TrainBreakScriptTest, HoldingTheBrakeBrakesAndResetsTheThrottle) {
     throttle->SetValue(0.8f);
-    gpm->f_DiffInSpeed = 0.8f;
+    gpm->controls.f_DiffInSpeed = 0.8f;
     Press(brake);
-    EXPECT_TRUE(gpm->mb_IsBreak);
-    EXPECT_FLOAT_EQ(gpm->f_DiffInSpeed, -1.0f);
+    EXPECT_TRUE(gpm->controls.mb_IsBreak);
+    EXPECT_FLOAT_EQ(gpm->controls.f_DiffInSpeed, -1.0f);
     EXPECT_FLOAT_EQ(throttle->value(), 0.0f);
     EXPECT_TRUE(BrakeSounding());
     Release(brake);
-    EXPECT_FALSE(gpm->mb_IsBreak);
+    EXPECT_FALSE(gpm->controls.mb_IsBreak);
     EXPECT_FALSE(BrakeSounding());
 }
 
@@ -60,34 +60,34 @@ TEST_F(TrainBreakScriptTest, OutsideDrivingThePressIsIgnoredButTheReleaseStillSi
         Press(brake);
         ASSERT_TRUE(BrakeSounding());
         GlobalVariables::mGameState = state;
-        gpm->f_DiffInSpeed = 0.4f;
+        gpm->controls.f_DiffInSpeed = 0.4f;
         throttle->SetValue(0.4f);
         Press(brake);
-        EXPECT_FLOAT_EQ(gpm->f_DiffInSpeed, 0.4f);
+        EXPECT_FLOAT_EQ(gpm->controls.f_DiffInSpeed, 0.4f);
         EXPECT_FLOAT_EQ(throttle->value(), 0.4f);
         Release(brake);
-        EXPECT_FALSE(gpm->mb_IsBreak);
+        EXPECT_FALSE(gpm->controls.mb_IsBreak);
         EXPECT_FALSE(BrakeSounding());
     }
     // After a crash the brake is dead too.
     GlobalVariables::mGameState = eGAME_STATE::GamePlay;
-    gpm->levelCrashed = true;
+    gpm->controls.levelCrashed = true;
     Press(brake);
-    EXPECT_FALSE(gpm->mb_IsBreak);
+    EXPECT_FALSE(gpm->controls.mb_IsBreak);
 }
 
 TEST_F(TrainBreakScriptTest, InTheTutorialOnlyTheBrakeStepTakesTheBrake) {
-    gpm->ChangeInstructionState(e_INSTRUCTION_STATE::Accelration);
-    gpm->f_DiffInSpeed = 0.6f;
+    gpm->tutorial.ChangeInstructionState(e_INSTRUCTION_STATE::Accelration);
+    gpm->controls.f_DiffInSpeed = 0.6f;
     Press(brake);
-    EXPECT_FALSE(gpm->mb_IsBreak);
-    EXPECT_FLOAT_EQ(gpm->f_DiffInSpeed, 0.6f);
+    EXPECT_FALSE(gpm->controls.mb_IsBreak);
+    EXPECT_FLOAT_EQ(gpm->controls.f_DiffInSpeed, 0.6f);
     EXPECT_FALSE(BrakeSounding());
 
-    gpm->ChangeInstructionState(e_INSTRUCTION_STATE::Break);
+    gpm->tutorial.ChangeInstructionState(e_INSTRUCTION_STATE::Break);
     Press(brake);
-    EXPECT_TRUE(gpm->mb_IsBreak);
-    EXPECT_FLOAT_EQ(gpm->f_DiffInSpeed, 0.0f) << "no throttle demand, and no reverse torque either";
+    EXPECT_TRUE(gpm->controls.mb_IsBreak);
+    EXPECT_FLOAT_EQ(gpm->controls.f_DiffInSpeed, 0.0f) << "no throttle demand, and no reverse torque either";
     EXPECT_EQ(GlobalVariables::mInsState, e_INSTRUCTION_STATE::Horn);
 }
 
@@ -96,7 +96,7 @@ TEST_F(TrainBreakScriptTest, TheDirectionButtonWorksOnlyWhileTheTimerRuns) {
     Press(direction);
     EXPECT_TRUE(Logged("reverse dont work"));
     EXPECT_EQ(LevelEnabler::TrainDirection, 1);
-    EXPECT_FALSE(gpm->mb_IsBreak);
+    EXPECT_FALSE(gpm->controls.mb_IsBreak);
 }
 
 TEST_F(TrainBreakScriptTest, TwoQuickPressesOfTheDirectionButtonBrakeForHalfASecond) {
@@ -105,47 +105,47 @@ TEST_F(TrainBreakScriptTest, TwoQuickPressesOfTheDirectionButtonBrakeForHalfASec
     Press(direction);
     EXPECT_EQ(LevelEnabler::TrainDirection, -1);
     EXPECT_FALSE(LevelEnabler::ReverseDone);
-    EXPECT_TRUE(gpm->mb_IsBreak) << "backward brakes while the button is held";
+    EXPECT_TRUE(gpm->controls.mb_IsBreak) << "backward brakes while the button is held";
     EXPECT_TRUE(BrakeSounding());
     EXPECT_TRUE(indicator->activeSelf());
     EXPECT_EQ(direction->GetComponent<tl::Image>()->sprite, "ui/backward");
     EXPECT_TRUE(Logged("train direction : -1"));
     Release(direction);
-    EXPECT_FALSE(gpm->mb_IsBreak);
+    EXPECT_FALSE(gpm->controls.mb_IsBreak);
 
     throttle->SetValue(0.9f);
     Press(direction);
     Release(direction);  // the finger lifts at once
     EXPECT_EQ(LevelEnabler::TrainDirection, 1);
-    EXPECT_TRUE(gpm->mb_IsBreak);
+    EXPECT_TRUE(gpm->controls.mb_IsBreak);
     EXPECT_FALSE(BrakeSounding()) << "switching back to forward brakes silently";
     EXPECT_FLOAT_EQ(throttle->value(), 0.0f);
     EXPECT_FALSE(indicator->activeSelf());
     EXPECT_EQ(direction->GetComponent<tl::Image>()->sprite, "ui/forward");
     Seconds(0.4);
     Release(direction);
-    EXPECT_TRUE(gpm->mb_IsBreak) << "a release within the half second leaves the brake on";
+    EXPECT_TRUE(gpm->controls.mb_IsBreak) << "a release within the half second leaves the brake on";
     Seconds(0.15);
-    EXPECT_FALSE(gpm->mb_IsBreak);
+    EXPECT_FALSE(gpm->controls.mb_IsBreak);
     EXPECT_FALSE(TrainBreakScript::waitForbreak);
 }
 
 TEST_F(TrainBreakScriptTest, TheOpponentsBrakeActsOnlyOnTheBrakeButtonWhileDriving) {
-    gpm->f_DiffInSpeed_AI = 0.8f;
+    gpm->controls.f_DiffInSpeed_AI = 0.8f;
     direction->UseAIBreak();
-    EXPECT_FALSE(gpm->mb_IsAIBreak);
+    EXPECT_FALSE(gpm->controls.mb_IsAIBreak);
     GlobalVariables::mGameState = eGAME_STATE::Pause;
     brake->UseAIBreak();
-    EXPECT_FALSE(gpm->mb_IsAIBreak);
+    EXPECT_FALSE(gpm->controls.mb_IsAIBreak);
 
     GlobalVariables::mGameState = eGAME_STATE::GamePlay;
     brake->UseAIBreak();
-    EXPECT_TRUE(gpm->mb_IsAIBreak);
-    EXPECT_FLOAT_EQ(gpm->f_DiffInSpeed_AI, 0.0f);
+    EXPECT_TRUE(gpm->controls.mb_IsAIBreak);
+    EXPECT_FLOAT_EQ(gpm->controls.f_DiffInSpeed_AI, 0.0f);
     EXPECT_TRUE(Logged("--UseAIBreak::True"));
-    EXPECT_FALSE(gpm->mb_IsBreak) << "the player's brake is untouched";
+    EXPECT_FALSE(gpm->controls.mb_IsBreak) << "the player's brake is untouched";
     brake->PostAIBreak();
-    EXPECT_FALSE(gpm->mb_IsAIBreak);
+    EXPECT_FALSE(gpm->controls.mb_IsAIBreak);
     EXPECT_TRUE(Logged("--PostAIBreak.."));
 }
 

@@ -1,4 +1,4 @@
-#include "train/HornCheckScript.h"
+#include "level/HornCheckScript.h"
 
 #include "level/GamePlayManager.h"
 #include "level/SoundController.h"
@@ -16,5 +16,5 @@ void HornCheckScript::OnPointerUp(const tl::PointerEventData&) {
 
 void HornCheckScript::Update() {
     if (!isHornClick) return;
-    if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->OnHornClick();
+    if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->controls.OnHornClick();
 }

@@ -1,6 +1,7 @@
-#include "train/TrainBreakScript.h"
+#include "level/TrainBreakScript.h"
 
 #include "core/GlobalVariables.h"
+#include "core/LevelEvents.h"
 #include "level/GamePlayManager.h"
 #include "level/GameTimerHandler.h"
 #include "level/LevelEnabler.h"
@@ -27,6 +28,12 @@ TrainBreakScript* TrainBreakScript::Instance() {
 
 void TrainBreakScript::Awake() {
     if (!isReverse) _instance = this;
+    // The race opponent's brake, from the zones its train meets.
+    LevelEvents::OpponentBrake.Connect(this, [this](bool on) {
+        if (Instance() != this) return;
+        if (on) UseAIBreak();
+        else PostAIBreak();
+    });
 }
 
 void TrainBreakScript::Start() {
@@ -47,25 +54,25 @@ void TrainBreakScript::ShowFace(int face) {
 
 void TrainBreakScript::ApplyPlayerBrake() {
     if (GamePlayManager* gpm = GamePlayManager::Instance()) {
-        if (tl::Slider* throttle = gpm->_gAccelSlider.get()) throttle->SetValue(0.0f);
-        gpm->mb_IsBreak = true;
+        if (tl::Slider* throttle = gpm->controls._gAccelSlider.get()) throttle->SetValue(0.0f);
+        gpm->controls.mb_IsBreak = true;
     }
     if (SoundController* sound = SoundController::Instance()) sound->PlayBreakSound();
 }
 
 void TrainBreakScript::UseBreak() {
     GamePlayManager* gpm = GamePlayManager::Instance();
-    if (!gpm || GlobalVariables::mGameState != eGAME_STATE::GamePlay || gpm->levelCrashed) return;
+    if (!gpm || GlobalVariables::mGameState != eGAME_STATE::GamePlay || gpm->controls.levelCrashed) return;
 
     if (!isReverse) {
-        if (gpm->IsInstructionAvlaiable) {
+        if (gpm->tutorial.IsInstructionAvlaiable) {
             // The tutorial moves on only at its brake step; at any other step the button is dead.
             if (GlobalVariables::mInsState != e_INSTRUCTION_STATE::Break) return;
-            gpm->ChangeInstructionState(e_INSTRUCTION_STATE::Horn);
-            gpm->f_DiffInSpeed = 0.0f;
+            gpm->tutorial.ChangeInstructionState(e_INSTRUCTION_STATE::Horn);
+            gpm->controls.f_DiffInSpeed = 0.0f;
             ApplyPlayerBrake();
         } else {
-            gpm->f_DiffInSpeed = -1.0f;
+            gpm->controls.f_DiffInSpeed = -1.0f;
             ApplyPlayerBrake();
         }
         return;
@@ -86,8 +93,8 @@ void TrainBreakScript::UseBreak() {
         // Back to forward: the train brakes for a moment whatever the finger does.
         if (reverseIndication) reverseIndication->SetActive(false);
         waitForbreak = true;
-        gpm->mb_IsBreak = true;
-        if (tl::Slider* throttle = gpm->_gAccelSlider.get()) throttle->SetValue(0.0f);
+        gpm->controls.mb_IsBreak = true;
+        if (tl::Slider* throttle = gpm->controls._gAccelSlider.get()) throttle->SetValue(0.0f);
         ShowFace(1);
         Invoke("pickup", kForwardHoldSeconds, [this] { pickup(); });
     }
@@ -97,39 +104,39 @@ void TrainBreakScript::UseBreak() {
 void TrainBreakScript::PostBreak() {
     // No state test: letting go always silences the brake.
     if (!waitForbreak) {
-        if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->mb_IsBreak = false;
+        if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->controls.mb_IsBreak = false;
     }
     if (SoundController* sound = SoundController::Instance()) sound->StopBreakSound();
 }
 
 void TrainBreakScript::pickup() {
-    if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->mb_IsBreak = false;
+    if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->controls.mb_IsBreak = false;
     waitForbreak = false;
 }
 
 void TrainBreakScript::UseAIBreak() {
     GamePlayManager* gpm = GamePlayManager::Instance();
     if (!gpm || GlobalVariables::mGameState != eGAME_STATE::GamePlay || isReverse) return;
-    if (GlobalVariables::iCurrentLevel == 3) gpm->IsInstructionAvlaiable = false;
+    if (GlobalVariables::iCurrentLevel == 3) gpm->tutorial.IsInstructionAvlaiable = false;
     auto applyOpponentBrake = [gpm] {
-        gpm->f_DiffInSpeed_AI = 0.0f;
-        gpm->mb_IsAIBreak = true;
+        gpm->controls.f_DiffInSpeed_AI = 0.0f;
+        gpm->controls.mb_IsAIBreak = true;
         if (SoundController* sound = SoundController::Instance()) sound->PlayBreakSound();
     };
-    if (gpm->IsInstructionAvlaiable) {
+    if (gpm->tutorial.IsInstructionAvlaiable) {
         if (GlobalVariables::mInsState == e_INSTRUCTION_STATE::Break) {
-            gpm->ChangeInstructionState(e_INSTRUCTION_STATE::Horn);
+            gpm->tutorial.ChangeInstructionState(e_INSTRUCTION_STATE::Horn);
             applyOpponentBrake();
         }
     } else {
         applyOpponentBrake();
     }
-    tl::Log::Line("--UseAIBreak::", gpm->mb_IsAIBreak);
+    tl::Log::Line("--UseAIBreak::", gpm->controls.mb_IsAIBreak);
 }
 
 void TrainBreakScript::PostAIBreak() {
     if (!waitForbreak) {
-        if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->mb_IsAIBreak = false;
+        if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->controls.mb_IsAIBreak = false;
     }
     if (SoundController* sound = SoundController::Instance()) sound->StopBreakSound();
     tl::Log::Info("--PostAIBreak..");
