@@ -3,12 +3,11 @@
 #include <string>
 
 #include "core/GlobalVariables.h"
-#include "level/LevelEnabler.h"
+#include "core/TravelDirection.h"
 #include "level/LevelManager.h"
 #include "level/LevelScoring.h"
 #include "level/LevelScreen.h"
 #include "level/LevelTutorial.h"
-#include "level/TrainBreakScript.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Component.h"
@@ -47,7 +46,7 @@ void DrivingControls::OnAccelerometerSlider() {
     if (tutorial_.IsInstructionAvlaiable && GlobalVariables::mInsState != I::Accelration) return;
     if (isReverse) return;
     f_DiffInSpeed = slider->value();
-    if (LevelEnabler::TrainDirection == -1 && slider->value() <= 0.0f) f_DiffInSpeed = 0.0f;
+    if (TravelDirection::TrainDirection == -1 && slider->value() <= 0.0f) f_DiffInSpeed = 0.0f;
     if (tutorial_.IsInstructionAvlaiable && f_DiffInSpeed > 0.5f) tutorial_.ChangeInstructionState(I::Break);
 }
 
@@ -126,10 +125,7 @@ void DrivingControls::RequestToSwipe() {
 // Immediate stop and the reverse run
 
 void DrivingControls::StopTrainImediatly() {
-    if (TrainBreakScript* brake = TrainBreakScript::Instance()) {
-        brake->UseBreak();
-        brake->PostBreak();
-    }
+    BrakeForImmediateStop.Raise();
     freezeRigidBodies();
 }
 
@@ -164,7 +160,7 @@ void DrivingControls::TakeReverseDirection() {
     UnFreezeRigidBodies();
     isReverse = true;
     f_DiffInSpeed = 1.0f;
-    LevelEnabler::TrainDirection = -1;
+    TravelDirection::TrainDirection = -1;
     host_.Invoke("ChangeToNormalDirection", 12.0f, [this] { ChangeToNormalDirection(); });
     for (tl::GameObject* explosion : tl::GameObject::FindGameObjectsWithTag("Explosions")) tl::Destroy(explosion);
     if (AIWayPointMovement* aiTrain = AiTrainOf(TrainCollisionHandler::AiMovingTrainCollider.get()))
@@ -174,13 +170,10 @@ void DrivingControls::TakeReverseDirection() {
 
 void DrivingControls::ChangeToNormalDirection() {
     levelCrashed = false;
-    if (TrainBreakScript* brake = TrainBreakScript::Instance()) {
-        brake->UseBreak();
-        brake->PostBreak();
-    }
+    BrakeForImmediateStop.Raise();
     freezeRigidBodies();
     UnFreezeRigidBodies();
-    LevelEnabler::TrainDirection = 1;
+    TravelDirection::TrainDirection = 1;
     isReverse = false;
     if (tl::Collider* obstacle = TrainCollisionHandler::disabledCollider.get()) obstacle->SetEnabled(true);
     if (TrainCollisionHandler* handler = TrainCollisionHandler::mee.get()) handler->EnableCollider();

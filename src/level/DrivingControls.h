@@ -26,6 +26,9 @@ class Slider;
 // after a crash, the horn and the lights.
 class DrivingControls : public TrainControls {
 public:
+    // The brake button applies and releases the brake for an immediate stop.
+    static inline tl::Signal<> BrakeForImmediateStop;
+
     DrivingControls(tl::Component& host, LevelScreen& screen, LevelTutorial& tutorial, LevelScoring& scoring)
         : host_(host), screen_(screen), tutorial_(tutorial), scoring_(scoring) {}
 
@@ -51,8 +54,6 @@ public:
     // The track switch on offer, and the index of the level's next switch.
     eDIRECTION_TO_CHANGE mDirectionToChange = eDIRECTION_TO_CHANGE::None;
     int mi_DirectionChangeArrayVal = 0;
-    // The crash pop-up was shown; cleared when the reverse run ends.
-    bool levelCrashed = false;
     // Bodies frozen by an immediate stop (they accumulate; the list is never cleared).
     std::vector<tl::Ref<tl::Rigidbody>> allrigidBodies;
     std::vector<tl::Ref<tl::Rigidbody>> selectedBodies;

@@ -5,6 +5,7 @@
 #include "camera/CameraSmoothFollowWithRotation.h"
 #include "core/GlobalVariables.h"
 #include "core/LevelEvents.h"
+#include "level/CatchTrainHandler.h"
 #include "level/GameTimerHandler.h"
 #include "level/LevelData.h"
 #include "level/SoundController.h"
@@ -93,6 +94,15 @@ void GamePlayManager::Awake() {
     Listen(this, E::OpponentThrottle, [this](float throttle) { controls.f_DiffInSpeed_AI = throttle; });
     Listen(this, E::OpeningFinished, [this] { stations.DoorAfterInitialCameraPos(); });
     Listen(this, E::ContinueWatched, [this] { failure.VWatchedContinue(); });
+    // The level's own components.
+    Listen(this, GameTimerHandler::TimeUp, [this] {
+        failure.mb_isTimeUp = true;
+        failure.OnLevelFailed();
+    });
+    Listen(this, CatchTrainHandler::AutomaticStart, [this] {
+        stations.OnStationCatchTrain();
+        stations.doorclose();
+    });
 }
 
 // ---------------------------------------------------------------------------------------

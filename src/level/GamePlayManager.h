@@ -11,6 +11,7 @@
 #include "level/LevelScoring.h"
 #include "level/LevelScreen.h"
 #include "level/LevelTutorial.h"
+#include "level/SoundController.h"
 #include "level/StationRun.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Singleton.h"
@@ -37,9 +38,9 @@ class GamePlayManager : public tl::Component, public tl::LazySingleton<GamePlayM
 public:
     // The names the game uses for values that live in the parts; they keep their values from
     // one level to the next.
-    static inline bool& goingSlow = LevelScreen::goingSlow;
-    static inline bool& goingSpeed = LevelScreen::goingSpeed;
-    static inline bool& crowdSnd = LevelScreen::crowdSnd;
+    static inline bool& goingSlow = SoundController::goingSlow;
+    static inline bool& goingSpeed = SoundController::goingSpeed;
+    static inline bool& crowdSnd = SoundController::crowdSnd;
     static inline bool& InPlayArea = LevelScreen::InPlayArea;
     static inline int& coinsColledted = LevelScoring::coinsColledted;
     static inline int& GAinedXp = LevelScoring::GAinedXp;

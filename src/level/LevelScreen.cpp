@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/GlobalVariables.h"
-#include "level/LevelEnabler.h"
+#include "core/TravelDirection.h"
 #include "level/SoundController.h"
 #include "platform/scene/Component.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -69,32 +69,32 @@ void LevelScreen::UpdatedSpeed() {
     // holding its speed does not restart its sound every frame.
     const int v = static_cast<int>(train->m_fTrainSpeed);
     SoundController* sound = SoundController::Instance();
-    if (v >= 50 && !goingSpeed) {
+    if (v >= 50 && !SoundController::goingSpeed) {
         if (sound) sound->TrainFastSound();
-        goingSpeed = true;
-        goingSlow = false;
-    } else if (v >= 1 && v <= 49 && !goingSlow) {
+        SoundController::goingSpeed = true;
+        SoundController::goingSlow = false;
+    } else if (v >= 1 && v <= 49 && !SoundController::goingSlow) {
         if (sound) sound->TrainSlowSound();
-        goingSlow = true;
-        goingSpeed = false;
-        crowdSnd = true;
-    } else if (v <= 0 && crowdSnd) {
-        crowdSnd = false;
+        SoundController::goingSlow = true;
+        SoundController::goingSpeed = false;
+        SoundController::crowdSnd = true;
+    } else if (v <= 0 && SoundController::crowdSnd) {
+        SoundController::crowdSnd = false;
         if (sound) sound->playTrainidle();
-        goingSlow = false;
-        goingSpeed = false;
+        SoundController::goingSlow = false;
+        SoundController::goingSpeed = false;
     }
 
     if (tl::Text* speed = _gSpeed.get()) {
-        if (LevelEnabler::TrainDirection == 1) {
+        if (TravelDirection::TrainDirection == 1) {
             speed->text = std::to_string(v);
         } else {
             speed->text = "R" + std::to_string(v);
-            if (v == 0) LevelEnabler::ReverseDone = true;
+            if (v == 0) TravelDirection::ReverseDone = true;
         }
         speed->color = v > train->m_iSpeedLimiterValue ? _cColorForWaringText : _cColorForNormalText;
-    } else if (LevelEnabler::TrainDirection != 1 && v == 0) {
-        LevelEnabler::ReverseDone = true;
+    } else if (TravelDirection::TrainDirection != 1 && v == 0) {
+        TravelDirection::ReverseDone = true;
     }
 }
 

@@ -22,11 +22,6 @@ class LevelScreen {
 public:
     explicit LevelScreen(tl::Component& host) : host_(host) {}
 
-    // Which running sound of the train was last asked for; they keep their values from one
-    // level to the next.
-    static inline bool goingSlow = false;
-    static inline bool goingSpeed = false;
-    static inline bool crowdSnd = false;
     // Cleared when the fail pop-up or the exit pop-up closes.
     static inline bool InPlayArea = false;
 
@@ -87,7 +82,8 @@ public:
     // Sets a label's text, when the object is there and is a label.
     static void SetText(const tl::Ref<tl::GameObject>& label, const std::string& text);
 
-    // Every frame: the progress marker, the running sound, the speedometer, and the moment a
+    // Every frame: the progress marker, the running sound (its band kept in SoundController's
+    // flags), the speedometer, and the moment a
     // train running backwards has come to rest.
     void UpdatedSpeed();
     void CheckSoundImage();

@@ -2,7 +2,6 @@
 
 #include "core/GlobalVariables.h"
 #include "core/LevelEvents.h"
-#include "level/LevelScreen.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/scene/Engine.h"
@@ -40,7 +39,7 @@ const PlayerSpec kPlayers[] = {
 }  // namespace
 
 SoundController::RunningSoundFlags SoundController::LevelRunningSoundFlags() {
-    return {&LevelScreen::goingSlow, &LevelScreen::goingSpeed, &LevelScreen::crowdSnd};
+    return {&goingSlow, &goingSpeed, &crowdSnd};
 }
 
 SoundController* SoundController::CreateDefault(tl::GameObject* parent) {

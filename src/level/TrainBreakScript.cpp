@@ -28,6 +28,12 @@ TrainBreakScript* TrainBreakScript::Instance() {
 
 void TrainBreakScript::Awake() {
     if (!isReverse) _instance = this;
+    // The controls' immediate stop goes through the brake button.
+    DrivingControls::BrakeForImmediateStop.Connect(this, [this] {
+        if (Instance() != this) return;
+        UseBreak();
+        PostBreak();
+    });
     // The race opponent's brake, from the zones its train meets.
     LevelEvents::OpponentBrake.Connect(this, [this](bool on) {
         if (Instance() != this) return;

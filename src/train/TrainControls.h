@@ -3,8 +3,8 @@
 #include "platform/scene/Signal.h"
 
 // The driver's demands that the trains follow: the player's throttle and brake, the race
-// opponent's, and whether the player's train is backing away after a crash (when a stop at a
-// station does not count). The level's driving controls keep them; the motion model and the
+// opponent's, and the player's train's crash: whether it crashed (the continue is on offer or
+// under way) and whether it is backing away (when a stop at a station does not count). The level's driving controls keep them; the motion model and the
 // wheels read them here without knowing the level. Outside a level there are none, and the
 // trains neither drive nor brake.
 struct TrainControls : tl::Provided<TrainControls> {
@@ -17,4 +17,7 @@ struct TrainControls : tl::Provided<TrainControls> {
     bool mb_IsAIBreak = false;
     // A reverse run after a crash is under way.
     bool isReverse = false;
+    // The crash pop-up was shown; cleared when the reverse run ends. The clock and the
+    // brake wait meanwhile.
+    bool levelCrashed = false;
 };

@@ -183,6 +183,10 @@ void TrainMovementScript::OnCollisionDisableLimits() {
     }
 }
 
-void TrainMovementScript::OpenDoor() { TrainDoors::Open(*this); }
+TrainDoorSet TrainMovementScript::DoorSet() const {
+    return {_CompartmentDoors, _fDoorOpenXVal, _fDoorOpenZVal, doorOpenTimer, name()};
+}
 
-void TrainMovementScript::CloseDoor() { TrainDoors::Close(*this); }
+void TrainMovementScript::OpenDoor() { TrainDoors::Open(DoorSet()); }
+
+void TrainMovementScript::CloseDoor() { TrainDoors::Close(DoorSet()); }

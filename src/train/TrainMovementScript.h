@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Doors.h"
+#include "train/TrainDoors.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
 #include "platform/render/MotionBlur.h"
@@ -84,6 +85,8 @@ public:
     // Frees the bodies listed in _rigidBodiesToRemoveConsrtrain of their constraints.
     void OnCollisionDisableLimits();
     // The door movement belongs with the doors.
+    // The carriages' doors as they slide.
+    TrainDoorSet DoorSet() const;
     void OpenDoor();
     void CloseDoor();
 
