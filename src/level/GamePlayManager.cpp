@@ -4,6 +4,7 @@
 
 #include "camera/CameraSmoothFollowWithRotation.h"
 #include "core/GlobalVariables.h"
+#include "core/PreferenceKeys.h"
 #include "level/CatchTrainHandler.h"
 #include "level/GameTimerHandler.h"
 #include "level/LevelData.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "progress/ProgressKeys.h"
 #include "services/ExternalInterfaceHandler.h"
 #include "services/PluginManager.h"
 #include "services/SliderMenuAdHandler.h"
@@ -320,7 +320,7 @@ void GamePlayManager::StartGamePlayAfterInitialCameraPos() {
     SetToVisibleLayer(_HUDUI.get());
     SetToVisibleLayer(_GamePlayUI.get());
     GameTimerHandler* timer = GameTimerHandler::Instance();
-    if (tl::PlayerPrefs::GetInt(ProgressKeys::TutorialDone) != 1 && GlobalVariables::isSinglePlayerMode) {
+    if (tl::PlayerPrefs::GetInt(PreferenceKeys::TutorialDone) != 1 && GlobalVariables::isSinglePlayerMode) {
         // The guided start: the timer waits until the tutorial is over.
         ChangeInstructionState(e_INSTRUCTION_STATE::CameraButton);
         IsInstructionAvlaiable = true;
@@ -393,7 +393,7 @@ void GamePlayManager::HomeClicked() {
 }
 
 void GamePlayManager::NextClicked() {
-    GlobalVariables::iCurrentLevel = tl::PlayerPrefs::GetInt(ProgressKeys::CurrentLevel);
+    GlobalVariables::iCurrentLevel = tl::PlayerPrefs::GetInt(PreferenceKeys::CurrentLevel);
     if (GlobalVariables::iCurrentLevel > GlobalVariables::iTotalLevels) GlobalVariables::iCurrentLevel = 1;
     GlobalVariables::sSceneToBeLoaded = "TrainSelectionPage";
     tl::SceneManager::LoadScene("LoadingPage");

@@ -5,6 +5,7 @@
 
 #include "camera/CameraSmoothFollowWithRotation.h"
 #include "core/GlobalVariables.h"
+#include "core/PreferenceKeys.h"
 #include "level/GamePlayManager.h"
 #include "level/GameTimerHandler.h"
 #include "level/LevelEnabler.h"
@@ -19,7 +20,6 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "progress/ProgressKeys.h"
 #include "services/ExternalInterfaceHandler.h"
 #include "services/FacebookHandler.h"
 #include "services/PluginManager.h"
@@ -387,7 +387,7 @@ void GamePlayManager::OnGamePlayButton(const std::string& name) {
             RunTimer(true);
             isTutorialCompletePopUpShow = true;
             tl::Log::Info("TutorialComplete");
-            tl::PlayerPrefs::SetInt(ProgressKeys::TutorialComplete, 1);
+            tl::PlayerPrefs::SetInt(PreferenceKeys::TutorialComplete, 1);
             ChangeInstructionState(I::NoInstruction);
             if (ButtonAnims* done = _TutorialComplete.get()) done->CallAllAnims();
             break;

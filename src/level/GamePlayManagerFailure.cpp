@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GlobalVariables.h"
+#include "core/PreferenceKeys.h"
 #include "level/GamePlayManager.h"
 #include "level/LevelData.h"
 #include "level/SoundController.h"
@@ -12,7 +13,6 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
-#include "progress/ProgressKeys.h"
 #include "services/SliderMenuAdHandler.h"
 
 namespace {
@@ -72,7 +72,7 @@ void GamePlayManager::EnableLevelFailedPopUp() {
     tl::Log::Info("EnableLevelFailedPopUp");
     RequestToCounter(_LF_Coins.get(), 0.0f, static_cast<float>(InGameCoins), 1.0f, 0.0f, "OnUpdateInGame");
     RequestToCounter(_LF_Distance.get(), 0.0f, InGameDistance, 1.0f, 0.5f, "OnUpdateDistance");
-    RequestToCounter(_LF_TotalCoins.get(), 0.0f, static_cast<float>(tl::PlayerPrefs::GetInt(ProgressKeys::Coins)), 1.0f,
+    RequestToCounter(_LF_TotalCoins.get(), 0.0f, static_cast<float>(tl::PlayerPrefs::GetInt(PreferenceKeys::Coins)), 1.0f,
                      1.0f, "OnUpdateTotalCoin");
     InPlayArea = false;
     if (ButtonAnims* popUp = _LevelFailed.get()) SetToVisibleLayer(popUp->gameObject());

@@ -1,11 +1,11 @@
 // The tutorial steps as the level controller keeps them; the hint panel draws them.
 #include "core/GlobalVariables.h"
+#include "core/PreferenceKeys.h"
 #include "level/GamePlayManager.h"
 #include "level/GameTimerHandler.h"
 #include "level/InstructionHandler.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "progress/ProgressKeys.h"
 
 void GamePlayManager::ChangeInstructionState(e_INSTRUCTION_STATE mState) {
     GlobalVariables::mInsState = mState;
@@ -35,6 +35,6 @@ void GamePlayManager::ContinueLevelAfterTutorial() {
     GlobalVariables::mGameState = eGAME_STATE::GamePlay;
     isTutorialMode = false;
     IsInstructionAvlaiable = false;
-    tl::PlayerPrefs::SetInt(ProgressKeys::TutorialDone, 1);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::TutorialDone, 1);
     isTutorialCompletePopUpShow = false;
 }
