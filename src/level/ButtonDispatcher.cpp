@@ -16,7 +16,7 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "progress/ProgressKeys.h"
+#include "core/PreferenceKeys.h"
 #include "services/ExternalInterfaceHandler.h"
 #include "services/FacebookHandler.h"
 #include "services/PluginManager.h"
@@ -132,7 +132,7 @@ void ButtonDispatcher::OnGamePlayButton(const std::string& name) {
             RunTimer(true);
             tutorial_.isTutorialCompletePopUpShow = true;
             tl::Log::Info("TutorialComplete");
-            tl::PlayerPrefs::SetInt(ProgressKeys::TutorialComplete, 1);
+            tl::PlayerPrefs::SetInt(PreferenceKeys::TutorialComplete, 1);
             tutorial_.ChangeInstructionState(I::NoInstruction);
             if (ButtonAnims* done = tutorial_._TutorialComplete.get()) done->CallAllAnims();
             break;

@@ -8,7 +8,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "progress/ProgressKeys.h"
+#include "core/PreferenceKeys.h"
 #include "services/ExternalInterfaceHandler.h"
 #include "services/PluginManager.h"
 #include "widgets/ButtonAnims.h"
@@ -50,7 +50,7 @@ void LevelExits::HomeClicked() {
 }
 
 void LevelExits::NextClicked() {
-    GlobalVariables::iCurrentLevel = tl::PlayerPrefs::GetInt(ProgressKeys::CurrentLevel);
+    GlobalVariables::iCurrentLevel = tl::PlayerPrefs::GetInt(PreferenceKeys::CurrentLevel);
     if (GlobalVariables::iCurrentLevel > GlobalVariables::iTotalLevels) GlobalVariables::iCurrentLevel = 1;
     GlobalVariables::sSceneToBeLoaded = "TrainSelectionPage";
     tl::SceneManager::LoadScene("LoadingPage");

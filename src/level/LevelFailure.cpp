@@ -15,7 +15,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
-#include "progress/ProgressKeys.h"
+#include "core/PreferenceKeys.h"
 #include "services/SliderMenuAdHandler.h"
 #include "widgets/ButtonAnims.h"
 
@@ -60,7 +60,7 @@ void LevelFailure::EnableLevelFailedPopUp() {
     tl::Log::Info("EnableLevelFailedPopUp");
     RequestToCounter(screen_._LF_Coins.get(), 0.0f, static_cast<float>(InGameCoins), 1.0f, 0.0f, "OnUpdateInGame");
     RequestToCounter(screen_._LF_Distance.get(), 0.0f, InGameDistance, 1.0f, 0.5f, "OnUpdateDistance");
-    RequestToCounter(screen_._LF_TotalCoins.get(), 0.0f, static_cast<float>(tl::PlayerPrefs::GetInt(ProgressKeys::Coins)),
+    RequestToCounter(screen_._LF_TotalCoins.get(), 0.0f, static_cast<float>(tl::PlayerPrefs::GetInt(PreferenceKeys::Coins)),
                      1.0f, 1.0f, "OnUpdateTotalCoin");
     LevelScreen::InPlayArea = false;
     LevelScreen::Show(screen_._LevelFailed);

@@ -19,7 +19,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "progress/ProgressKeys.h"
+#include "core/PreferenceKeys.h"
 #include "services/PluginManager.h"
 #include "services/SliderMenuAdHandler.h"
 #include "train/TrainMovementScript.h"
@@ -115,14 +115,14 @@ void LevelScoring::OnLevelCompleted() {
     calculateStarsAndCoinsGained();
     // The level the player chose to start. A level entered without the level selection has
     // none stored; it keeps the number of its own record rather than unlocking from 0.
-    if (tl::PlayerPrefs::HasKey(ProgressKeys::CurrentLevel)) {
-        GlobalVariables::iCurrentLevel = tl::PlayerPrefs::GetInt(ProgressKeys::CurrentLevel);
+    if (tl::PlayerPrefs::HasKey(PreferenceKeys::CurrentLevel)) {
+        GlobalVariables::iCurrentLevel = tl::PlayerPrefs::GetInt(PreferenceKeys::CurrentLevel);
     } else {
-        tl::Log::Warning("OnLevelCompleted: no level stored under " + ProgressKeys::CurrentLevel + "; level " +
+        tl::Log::Warning("OnLevelCompleted: no level stored under " + PreferenceKeys::CurrentLevel + "; level " +
                          std::to_string(GlobalVariables::iCurrentLevel) + " is taken");
     }
     GlobalVariables::iNextLevelToUnlock = std::min(GlobalVariables::iCurrentLevel + 1, GlobalVariables::iTotalLevels);
-    const int unlocked = ProgressKeys::GetInt(GlobalVariables::sTotalUnlockedLevels);
+    const int unlocked = PreferenceKeys::GetInt(GlobalVariables::sTotalUnlockedLevels);
     if (unlocked < GlobalVariables::iNextLevelToUnlock && unlocked < 30) {
         tl::PlayerPrefs::SetInt(GlobalVariables::sTotalUnlockedLevels, GlobalVariables::iNextLevelToUnlock);
         tl::Log::Line("Unlocked", GlobalVariables::iNextLevelToUnlock);
@@ -166,7 +166,7 @@ void LevelScoring::SetXPandStarsCount() {
     }
     LevelScreen::SetText(screen_._LC_Rewards, std::to_string(coinsColledted));
     AddToCoinBalance(coinsColledted);
-    const std::string shownKey = ProgressKeys::ForLevel(ProgressKeys::ShownStarsInLevelPrefix, GlobalVariables::iCurrentLevel);
+    const std::string shownKey = PreferenceKeys::ForLevel(PreferenceKeys::ShownStarsInLevelPrefix, GlobalVariables::iCurrentLevel);
     if (tl::PlayerPrefs::GetInt(shownKey) < unlockedStars) tl::PlayerPrefs::SetInt(shownKey, unlockedStars);
 
     ShowStarImage(screen_._LC_S1, false);
@@ -208,7 +208,7 @@ void LevelScoring::showrateandshare() {}
 void LevelScoring::delaysaves() {}
 
 void LevelScoring::AddToCoinBalance(int coins) {
-    const long long balance = static_cast<long long>(tl::PlayerPrefs::GetInt(ProgressKeys::Coins)) + coins;
+    const long long balance = static_cast<long long>(tl::PlayerPrefs::GetInt(PreferenceKeys::Coins)) + coins;
     // A balance at the top of the range stays there rather than wrapping round to debt.
-    tl::PlayerPrefs::SetInt(ProgressKeys::Coins, static_cast<int>(std::clamp<long long>(balance, INT_MIN, INT_MAX)));
+    tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, static_cast<int>(std::clamp<long long>(balance, INT_MIN, INT_MAX)));
 }

@@ -1,7 +1,7 @@
 #include "level/LevelTutorial.h"
 
 #include "core/GlobalVariables.h"
-#include "progress/ProgressKeys.h"
+#include "core/PreferenceKeys.h"
 #include "level/GameTimerHandler.h"
 #include "level/InstructionHandler.h"
 #include "level/LevelPause.h"
@@ -38,7 +38,7 @@ void LevelTutorial::ContinueLevelAfterTutorial() {
     GlobalVariables::mGameState = eGAME_STATE::GamePlay;
     isTutorialMode = false;
     IsInstructionAvlaiable = false;
-    tl::PlayerPrefs::SetInt(ProgressKeys::TutorialDone, 1);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::TutorialDone, 1);
     isTutorialCompletePopUpShow = false;
 }
 

@@ -28,7 +28,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/WaypointMover.h"
 #include "progress/GameManager.h"
-#include "progress/ProgressKeys.h"
+#include "core/PreferenceKeys.h"
 #include "train/TrainMovementScript.h"
 #include "world/CharacterAnimSelector.h"
 
@@ -186,7 +186,7 @@ void StationRun::StartGamePlayAfterInitialCameraPos() {
     LevelScreen::SetToVisibleLayer(screen_._HUDUI.get());
     LevelScreen::SetToVisibleLayer(screen_._GamePlayUI.get());
     GameTimerHandler* timer = GameTimerHandler::Instance();
-    if (tl::PlayerPrefs::GetInt(ProgressKeys::TutorialDone) != 1 && GlobalVariables::isSinglePlayerMode) {
+    if (tl::PlayerPrefs::GetInt(PreferenceKeys::TutorialDone) != 1 && GlobalVariables::isSinglePlayerMode) {
         // The guided start: the timer waits until the tutorial is over.
         tutorial_.StartGuidedStart();
     } else {

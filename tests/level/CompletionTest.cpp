@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "level/StationTestFixture.h"
-#include "progress/ProgressKeys.h"
+#include "core/PreferenceKeys.h"
 #include "train/TrainMovementScript.h"
 
 namespace {
@@ -106,9 +106,9 @@ TEST_F(CompletionTest, XpAccruesEachSecondDrivenAtALegalSpeedAboveACrawl) {
 }
 
 TEST_F(CompletionTest, CompletingStoresTheStarsTheTotalTheUnlockedCountAndPaysTheCoins) {
-    tl::PlayerPrefs::SetInt(ProgressKeys::CurrentLevel, 7);
-    tl::PlayerPrefs::SetInt(ProgressKeys::UnlockedLevels, 7);
-    tl::PlayerPrefs::SetInt(ProgressKeys::Coins, 2500);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::CurrentLevel, 7);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::UnlockedLevels, 7);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, 2500);
     tl::PlayerPrefs::SetInt(GlobalVariables::StarsKeyForLevel(3), 2);
     GlobalVariables::iCurrentLevel = 7;
     gpm->scoring.mi_XPPoint = 1270;
@@ -148,8 +148,8 @@ TEST_F(CompletionTest, CompletingStoresTheStarsTheTotalTheUnlockedCountAndPaysTh
 }
 
 TEST_F(CompletionTest, AStarlessCompletionPays1000CoinsAndShowsTwoStars) {
-    tl::PlayerPrefs::SetInt(ProgressKeys::CurrentLevel, 7);
-    tl::PlayerPrefs::SetInt(ProgressKeys::Coins, 100);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::CurrentLevel, 7);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, 100);
     tl::PlayerPrefs::SetInt("StarsGainedInEachLevel7", 1);
     GlobalVariables::iCurrentLevel = 7;
     CompleteWith(120);
@@ -164,10 +164,10 @@ TEST_F(CompletionTest, AStarlessCompletionPays1000CoinsAndShowsTwoStars) {
 }
 
 TEST_F(CompletionTest, AWeakerReplayKeepsTheBestStarsAndStillPaysForItsOwn) {
-    tl::PlayerPrefs::SetInt(ProgressKeys::CurrentLevel, 7);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::CurrentLevel, 7);
     tl::PlayerPrefs::SetInt("StarsGainedInEachLevel7", 3);
     tl::PlayerPrefs::SetInt("Qovra_StarLevel7", 3);
-    tl::PlayerPrefs::SetInt(ProgressKeys::Coins, 0);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, 0);
     GlobalVariables::iCurrentLevel = 7;
     CompleteWith(600);
     EXPECT_EQ(Pref("StarsGainedInEachLevel7"), 3);
@@ -183,8 +183,8 @@ TEST_F(CompletionTest, TheUnlockedCountStopsAtThirtyAndNeverGoesBack) {
         int unlockedAfter;
     };
     for (const Case c : {Case{30, 30, 30}, Case{29, 29, 30}, Case{3, 12, 12}, Case{1, 1, 2}}) {
-        tl::PlayerPrefs::SetInt(ProgressKeys::CurrentLevel, c.level);
-        tl::PlayerPrefs::SetInt(ProgressKeys::UnlockedLevels, c.unlockedBefore);
+        tl::PlayerPrefs::SetInt(PreferenceKeys::CurrentLevel, c.level);
+        tl::PlayerPrefs::SetInt(PreferenceKeys::UnlockedLevels, c.unlockedBefore);
         gpm->scoring.OnLevelCompleted();
         EXPECT_EQ(Pref("UnloackedLevelsCount"), c.unlockedAfter) << "level " << c.level;
         EXPECT_EQ(GlobalVariables::iCurrentLevel, c.level);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "level/StationTestFixture.h"
-#include "progress/ProgressKeys.h"
+#include "core/PreferenceKeys.h"
 
 namespace {
 
@@ -9,7 +9,7 @@ class FailureTest : public StationTest {
 protected:
     void SetUp() override {
         StationTest::SetUp();
-        tl::PlayerPrefs::SetInt(ProgressKeys::Coins, 300);
+        tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, 300);
     }
     void ReachStars(int xp) {
         gpm->scoring.mi_XPPoint = xp;
@@ -27,7 +27,7 @@ TEST_F(FailureTest, ALossPaysTheCoinsOfTheStarsReached) {
         int coins;
     };
     for (const Case c : {Case{0, 0}, Case{600, 1000}, Case{900, 1700}, Case{1200, 2000}}) {
-        tl::PlayerPrefs::SetInt(ProgressKeys::Coins, 300);
+        tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, 300);
         gpm->scoring.previousStarsCount = 0;
         ReachStars(c.xp);
         gpm->failure.mb_isTimeUp = true;
@@ -117,11 +117,11 @@ TEST(CoinBalanceTest, TheBalanceSaturatesInsteadOfWrapping) {
     // Uses the store of no test in particular only through a temporary file.
     const auto file = std::filesystem::temp_directory_path() / ("trackline-coins-" + std::to_string(::getpid()) + ".sqlite3");
     tl::PlayerPrefs::Open(file);
-    tl::PlayerPrefs::SetInt(ProgressKeys::Coins, 2147483000);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, 2147483000);
     GamePlayManager::AddToCoinBalance(1000);
-    EXPECT_EQ(tl::PlayerPrefs::GetInt(ProgressKeys::Coins), 2147483647);
+    EXPECT_EQ(tl::PlayerPrefs::GetInt(PreferenceKeys::Coins), 2147483647);
     GamePlayManager::AddToCoinBalance(-47);
-    EXPECT_EQ(tl::PlayerPrefs::GetInt(ProgressKeys::Coins), 2147483600);
+    EXPECT_EQ(tl::PlayerPrefs::GetInt(PreferenceKeys::Coins), 2147483600);
     tl::PlayerPrefs::Close();
     std::error_code ec;
     std::filesystem::remove(file, ec);

@@ -5,20 +5,27 @@
 #include <string_view>
 #include <vector>
 
-// Every key the game keeps in the preference store, with its type and the value it reads
-// as when absent. The names keep their historical spellings: renaming one would make every
-// player's stored progress invisible to the game.
-class ProgressKeys {
+// The one home of every key the game keeps in the preference store: its name, its type, the
+// value it reads as when absent and what it means. Each name is spelt here and nowhere else;
+// the older holders (GlobalVariables::sTotalUnlockedLevels, GameConstants::COINS_PLAYERPREF,
+// GameConstants_Velmora::RATED, GameEnums::FB_Like, ...) are constant references to these
+// strings, so code may use either name and nothing can change a key at run time.
+//
+// The names keep their historical spellings ("UnloackedLevelsCount", "CanclRating..."):
+// renaming one would make every player's stored progress invisible to the game. A key that
+// no flow stores or reads yet is still listed, and its meaning says so, so that whoever
+// builds that flow finds the name, type and default here.
+class PreferenceKeys {
 public:
-    ProgressKeys() = delete;
+    PreferenceKeys() = delete;
 
     enum class Type { Int, String, IntArray };
 
     struct Entry {
-        std::string key;  // for a per-level key, the prefix
+        std::string_view key;            // for a per-level key, the prefix
         Type type;
         bool perLevel;                   // key = prefix + level number in decimal, 1 to 30
-        std::optional<int> whenAbsent;   // ints: the default read; strings: nothing
+        std::optional<int> whenAbsent;   // ints: the default read; strings and arrays: nothing
         std::string_view meaning;
     };
 
@@ -33,6 +40,11 @@ public:
     static inline const std::string VideosWatched = "videosWatched";
     static inline const std::string VideosWatched2 = "videosWatched2";
     static inline const std::string VideosWatched3 = "videosWatched3";
+    static inline const std::string UnlockedTrains = "UnlockedTrainCount";
+    static inline const std::string UnlockedTrainsText = "UnlockedTrainString";
+    static inline const std::string LeaderboardScore = "GameScoreforLeaderboard";
+    // Not the coin balance (that is Coins); a name kept only because GlobalVariables offers it.
+    static inline const std::string UnusedCoins = "CoinsAvalaibleInGame";
 
     // Settings and one-time flags.
     static inline const std::string Sounds = "CheckForSounds";
@@ -41,6 +53,7 @@ public:
     static inline const std::string TutorialComplete = "TutorialComplete";
     static inline const std::string DoneWithRating = "DoneWithRating";
     static inline const std::string CancelRating = "CanclRatingForCurrentGame";
+    static inline const std::string Rated = "RATED";
     static inline const std::string FbLike = "FBlike";
     static inline const std::string Subscribe = "subscribe";
     static inline const std::string Follow = "follow";

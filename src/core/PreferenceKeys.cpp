@@ -1,8 +1,8 @@
-#include "progress/ProgressKeys.h"
+#include "core/PreferenceKeys.h"
 
 #include "platform/storage/PlayerPrefs.h"
 
-const std::vector<ProgressKeys::Entry>& ProgressKeys::All() {
+const std::vector<PreferenceKeys::Entry>& PreferenceKeys::All() {
     static const std::vector<Entry> table = {
         {Coins, Type::Int, false, 0, "coin balance; 2500 on first run"},
         {Trains, Type::String, false, std::nullopt, "train unlock flags, \"1\" or \"0\" joined by \"#\""},
@@ -14,12 +14,21 @@ const std::vector<ProgressKeys::Entry>& ProgressKeys::All() {
         {VideosWatched, Type::Int, false, 5, "videos still to watch for the first video train"},
         {VideosWatched2, Type::Int, false, 7, "videos still to watch for the second video train"},
         {VideosWatched3, Type::Int, false, 10, "videos still to watch for the third video train"},
+        {UnlockedTrains, Type::Int, false, 0,
+         "number of unlocked trains, for the store and the all-trains achievement; no flow stores it, so it "
+         "reads 0"},
+        {UnlockedTrainsText, Type::String, false, std::nullopt, "no flow stores or reads it"},
+        {LeaderboardScore, Type::Int, false, 0, "score for the leaderboard; no flow stores or reads it"},
+        {UnusedCoins, Type::Int, false, 0, "not the coin balance; no flow stores or reads it"},
         {Sounds, Type::Int, false, 0, "1 = all sound muted"},
         {LanguageIndex, Type::Int, false, 0, "column of the language table in use"},
         {TutorialDone, Type::Int, false, 0, "1 = the first-level tutorial was finished"},
         {TutorialComplete, Type::Int, false, 0, "1 = the last tutorial hint was acknowledged"},
         {DoneWithRating, Type::Int, false, 0, "1 = the player chose to rate the app"},
         {CancelRating, Type::Int, false, 0, "1 = the player dismissed the rate pop-up"},
+        {Rated, Type::Int, false, 0,
+         "whether the app was rated, for the service facade; no flow stores it (the save data's isRated "
+         "is what the rating flows keep)"},
         {FbLike, Type::String, false, std::nullopt, "\"Done\" once taken; only presence counts"},
         {Subscribe, Type::String, false, std::nullopt, "\"Done\" once taken; only presence counts"},
         {Follow, Type::String, false, std::nullopt, "\"Done\" once taken; only presence counts"},
@@ -35,7 +44,7 @@ const std::vector<ProgressKeys::Entry>& ProgressKeys::All() {
     return table;
 }
 
-const ProgressKeys::Entry* ProgressKeys::Find(std::string_view key) {
+const PreferenceKeys::Entry* PreferenceKeys::Find(std::string_view key) {
     for (const Entry& e : All()) {
         if (!e.perLevel && e.key == key) return &e;
     }
@@ -50,13 +59,13 @@ const ProgressKeys::Entry* ProgressKeys::Find(std::string_view key) {
     return nullptr;
 }
 
-int ProgressKeys::IntWhenAbsent(std::string_view key) {
+int PreferenceKeys::IntWhenAbsent(std::string_view key) {
     const Entry* e = Find(key);
     return e && e->whenAbsent ? *e->whenAbsent : 0;
 }
 
-int ProgressKeys::GetInt(const std::string& key) { return tl::PlayerPrefs::GetInt(key, IntWhenAbsent(key)); }
+int PreferenceKeys::GetInt(const std::string& key) { return tl::PlayerPrefs::GetInt(key, IntWhenAbsent(key)); }
 
-std::string ProgressKeys::ForLevel(std::string_view prefix, int level) {
+std::string PreferenceKeys::ForLevel(std::string_view prefix, int level) {
     return std::string(prefix) + std::to_string(level);
 }
