@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -20,7 +21,9 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/render/Bitmap.h"
 #include "platform/render/OffscreenGL.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -106,6 +109,57 @@ TEST_F(ThemeRenderTest, SnowLandIsWhiteAndTheNightSkyIsDark) {
         EXPECT_LT(std::max({c.r, c.g, c.b}), 60.0f) << "night sky at " << fx << ": " << c.r << ", " << c.g << ", " << c.b;
         EXPECT_GE(c.b, c.r) << "a blue night";
     }
+}
+
+// Adding a theme is adding a file: the game started with --themes on the fixture folder draws a
+// level in the fixture's purple heather, and without it refuses the level that names it.
+TEST(ThemeFolders, AThemeFromAnExtraFolderDrawsALevel) {
+    std::string why;
+    if (!OffscreenGL::Get(&why)) GTEST_SKIP() << "No OpenGL context can be made on this machine: " << why;
+    test_support::TempFolder dir("trackline-theme-folder");
+    fs::create_directories(dir / "levels");
+    std::ifstream in(fs::path(TRACKLINE_FIXTURE_DIR) / "levels-themes" / "theme-base.json");
+    Json level = Json::parse(in);
+    level["level"]["_LevelNo"] = 985;
+    level["scenery"]["theme"] = "heather";
+    std::ofstream(dir / "levels" / "Level985.json") << level.dump();
+    const fs::path shot = dir / "heather.png";
+    auto run = [&](const std::string& options) {
+        const std::string cmd = std::string("printf '%s\\n' '{\"cmd\":\"step\",\"frames\":3}' '{\"cmd\":\"screenshot\",\"path\":\"") +
+                                shot.string() + "\"}' '{\"cmd\":\"quit\"}' | " + TRACKLINE_BINARY +
+                                " --offscreen --automation --scene Level985 --seed 1 --levels " + (dir / "levels").string() +
+                                " --data-dir " + (dir / "data").string() + " " + options + " 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        std::string out;
+        char buf[512];
+        while (p && std::fgets(buf, sizeof buf, p)) out += buf;
+        const int status = p ? pclose(p) : -1;
+        return std::pair{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    };
+
+    const auto [refused, log] = run("--verbose");
+    EXPECT_NE(refused, 0) << "a level naming a theme nobody loaded is refused";
+    EXPECT_NE(log.find("Level985.json: scenery.theme: unknown kind \"heather\""), std::string::npos) << log;
+
+    const auto [status, out] = run("--themes " + (fs::path(TRACKLINE_FIXTURE_DIR) / "themes").string());
+    ASSERT_EQ(status, 0) << out;
+    const tl::Bitmap picture = tl::Bitmap::LoadFile(shot, &why);
+    ASSERT_EQ(picture.width, 1280) << why;
+    // The first opening view looks along the line over the land: heather below, a lilac sky.
+    auto mean = [&](float x0, float x1, float y0, float y1) {
+        glm::vec4 sum(0.0f);
+        int n = 0;
+        for (int y = static_cast<int>(y0 * picture.height); y < static_cast<int>(y1 * picture.height); y += 4)
+            for (int x = static_cast<int>(x0 * picture.width); x < static_cast<int>(x1 * picture.width); x += 4, ++n)
+                sum += glm::vec4(picture.At(x, y));
+        return sum / static_cast<float>(n);
+    };
+    const glm::vec4 land = mean(0.55f, 0.95f, 0.75f, 0.95f);
+    EXPECT_GT(land.r, land.g + 40.0f) << "purple land: " << land.r << ", " << land.g << ", " << land.b;
+    EXPECT_GT(land.b, land.g + 40.0f) << "purple land: " << land.r << ", " << land.g << ", " << land.b;
+    const glm::vec4 sky = mean(0.2f, 0.8f, 0.02f, 0.2f);
+    EXPECT_GT(sky.b, sky.g + 10.0f) << "lilac sky: " << sky.r << ", " << sky.g << ", " << sky.b;
+    EXPECT_GT(sky.r, sky.g) << "lilac sky: " << sky.r << ", " << sky.g << ", " << sky.b;
 }
 
 }  // namespace
