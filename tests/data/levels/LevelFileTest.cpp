@@ -12,6 +12,7 @@
 
 #include "data/levels/LevelFileReader.h"
 #include "data/levels/LevelValidator.h"
+#include "support/DataFiles.h"
 
 namespace {
 
@@ -23,11 +24,8 @@ using tl::LevelProblems;
 const fs::path kAssetLevels = fs::path(TRACKLINE_SOURCE_DIR) / "assets" / "levels";
 const fs::path kFixtureLevels = fs::path(TRACKLINE_FIXTURE_DIR) / "levels";
 
-std::string Describe(const LevelProblems& problems) {
-    std::string out;
-    for (const auto& p : problems) out += "\n  " + p.field + ": " + p.reason;
-    return out.empty() ? " (none)" : out;
-}
+using test_support::Describe;
+using test_support::HasProblem;
 
 json ReadJson(const fs::path& file) {
     std::ifstream in(file);
@@ -279,9 +277,7 @@ TEST(LevelFiles, BrokenFilesAreRefusedWithTheirReason) {
         ASSERT_TRUE(ProblemsOf(document).empty()) << "the base fixture itself is broken";
         c.breakIt(document);
         const LevelProblems problems = ProblemsOf(document);
-        bool found = false;
-        for (const auto& p : problems) found = found || (p.field == c.field && p.reason.find(c.reason) != std::string::npos);
-        EXPECT_TRUE(found) << "expected " << c.field << ": ..." << c.reason << "..., got" << Describe(problems);
+        EXPECT_TRUE(HasProblem(problems, c.field, c.reason)) << "expected " << c.field << ": ..." << c.reason << "..., got" << Describe(problems);
     }
 }
 
@@ -312,16 +308,8 @@ TEST(LevelFiles, TheWholeDocumentMustBeAnObject) {
 // Text that parses, but not as anyone meant: a field given twice (the parser would keep the
 // last copy), a number no double holds (the parser would stop the game).
 TEST(LevelFiles, DuplicateFieldsAndHugeNumbersAreRefusedByName) {
-    std::ifstream in(kFixtureLevels / kStraight);
-    std::stringstream text;
-    text << in.rdbuf();
-    struct Case {
-        const char* find;
-        const char* replace;
-        const char* field;
-        const char* reason;
-    };
-    const std::vector<Case> cases{
+    const std::string text = test_support::ReadText(kFixtureLevels / kStraight);
+    const std::vector<test_support::TextEdit> cases{
         {"\"startAt\": 150,", "\"startAt\": 150, \"startAt\": 160,", "startAt", "duplicate field"},
         {"\"_LevelSec\": 180,", "\"_LevelSec\": 180, \"_LevelSec\": 240,", "level._LevelSec", "duplicate field"},
         {"{ \"at\": 900, \"limit\": 30 }", "{ \"at\": 900, \"limit\": 30, \"at\": 950 }", "speedLimits[1].at", "duplicate field"},
@@ -329,22 +317,16 @@ TEST(LevelFiles, DuplicateFieldsAndHugeNumbersAreRefusedByName) {
         {"\"stopZone\": { \"from\": 990,", "\"stopZone\": { \"from\": -1e999,", "stations[1].stopZone.from", "number out of range"},
         {"{ \"at\": 150, \"figure\": 1 }", "{ \"at\": 150, \"figure\": 1", "$", "not valid JSON at line 10"},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.replace);
-        std::string changed = text.str();
-        const auto at = changed.find(c.find);
-        ASSERT_NE(at, std::string::npos);
-        changed.replace(at, std::string(c.find).size(), c.replace);
-        const auto result = LevelFileReader::Parse(changed);
+        const auto result = LevelFileReader::Parse(test_support::Edited(text, c.find, c.replace));
         ASSERT_FALSE(result.ok());
         ASSERT_EQ(result.problems.size(), 1u) << Describe(result.problems);
         EXPECT_EQ(result.problems[0].field, c.field);
         EXPECT_NE(result.problems[0].reason.find(c.reason), std::string::npos) << result.problems[0].reason;
     }
     // Every field given twice is named, not only the first.
-    std::string twice = text.str();
-    twice.replace(twice.find("\"format\": 1,"), 12, "\"format\": 1, \"format\": 1, \"name\": \"a\",");
-    const auto result = LevelFileReader::Parse(twice);
+    const auto result = LevelFileReader::Parse(test_support::Edited(text, "\"format\": 1,", "\"format\": 1, \"format\": 1, \"name\": \"a\","));
     ASSERT_EQ(result.problems.size(), 2u) << Describe(result.problems);
     EXPECT_EQ(result.problems[0], (tl::LevelProblem{"format", "duplicate field"}));
     EXPECT_EQ(result.problems[1], (tl::LevelProblem{"name", "duplicate field"}));
@@ -410,9 +392,7 @@ TEST(LevelFiles, TheLargestAllowedLevelPassesAndOneMoreOfAnythingIsRefused) {
         json document = base;
         c.growIt(document);
         const LevelProblems problems = ProblemsOf(document);
-        bool found = false;
-        for (const auto& p : problems) found = found || (p.field == c.field && p.reason.find(c.reason) != std::string::npos);
-        EXPECT_TRUE(found) << "expected " << c.field << ": ..." << c.reason << "..., got" << Describe(problems);
+        EXPECT_TRUE(HasProblem(problems, c.field, c.reason)) << "expected " << c.field << ": ..." << c.reason << "..., got" << Describe(problems);
     }
 }
 

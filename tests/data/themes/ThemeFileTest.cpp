@@ -14,6 +14,7 @@
 #include "data/themes/ThemeFileReader.h"
 #include "data/themes/ThemeValidator.h"
 #include "platform/scene/Log.h"
+#include "support/DataFiles.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -27,24 +28,8 @@ const fs::path kAssetThemes = fs::path(TRACKLINE_SOURCE_DIR) / "assets" / "theme
 const fs::path kFixtureThemes = fs::path(TRACKLINE_FIXTURE_DIR) / "themes";
 const fs::path kHeather = kFixtureThemes / "heather.json";
 
-std::string Text(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Describe(const FileProblems& problems) {
-    std::string out;
-    for (const auto& p : problems) out += "\n  " + p.field + ": " + p.reason;
-    return out.empty() ? " (none)" : out;
-}
-
-bool Has(const FileProblems& problems, const std::string& field, const std::string& reason) {
-    for (const auto& p : problems)
-        if (p.field == field && p.reason.find(reason) != std::string::npos) return true;
-    return false;
-}
+using test_support::Describe;
+using test_support::HasProblem;
 
 // What the game would say of a theme document: form problems first, then range problems.
 FileProblems ProblemsOf(const json& document) {
@@ -120,55 +105,45 @@ TEST(ThemeFiles, BrokenFilesAreRefusedWithTheirReason) {
         {"too much snow", [](json& d) { d["weather"] = json::parse(R"({"kind": "snow", "amount": 5000})"); }, "weather.amount",
          "must be between 1 and 300"},
     };
-    const json base = json::parse(Text(kHeather));
+    const json base = json::parse(test_support::ReadText(kHeather));
     ASSERT_TRUE(ProblemsOf(base).empty()) << "the base fixture itself is broken" << Describe(ProblemsOf(base));
     for (const BrokenTheme& c : cases) {
         SCOPED_TRACE(c.name);
         json document = base;
         c.breakIt(document);
         const FileProblems problems = ProblemsOf(document);
-        EXPECT_TRUE(Has(problems, c.field, c.reason)) << "expected " << c.field << ": ..." << c.reason << "..., got" << Describe(problems);
+        EXPECT_TRUE(HasProblem(problems, c.field, c.reason)) << "expected " << c.field << ": ..." << c.reason << "..., got" << Describe(problems);
     }
 }
 
 // Text that parses, but not as anyone meant: a field given twice, a number no double holds.
 TEST(ThemeFiles, DuplicateFieldsAndHugeNumbersAreRefusedByName) {
-    const std::string text = Text(kHeather);
-    struct Case {
-        const char* find;
-        const char* replace;
-        const char* field;
-        const char* reason;
-    };
-    const std::vector<Case> cases{
+    const std::string text = test_support::ReadText(kHeather);
+    const std::vector<test_support::TextEdit> cases{
         {"\"format\": 1,", "\"format\": 1, \"night\": true, \"night\": false,", "night", "duplicate field"},
         {"\"density\": 0.003", "\"density\": 0.003, \"density\": 0.004", "fog.density", "duplicate field"},
         {"\"pine\", \"perKm\": 15,", "\"pine\", \"perKm\": 15, \"perKm\": 16,", "scatter[1].perKm", "duplicate field"},
         {"\"density\": 0.003", "\"density\": 1e400", "fog.density", "number out of range"},
         {"\"zenith\": [0.42,", "\"zenith\": [1e999,", "sky.zenith[0]", "number out of range"},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.replace);
-        std::string changed = text;
-        const auto at = changed.find(c.find);
-        ASSERT_NE(at, std::string::npos);
-        changed.replace(at, std::string(c.find).size(), c.replace);
-        const auto result = ThemeFileReader::Parse(changed, "heather");
+        const auto result = ThemeFileReader::Parse(test_support::Edited(text, c.find, c.replace), "heather");
         EXPECT_FALSE(result.ok());
-        EXPECT_TRUE(Has(result.problems, c.field, c.reason)) << Describe(result.problems);
+        EXPECT_TRUE(HasProblem(result.problems, c.field, c.reason)) << Describe(result.problems);
     }
 }
 
 TEST(ThemeFiles, TheFileNamesTheThemeAndItsPictureMustBeBesideIt) {
     test_support::TempFolder folder("trackline-themes");
-    const std::string text = Text(kHeather);
+    const std::string text = test_support::ReadText(kHeather);
     auto write = [&](const std::string& name, const std::string& content) {
         std::ofstream(folder / name) << content;
         return folder / name;
     };
     // No picture beside it yet.
     auto missing = ThemeFileReader::Load(write("heather.json", text));
-    EXPECT_TRUE(Has(missing.problems, "picture", "no image heather.png beside the theme file")) << Describe(missing.problems);
+    EXPECT_TRUE(HasProblem(missing.problems, "picture", "no image heather.png beside the theme file")) << Describe(missing.problems);
     fs::copy_file(kFixtureThemes / "heather.png", folder / "heather.png");
     EXPECT_TRUE(ThemeFileReader::Load(folder / "heather.json").ok());
 
@@ -179,18 +154,18 @@ TEST(ThemeFiles, TheFileNamesTheThemeAndItsPictureMustBeBesideIt) {
              {"heather.gif", "must be a .png or .jpg image"}}) {
         document["picture"] = picture;
         const auto result = ThemeFileReader::Load(write("heather.json", document.dump()));
-        EXPECT_TRUE(Has(result.problems, "picture", reason)) << picture << Describe(result.problems);
+        EXPECT_TRUE(HasProblem(result.problems, "picture", reason)) << picture << Describe(result.problems);
     }
     // Levels and the scene's objects are named after the theme.
     document.erase("picture");
     for (const char* name : {"Heather.json", "heather moor.json"}) {
         const auto result = ThemeFileReader::Load(write(name, document.dump()));
-        EXPECT_TRUE(Has(result.problems, "$", "names the theme: use only a-z, 0-9, - and _")) << name << Describe(result.problems);
+        EXPECT_TRUE(HasProblem(result.problems, "$", "names the theme: use only a-z, 0-9, - and _")) << name << Describe(result.problems);
     }
     EXPECT_TRUE(ThemeFileReader::Load(write("heather-moor_2.json", document.dump())).ok());
     // A file far larger than any theme is not read at all.
     const auto huge = ThemeFileReader::Load(write("huge.json", std::string(ThemeFileReader::kMaxFileBytes + 1, ' ')));
-    EXPECT_TRUE(Has(huge.problems, "$", "the file is too large")) << Describe(huge.problems);
+    EXPECT_TRUE(HasProblem(huge.problems, "$", "the file is too large")) << Describe(huge.problems);
 }
 
 TEST_F(ThemeCatalogTest, LaterFoldersAddAndOverrideAndRefusedFilesAreLeftOut) {
@@ -198,11 +173,13 @@ TEST_F(ThemeCatalogTest, LaterFoldersAddAndOverrideAndRefusedFilesAreLeftOut) {
     fs::copy_file(kHeather, extra / "heather.json");
     fs::copy_file(kFixtureThemes / "heather.png", extra / "heather.png");
     // An override of plains with a thicker haze, and a broken snow.
-    json plains = json::parse(Text(kAssetThemes / "plains.json"));
+    json plains = json::parse(test_support::ReadText(kAssetThemes / "plains.json"));
     plains["fog"]["density"] = 0.006;
+    plains.erase("picture");
     std::ofstream(extra / "plains.json") << plains.dump();
-    json snow = json::parse(Text(kAssetThemes / "snow.json"));
+    json snow = json::parse(test_support::ReadText(kAssetThemes / "snow.json"));
     snow["fog"]["density"] = 0.5;
+    snow.erase("picture");
     std::ofstream(extra / "snow.json") << snow.dump();
 
     const std::size_t since = tl::Log::LineCount();
@@ -223,23 +200,23 @@ TEST_F(ThemeCatalogTest, LaterFoldersAddAndOverrideAndRefusedFilesAreLeftOut) {
 
 // A level may use any theme the game loaded, and no other.
 TEST_F(ThemeCatalogTest, LevelsMayUseAnyLoadedTheme) {
-    json level = json::parse(Text(fs::path(TRACKLINE_FIXTURE_DIR) / "levels" / "straight-two-stations.json"));
+    json level = json::parse(test_support::ReadText(fs::path(TRACKLINE_FIXTURE_DIR) / "levels" / "straight-two-stations.json"));
     level["scenery"]["theme"] = "heather";
-    EXPECT_TRUE(Has(tl::LevelFileReader::FromJson(level).problems, "scenery.theme", "unknown kind \"heather\""));
+    EXPECT_TRUE(HasProblem(tl::LevelFileReader::FromJson(level).problems, "scenery.theme", "unknown kind \"heather\""));
     tl::ThemeCatalog::Load({kAssetThemes, kFixtureThemes});
     EXPECT_TRUE(tl::LevelFileReader::FromJson(level).ok());
     level["scenery"]["theme"] = "moon";
-    EXPECT_TRUE(Has(tl::LevelFileReader::FromJson(level).problems, "scenery.theme",
+    EXPECT_TRUE(HasProblem(tl::LevelFileReader::FromJson(level).problems, "scenery.theme",
                     "unknown kind \"moon\" (expected city, coast, desert, forest, heather, hills, night, plains, river or snow)"));
     tl::ThemeCatalog::Clear();
     level["scenery"]["theme"] = "plains";
-    EXPECT_TRUE(Has(tl::LevelFileReader::FromJson(level).problems, "scenery.theme",
+    EXPECT_TRUE(HasProblem(tl::LevelFileReader::FromJson(level).problems, "scenery.theme",
                     "unknown kind \"plains\" (no theme files were loaded)"));
 }
 
 TEST_F(ThemeCatalogTest, ValidateLevelsChecksTheThemesToo) {
     test_support::TempFolder extra("trackline-themes");
-    json broken = json::parse(Text(kHeather));
+    json broken = json::parse(test_support::ReadText(kHeather));
     broken.erase("picture");
     broken["sky"]["zenith"] = json::array({2, 0, 0});
     std::ofstream(extra / "heather.json") << broken.dump();
