@@ -100,7 +100,7 @@ float AutomationDriver::RequireFloat(const Json& v, const char* member) {
 }
 
 void AutomationDriver::Step(long long frames) {
-    if (frames > kMaxFrames) throw Refused("at most " + std::to_string(kMaxFrames) + " frames at a time");
+    if (frames > maxFrames_) throw Refused("at most " + std::to_string(maxFrames_) + " frames at a time");
     for (long long i = 0; i < frames && !quit_; ++i) {
         if (StopSignal::Requested()) Stopped(i, frames);
         Engine::Get().Frame(dt_);
@@ -113,10 +113,10 @@ long long AutomationDriver::FramesFor(const Json& value, const char* member) con
     const double seconds = value.get<double>();
     if (!(seconds >= 0.0)) throw Refused(name + " must be a number of at least 0");
     const double frames = std::ceil(seconds / dt_ - 1e-9);
-    if (!(frames <= static_cast<double>(kMaxFrames))) {
+    if (!(frames <= static_cast<double>(maxFrames_))) {
         char most[32];
-        std::snprintf(most, sizeof most, "%.2f", static_cast<double>(kMaxFrames) * dt_);
-        throw Refused(name + " must be at most " + most + " s (" + std::to_string(kMaxFrames) + " frames)");
+        std::snprintf(most, sizeof most, "%.2f", static_cast<double>(maxFrames_) * dt_);
+        throw Refused(name + " must be at most " + most + " s (" + std::to_string(maxFrames_) + " frames)");
     }
     return frames > 0.0 ? static_cast<long long>(frames) : 0;
 }
@@ -279,8 +279,8 @@ void AutomationDriver::AddBuiltins() {
             const Json& f = r["frames"];
             if (!f.is_number_integer() || (f.is_number_unsigned() ? false : f.get<long long>() < 0))
                 throw Refused("\"frames\" must be a whole number of at least 0");
-            if (f.is_number_unsigned() && f.get<unsigned long long>() > static_cast<unsigned long long>(kMaxFrames))
-                throw Refused("\"frames\" must be at most " + std::to_string(kMaxFrames));
+            if (f.is_number_unsigned() && f.get<unsigned long long>() > static_cast<unsigned long long>(maxFrames_))
+                throw Refused("\"frames\" must be at most " + std::to_string(maxFrames_));
             frames = f.get<long long>();
         }
         Step(frames);

@@ -64,6 +64,8 @@ public:
     // stops (refusing, with how far it got) when a stop signal arrives.
     void Step(long long frames);
     double frameSeconds() const { return dt_; }
+    // Lowers the bound on frames per command (fuzzing wants many quick inputs).
+    void SetMaxFrames(long long frames) { maxFrames_ = frames; }
     bool quitRequested() const { return quit_; }
 
     // File-writing commands may write only inside these folders (and their sub-folders).
@@ -92,6 +94,7 @@ private:
     bool ServeLine(const std::string& line, std::ostream& out);
 
     double dt_;
+    long long maxFrames_ = kMaxFrames;
     bool quit_ = false;
     std::map<std::string, Command> commands_;
     std::map<std::string, Condition> conditions_;
