@@ -176,7 +176,12 @@ std::string AutomationDriver::HandleLine(const std::string& line) {
     }
     Json request;
     try {
-        request = Json::parse(line);
+        // Printing and walking a value recurse, so a request nested thousands deep would end
+        // the process; no command needs more than a few levels.
+        request = Json::parse(line, [](int depth, Json::parse_event_t, Json&) {
+            if (depth > kMaxDepth) throw Refused("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+            return true;
+        });
     } catch (const std::exception& e) {
         return Dump(Json{{"ok", false}, {"error", std::string("malformed request: ") + e.what()}});
     }

@@ -41,6 +41,8 @@ public:
     static constexpr long long kMaxFrames = 1'000'000;
     // The longest request line read; a longer one is answered with an error and skipped.
     static constexpr std::size_t kMaxLineBytes = 1u << 20;
+    // The deepest a request may nest objects and arrays.
+    static constexpr int kMaxDepth = 64;
 
     explicit AutomationDriver(double frameSeconds = 1.0 / 60.0);
 

@@ -141,6 +141,19 @@ TEST_F(AutomationDriverLimitsTest, AStopSignalEndsLongCommandsBetweenFramesAndEn
     EXPECT_EQ(out.str(), "") << "nothing more is served once a stop is asked";
 }
 
+TEST_F(AutomationDriverLimitsTest, ARequestNestedThousandsDeepIsRefusedNotFollowedDown) {
+    const int depth = 100000;
+    const std::string deep = std::string(depth, '[') + std::string(depth, ']');
+    for (const std::string& line : {"{\"cmd\":\"wait\",\"for\":{\"x\":" + deep + "}}",
+                                    "{\"cmd\":\"set\",\"path\":\"LimitsTest.speed\",\"value\":" + deep + "}"}) {
+        const Json a = Json::parse(driver.HandleLine(line));
+        EXPECT_FALSE(a["ok"]);
+        EXPECT_NE(a["error"].get<std::string>().find("nested deeper than 64 levels"), std::string::npos) << a.dump();
+    }
+    EXPECT_TRUE(Ask({{"cmd", "set"}, {"path", "LimitsTest.speed"}, {"value", 4.5}})["ok"]);
+    EXPECT_EQ(speed, 4.5f);
+}
+
 TEST_F(AutomationDriverLimitsTest, AnOverlongLineIsAnsweredAndTheNextOneServed) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
