@@ -2,7 +2,7 @@
 //
 //   validate-levels [--themes DIR]... FILE_OR_FOLDER...
 //
-// The game's own themes (assets/themes) are checked first, then those of every --themes
+// The game's own themes (assets/themes, found as the game finds them) are checked first, then those of every --themes
 // folder; the level files are then checked against the themes that passed. Folders of levels
 // are searched for "*.json" files (not below them). Every problem is printed as
 // "file: field: reason"; the exit status is 0 when every file is valid, 1 when any is not
@@ -14,15 +14,12 @@
 
 #include "data/levels/LevelFileReader.h"
 #include "data/themes/ThemeCatalog.h"
-
-#ifndef TRACKLINE_ASSET_DIR
-#define TRACKLINE_ASSET_DIR "assets"
-#endif
+#include "platform/storage/Assets.h"
 
 int main(int argc, char** argv) {
     const char* usage = "usage: validate-levels [--themes DIR]... FILE_OR_FOLDER...\n";
     std::vector<std::string> paths;
-    std::vector<std::filesystem::path> themes{std::filesystem::path(TRACKLINE_ASSET_DIR) / "themes"};
+    std::vector<std::filesystem::path> themes{tl::Assets::Folder() / "themes"};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {

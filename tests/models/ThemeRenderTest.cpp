@@ -128,7 +128,8 @@ TEST(ThemeFolders, AThemeFromAnExtraFolderDrawsALevel) {
         const std::string cmd = std::string("printf '%s\\n' '{\"cmd\":\"step\",\"frames\":3}' '{\"cmd\":\"screenshot\",\"path\":\"") +
                                 shot.string() + "\"}' '{\"cmd\":\"quit\"}' | " + TRACKLINE_BINARY +
                                 " --offscreen --automation --scene Level985 --seed 1 --levels " + (dir / "levels").string() +
-                                " --data-dir " + (dir / "data").string() + " " + options + " 2>&1";
+                                " --data-dir " + (dir / "data").string() + " --output-dir " + dir.path().string() + " " + options +
+                                " 2>&1";
         FILE* p = popen(cmd.c_str(), "r");
         std::string out;
         char buf[512];

@@ -8,6 +8,7 @@
 
 #include "data/themes/ThemeCatalog.h"
 #include "platform/storage/AppData.h"
+#include "platform/storage/Assets.h"
 
 // The suite never touches the player's real data folder: everything that reaches for the
 // data folder before a test picks its own lands in a throw-away one.
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
     ::setenv("XDG_DATA_HOME", base.c_str(), 1);
     tl::AppData::SetFolder(base / "trackline");
     // The game's own themes, as the game loads them before its levels.
-    tl::ThemeCatalog::Load({std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "themes"});
+    tl::ThemeCatalog::Load({tl::Assets::Folder() / "themes"});
     const int result = RUN_ALL_TESTS();
     std::error_code ec;
     std::filesystem::remove_all(base, ec);
