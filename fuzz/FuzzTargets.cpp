@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "platform/scene/Log.h"
+#include "data/themes/ThemeCatalog.h"
 #include "platform/storage/AppData.h"
+#include "platform/storage/Assets.h"
 #include "platform/storage/PlayerPrefs.h"
 
 namespace tl::fuzz {
@@ -16,6 +18,7 @@ const std::vector<Target>& Targets() {
         {"save-data", SaveData},
         {"train-template", TrainTemplate},
         {"driver-command", DriverCommand},
+        {"theme", ThemeFile},
     };
     return targets;
 }
@@ -34,6 +37,8 @@ void SetUpProcess() {
         PlayerPrefs::Open(std::filesystem::path(folder) / "prefs.sqlite3");
     }
     Log::SetLimits({.bufferBytes = 1u << 20, .fileBytes = Log::GetLimits().fileBytes});
+    // Level files name their theme among those loaded, as the game loads them first.
+    ThemeCatalog::Load({Assets::Folder() / "themes"});
 }
 
 }  // namespace tl::fuzz

@@ -24,6 +24,7 @@ int LevelFile(const std::uint8_t* data, std::size_t size);
 int SaveData(const std::uint8_t* data, std::size_t size);
 int TrainTemplate(const std::uint8_t* data, std::size_t size);
 int DriverCommand(const std::uint8_t* data, std::size_t size);
+int ThemeFile(const std::uint8_t* data, std::size_t size);
 
 const std::vector<Target>& Targets();
 // nullptr for an unknown name.
