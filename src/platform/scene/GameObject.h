@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/scene/ComponentCallbacks.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
 
@@ -46,6 +47,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        SetCallbacks(raw, CallbacksOf<T>());
         Attach(std::move(owned));
         return raw;
     }
@@ -110,6 +112,7 @@ private:
         for (Transform* c : transform_.children()) c->gameObject()->CollectInChildren<T>(out, includeInactive);
     }
     void Attach(std::unique_ptr<Component> component);
+    static void SetCallbacks(Component* component, std::uint8_t callbacks);
     void OnParentChanged();
 
     Transform transform_;
