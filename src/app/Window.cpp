@@ -118,6 +118,7 @@ int RunWindowed(const Options& options) {
     settings.drawToDefaultFramebuffer = !options.offscreen;
     Renderer& renderer = Renderer::Get();
     renderer.SetDevice(std::make_unique<GLDevice>(settings));
+    renderer.SetAdaptiveResolution(true);
     renderer.InstallFrameHook();
     InstallInterfaceLook();
     InterfacePainter::Install();

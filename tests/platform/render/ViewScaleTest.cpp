@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/ViewScale.h"
+
+using tl::ViewScale;
+
+namespace {
+
+// Feeds frames whose time follows the view's pixels, as a rasteriser's would: `fullSeconds`
+// at full size, the square of the scale below it, plus `fixedSeconds` that no scale changes.
+float Settle(ViewScale& v, double fullSeconds, double fixedSeconds, int frames = 600) {
+    for (int i = 0; i < frames; ++i) v.Next(fixedSeconds + fullSeconds * v.scale() * v.scale());
+    return v.scale();
+}
+
+}  // namespace
+
+TEST(ViewScaleTest, FollowsTheFrameTime) {
+    struct Case {
+        const char* what;
+        double fullSeconds, fixedSeconds;
+        float lowest, highest;
+    };
+    const Case cases[] = {
+        {"a quick machine keeps the full picture", 0.008, 0.002, 1.0f, 1.0f},
+        {"a slow one draws smaller until frames fit", 0.030, 0.002, 0.6f, 0.7f},
+        {"no smaller than the minimum, however slow", 0.200, 0.0, ViewScale::kMinimum, ViewScale::kMinimum},
+        {"time the view does not cost still takes it to the minimum", 0.004, 0.030, ViewScale::kMinimum,
+         ViewScale::kMinimum},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewScale v;
+        const float s = Settle(v, c.fullSeconds, c.fixedSeconds);
+        EXPECT_GE(s, c.lowest);
+        EXPECT_LE(s, c.highest);
+        // Settled: it stays put rather than see-sawing.
+        const float before = v.scale();
+        Settle(v, c.fullSeconds, c.fixedSeconds, 120);
+        EXPECT_EQ(v.scale(), before);
+    }
+}
+
+TEST(ViewScaleTest, RecoversWhenTheLoadGoesAndIgnoresLongGaps) {
+    ViewScale v;
+    Settle(v, 0.040, 0.0);
+    EXPECT_LT(v.scale(), 0.7f);
+    for (int i = 0; i < 100; ++i) v.Next(2.0);  // loading, a dragged window: no frame rate at all
+    EXPECT_LT(v.scale(), 0.7f);
+    EXPECT_EQ(Settle(v, 0.008, 0.0), 1.0f);
+    v.Reset();
+    EXPECT_EQ(v.scale(), 1.0f);
+}
