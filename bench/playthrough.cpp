@@ -29,7 +29,7 @@
 #include "platform/scene/Random.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "progress/ProgressKeys.h"
+#include "core/PreferenceKeys.h"
 #include "support/LongerLevel.h"
 
 namespace {
@@ -133,8 +133,8 @@ void PlayLevel1(benchmark::State& state) {
         state.PauseTiming();
         tl::Random::InitState(7);
         tl::Log::ClearBuffer();
-        tl::PlayerPrefs::SetInt(ProgressKeys::TutorialDone, 1);
-        tl::PlayerPrefs::SetInt("CurrentLevel_Playerpref", 1);
+        tl::PlayerPrefs::SetInt(PreferenceKeys::TutorialDone, 1);
+        tl::PlayerPrefs::SetInt(PreferenceKeys::CurrentLevel, 1);
         const bool loaded = tl::SceneManager::LoadSceneNow("Level1");
         state.ResumeTiming();
         last = loaded ? Play(driver, stops) : Run{};

@@ -43,7 +43,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Screen.h"
-#include "progress/ProgressKeys.h"
+#include "core/PreferenceKeys.h"
 #include "train/TrainMovementScript.h"
 
 namespace {
@@ -194,7 +194,7 @@ void DriveFirstLevel(benchmark::State& state, const std::string& theme, Measure 
     r.SetAdaptiveResolution(true);
     // The opening and the station stop are not drawn: only the driving is measured, past the
     // guided start (which holds the train until its hints are answered).
-    tl::PlayerPrefs::SetInt(ProgressKeys::TutorialDone, 1);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::TutorialDone, 1);
     bool ready = ask({{"cmd", "load"}, {"scene", "Level1"}}) &&
                  ask({{"cmd", "wait"}, {"for", {{"visible", "DoorOpen"}}}, {"timeout", 20}}) &&
                  ask({{"cmd", "click"}, {"name", "DoorOpen"}}) &&

@@ -81,8 +81,8 @@ Result Drive(int trainIndex) {
         spawner->_trainPos = tl::Ref<tl::GameObject>(start);
     }
     GamePlayManager::SetInstance(controller);
-    controller->f_DiffInSpeed = 1.0f;
-    controller->mb_IsBreak = false;
+    controller->controls.f_DiffInSpeed = 1.0f;
+    controller->controls.mb_IsBreak = false;
 
     Result r;
     engine.Frame(kFrame);  // the spawner creates the train
@@ -109,8 +109,8 @@ Result Drive(int trainIndex) {
     }
 
     // The brake, as the brake button applies it.
-    controller->f_DiffInSpeed = -1.0f;
-    controller->mb_IsBreak = true;
+    controller->controls.f_DiffInSpeed = -1.0f;
+    controller->controls.mb_IsBreak = true;
     const glm::vec3 from = train->_EngineRigidBody->position();
     for (double b = 0.0; b < kTimeLimit; b += kFrame) {
         engine.Frame(kFrame);

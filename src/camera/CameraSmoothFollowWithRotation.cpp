@@ -6,8 +6,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "camera/CameraCue.h"
 #include "core/GlobalVariables.h"
-#include "level/GamePlayManager.h"
+#include "core/LevelEvents.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -166,7 +167,7 @@ void CameraSmoothFollowWithRotation::PlayOpening() {
 
 void CameraSmoothFollowWithRotation::EndOpening() {
     openingDone_ = true;
-    if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->DoorAfterInitialCameraPos();
+    LevelEvents::OpeningFinished.Raise();
     GlobalVariables::mCameraMode = e_CAMERA_MODE::FreeDoorView;
     SetTargetForCameraToFollow();
 }
@@ -205,7 +206,7 @@ void CameraSmoothFollowWithRotation::TrackTouch() {
 
 void CameraSmoothFollowWithRotation::OrbitInput() {
     // In a tunnel the view holds still, and picks up where it was afterwards.
-    if (GamePlayManager* gpm = GamePlayManager::Instance(); gpm && gpm->isTrainOnTunnel) {
+    if (const CameraCue* cue = CameraCue::Current(); cue && cue->isTrainOnTunnel) {
         // A finger still down keeps its place, so the view does not leap when the tunnel ends.
         if (isSingleTouch) mv_InitialPos = tl::Input::mousePosition();
         return;
@@ -312,7 +313,7 @@ void CameraSmoothFollowWithRotation::SetTargetForCameraToFollow() {
             DriverSetUp();
             break;
         case e_CAMERA_MODE::StationView:
-            if (GamePlayManager* gpm = GamePlayManager::Instance()) target = gpm->_currentTraget;
+            if (const CameraCue* cue = CameraCue::Current()) target = cue->_currentTraget;
             distance = 10.0f;
             height = 5.0f;
             break;
@@ -349,7 +350,7 @@ void CameraSmoothFollowWithRotation::SetCameraToStatic(e_CAMERA_MODE cameraMode)
             break;
         case e_CAMERA_MODE::OnPlaceView:
             rotationOffSet.y = 0.0f;
-            if (GamePlayManager* gpm = GamePlayManager::Instance()) target = gpm->_currentTraget;
+            if (const CameraCue* cue = CameraCue::Current()) target = cue->_currentTraget;
             PlaceAt(*transform(), target.get());
             rotationDamping = 5.0f;
             heightDamping = 3.0f;

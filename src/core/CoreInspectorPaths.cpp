@@ -67,6 +67,11 @@ void Bind(const std::string& path, E* field) {
 
 void Bind(const std::string& path, bool* field) { tl::Inspector::Bind(path, field); }
 void Bind(const std::string& path, std::string* field) { tl::Inspector::Bind(path, field); }
+// Preference key names answer their key but refuse writes: a key changed at run time would
+// read and write the player's progress under another name.
+void Bind(const std::string& path, const std::string* key) {
+    tl::Inspector::Register(path, [key] { return json(*key); });
+}
 
 }  // namespace
 

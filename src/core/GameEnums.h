@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "core/PreferenceKeys.h"
+
 // Preference keys of the one-time free-coins actions; each holds "Done" once taken.
 class GameEnums {
 public:
     GameEnums() = delete;
 
-    static inline const std::string FB_Like = "FBlike";
-    static inline const std::string Subscribe = "subscribe";
-    static inline const std::string Follow = "follow";
+    static inline const std::string& FB_Like = PreferenceKeys::FbLike;
+    static inline const std::string& Subscribe = PreferenceKeys::Subscribe;
+    static inline const std::string& Follow = PreferenceKeys::Follow;
 };

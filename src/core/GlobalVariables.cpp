@@ -1,9 +1,7 @@
 #include "core/GlobalVariables.h"
 
 std::string GlobalVariables::LevelKey(std::string_view prefix, int level) {
-    std::string key(prefix);
-    key += std::to_string(level);
-    return key;
+    return PreferenceKeys::ForLevel(prefix, level);
 }
 
 std::string GlobalVariables::StarsKeyForLevel(int level) {

@@ -5,11 +5,14 @@
 #include <string_view>
 
 #include "core/GameEnumerations.h"
+#include "core/PreferenceKeys.h"
 
 // The game state that crosses scenes. Static members only: the values are set once when
 // the process starts and keep whatever was last written through every scene load, retry
-// and return to the menu. Nothing here is saved; progress goes to the preference store
-// under the key names held below.
+// and return to the menu. Nothing here is saved; progress goes to the preference store.
+// The preference key names below (sSoundsString, sTotalUnlockedLevels, ... _sRatingCancel)
+// are constant references into PreferenceKeys, the one table of stored keys: the familiar
+// names keep working, but no run can change a key.
 class GlobalVariables {
 public:
     GlobalVariables() = delete;
@@ -22,17 +25,15 @@ public:
     static inline e_INSTRUCTION_STATE mInsSubState = e_INSTRUCTION_STATE::CameraFreeHandMode;
     // The loading scene loads this next; empty means it loads nothing.
     static inline std::string sSceneToBeLoaded = "GameUI";
-    static inline std::string sSoundsString = "CheckForSounds";
+    static inline const std::string& sSoundsString = PreferenceKeys::Sounds;
     static inline int iVisibleLayer = 0;
     static inline int iInvisibleLayer = 31;
-    // The stored key keeps its historical spelling; renaming it would lose every
-    // player's unlocked levels.
-    static inline std::string sTotalUnlockedLevels = "UnloackedLevelsCount";
+    static inline const std::string& sTotalUnlockedLevels = PreferenceKeys::UnlockedLevels;
     static inline int iNextLevelToUnlock = 0;
     static inline int iCurrentLevel = 1;
     static inline int iTotalLevels = 30;
-    static inline std::string sTotalTrainsUnlocked = "UnlockedTrainCount";
-    static inline std::string sTrainsUnlockedString = "UnlockedTrainString";
+    static inline const std::string& sTotalTrainsUnlocked = PreferenceKeys::UnlockedTrains;
+    static inline const std::string& sTrainsUnlockedString = PreferenceKeys::UnlockedTrainsText;
     static inline int iTotalTrainsAvalaiable = 5;
     static inline int i_CurrentTrainSelected = 0;
     static inline int i_CurrentTrainOppSelected = 1;
@@ -42,12 +43,12 @@ public:
     static inline bool isSinglePlayerMode = false;
     static inline bool isBackNavigation = true;
     static inline bool LevelFailCoinsForVideo = false;
-    // Not the coin balance's key: the balance lives under GameConstants::COINS_PLAYERPREF.
-    static inline std::string sTotalCoinsAvaliable = "CoinsAvalaibleInGame";
-    static inline std::string sTotalScoreInGame = "GameScoreforLeaderboard";
-    static inline std::string sTotalStarsGained = "TotalStarsGainedInAllLevels";
+    // Not the coin balance's key: the balance lives under PreferenceKeys::Coins.
+    static inline const std::string& sTotalCoinsAvaliable = PreferenceKeys::UnusedCoins;
+    static inline const std::string& sTotalScoreInGame = PreferenceKeys::LeaderboardScore;
+    static inline const std::string& sTotalStarsGained = PreferenceKeys::TotalStars;
     // Prefix of the per-level best-stars keys; see StarsKeyForLevel.
-    static inline std::string sStarsGainedInEachLevel = "StarsGainedInEachLevel";
+    static inline const std::string& sStarsGainedInEachLevel = PreferenceKeys::StarsInLevelPrefix;
     static inline std::string loadScene = "FreeMode-Unlimited";
 
     // Coins and total stars asked for opening the next block of five levels.
@@ -70,8 +71,8 @@ public:
     static inline int iRequiredStarsForLevel41 = 82;
     static inline int iRequiredStarsForLevel46 = 92;
 
-    static inline std::string _sRatingString = "DoneWithRating";
-    static inline std::string _sRatingCancel = "CanclRatingForCurrentGame";
+    static inline const std::string& _sRatingString = PreferenceKeys::DoneWithRating;
+    static inline const std::string& _sRatingCancel = PreferenceKeys::CancelRating;
 
     // A per-level key: the prefix followed by the level number in decimal, never padded
     // ("StarsGainedInEachLevel7", "StarsGainedInEachLevel12").

@@ -1,14 +1,10 @@
 #include "level/CatchTrainHandler.h"
 
-#include "level/GamePlayManager.h"
 #include "train/TrainMovementScript.h"
 
 void CatchTrainHandler::Start() {
     // The automatic start: the doors open, the first station's passengers walk in, and the
     // doors close again with the driver taking over a second later.
     if (TrainMovementScript* train = TrainMovementScript::Instance()) train->OpenDoor();
-    if (GamePlayManager* gpm = GamePlayManager::Instance()) {
-        gpm->OnStationCatchTrain();
-        gpm->doorclose();
-    }
+    AutomaticStart.Raise();
 }

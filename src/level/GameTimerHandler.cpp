@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/GlobalVariables.h"
-#include "level/GamePlayManager.h"
+#include "train/TrainControls.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Text.h"
 
@@ -37,18 +37,14 @@ void GameTimerHandler::Start() { Show(); }
 
 void GameTimerHandler::Update() {
     if (!isTimmerUpdate) return;
-    GamePlayManager* gpm = GamePlayManager::Instance();
     // The crash pop-up and the reverse run after a continue hold the clock.
-    if (gpm && gpm->levelCrashed) return;
+    if (const TrainControls* controls = TrainControls::Current(); controls && controls->levelCrashed) return;
 
     const float dt = tl::Time::deltaTime();
     mf_LevelCompleteTimer -= dt;
     if (mf_LevelCompleteTimer < 0.0f) {
         GlobalVariables::mGameState = eGAME_STATE::LevelFailed;
-        if (gpm) {
-            gpm->mb_isTimeUp = true;
-            gpm->OnLevelFailed();
-        }
+        TimeUp.Raise();
         // The level fails once: the timer stops itself.
         isTimmerUpdate = false;
     }

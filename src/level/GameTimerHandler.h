@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Signal.h"
 #include "platform/scene/Singleton.h"
 #include "platform/ui/Color.h"
 
@@ -13,6 +14,9 @@
 // time is used up.
 class GameTimerHandler : public tl::Component, public tl::LazySingleton<GameTimerHandler> {
 public:
+    // Raised once when the time runs out (the state is already LevelFailed): the level fails.
+    static inline tl::Signal<> TimeUp;
+
     // Seconds left.
     float mf_LevelCompleteTimer = 0.0f;
     // The timer is running; set and cleared by the level controller, cleared by the timer

@@ -18,7 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "train/TrainBreakScript.h"
+#include "level/TrainBreakScript.h"
 #include "train/TrainMovementScript.h"
 #include "world/TrainCollisionHandler.h"
 #include "world/TriggerPropertiesForTrain.h"
@@ -73,21 +73,26 @@ template <class T>
 constexpr bool kPlain = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
                         std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3>;
 
-template <class Owner, class T>
-void Field(const std::string& owner, const char* name, T Owner::*member, std::function<Owner*()> reach) {
-    const std::string path = owner + "." + name;
+// A value reached through an accessor that may find nothing (no live instance).
+template <class T>
+void FieldVia(const std::string& path, std::function<T*()> reach) {
     if constexpr (kPlain<T>) {
-        Inspector::BindVia<T>(path, [reach, member]() -> T* {
-            Owner* o = reach();
-            return o ? &(o->*member) : nullptr;
-        });
+        Inspector::BindVia<T>(path, reach);
     } else {
-        Inspector::Register(path, [path, reach, member] {
-            Owner* o = reach();
-            if (!o) throw Inspector::NoValue("no live instance for " + path);
-            return Encode(o->*member);
+        Inspector::Register(path, [path, reach] {
+            T* value = reach();
+            if (!value) throw Inspector::NoValue("no live instance for " + path);
+            return Encode(*value);
         });
     }
+}
+
+template <class Owner, class T>
+void Field(const std::string& owner, const char* name, T Owner::*member, std::function<Owner*()> reach) {
+    FieldVia<T>(owner + "." + name, [reach, member]() -> T* {
+        Owner* o = reach();
+        return o ? &(o->*member) : nullptr;
+    });
 }
 
 template <class T>
@@ -114,7 +119,12 @@ TrainCollisionHandler* EngineHandler() {
     return nullptr;
 }
 
-#define GPM(f) Field<GamePlayManager>("GamePlayManager", #f, &GamePlayManager::f, Controller)
+// A field of one of the controller's parts, under the controller's name.
+#define GPM(part, f)                                                       \
+    FieldVia("GamePlayManager." #f, std::function([]() {                    \
+                 GamePlayManager* gpm = Controller();                       \
+                 return gpm ? &gpm->part.f : nullptr;                       \
+             }))
 
 void RegisterGamePlayManager() {
     Static("GamePlayManager.goingSlow", &GamePlayManager::goingSlow);
@@ -125,107 +135,107 @@ void RegisterGamePlayManager() {
     Static("GamePlayManager.InPlayArea", &GamePlayManager::InPlayArea);
     Inspector::Register("GamePlayManager._instance", [] { return Encode(static_cast<tl::Component*>(Controller())); });
 
-    GPM(isTutorialMode);
-    GPM(f_StartYPos);
-    GPM(f_CurrentYPos);
-    GPM(f_DiffInSpeed);
-    GPM(f_DiffInSpeed_AI);
-    GPM(_gSpeed);
-    GPM(_WarningText);
-    GPM(_SpeedLimitText);
-    GPM(crashResetAlertText);
-    GPM(_SoundImgs);
-    GPM(_cColorForNormalText);
-    GPM(_cColorForWaringText);
-    GPM(_gAccelSlider);
-    GPM(_gDirectionChangeSlider);
-    GPM(_scrLevelData);
-    GPM(_AccelInputPos);
-    GPM(mb_IsGameStarted);
-    GPM(mb_IsTouchHasTexture);
-    GPM(mb_IsStationLeftSide);
-    GPM(IsGameResult);
-    GPM(_currentTraget);
-    GPM(isLightsOn);
-    GPM(_SoundBtn);
-    GPM(InGameCoins);
-    GPM(InGameDistance);
-    GPM(SnowEffect);
-    GPM(RainEffect);
-    GPM(Btn_Doublereward);
-    GPM(rewardAmount);
-    GPM(txt_rewardEarned);
-    GPM(_rate_Obj);
-    GPM(xpToDisplay);
-    GPM(rewardsToDisplay);
-    GPM(speedOfUpdateScore);
-    GPM(_fValIncrementSpeed);
-    GPM(yLowerLimitOfAccel);
-    GPM(yHigherLimitOfAccel);
-    GPM(isHold);
-    GPM(mb_IsBreak);
-    GPM(mb_IsAIBreak);
-    GPM(StartTouchPos);
-    GPM(CurrectTouchPos);
-    GPM(xLowerLimitOfDirectionChange);
-    GPM(xHigherLimitOfDirectionChange);
-    GPM(isReverse);
-    GPM(isTutorialCompletePopUpShow);
-    GPM(iCameraCurrentView);
-    GPM(OnWarningTextYPosition);
-    GPM(mb_HornEnabled);
-    GPM(_gHornImg);
-    GPM(mDirectionToChange);
-    GPM(mi_DirectionChangeArrayVal);
-    GPM(isStaticCamera);
-    GPM(isTrainOnTunnel);
-    GPM(_iCurrentStationIndex);
-    GPM(levelCrashed);
-    GPM(cameraOldTag);
-    GPM(mf_TimerToCalculateXP);
-    GPM(mf_TimerTargetToCalculateXP);
-    GPM(mi_XPPoint);
-    GPM(_XPText);
-    GPM(_KMText);
-    GPM(_rateText);
-    GPM(requiredXP1);
-    GPM(requiredXP2);
-    GPM(requiredXP3);
-    GPM(unlockedStars);
-    GPM(previousStarsCount);
-    GPM(_star1);
-    GPM(_star2);
-    GPM(_star3);
-    GPM(NewTutorialUI);
-    GPM(TutorialUI);
-    GPM(_GamePlayUI);
-    GPM(_CatchTrainUI);
-    GPM(_HUDUI);
-    GPM(_TutorialComplete);
-    GPM(_LevelComplete);
-    GPM(_LevelFailed);
-    GPM(_LevelCrashed);
-    GPM(_Pause);
-    GPM(_ExitPopUp);
-    GPM(_RatePopUp);
-    GPM(_SharePopUp);
-    GPM(_LC_S1);
-    GPM(_LC_S2);
-    GPM(_LC_S3);
-    GPM(_LC_Rewards);
-    GPM(_LC_XP);
-    GPM(_LC_XP1);
-    GPM(_LC_XP2);
-    GPM(_LC_XP3);
-    GPM(_LC_LevelNo);
-    GPM(_LF_Coins);
-    GPM(_LF_Distance);
-    GPM(_LF_TotalCoins);
-    GPM(mb_isTimeUp);
-    GPM(allrigidBodies);
-    GPM(selectedBodies);
-    GPM(_ExitState);
-    GPM(IsInstructionAvlaiable);
+    GPM(tutorial, isTutorialMode);
+    GPM(controls, f_StartYPos);
+    GPM(controls, f_CurrentYPos);
+    GPM(controls, f_DiffInSpeed);
+    GPM(controls, f_DiffInSpeed_AI);
+    GPM(screen, _gSpeed);
+    GPM(screen, _WarningText);
+    GPM(screen, _SpeedLimitText);
+    GPM(screen, crashResetAlertText);
+    GPM(screen, _SoundImgs);
+    GPM(screen, _cColorForNormalText);
+    GPM(screen, _cColorForWaringText);
+    GPM(controls, _gAccelSlider);
+    GPM(controls, _gDirectionChangeSlider);
+    GPM(scoring, _scrLevelData);
+    GPM(controls, _AccelInputPos);
+    GPM(controls, mb_IsGameStarted);
+    GPM(controls, mb_IsTouchHasTexture);
+    GPM(stations, mb_IsStationLeftSide);
+    GPM(scoring, IsGameResult);
+    GPM(cameras, _currentTraget);
+    GPM(controls, isLightsOn);
+    GPM(screen, _SoundBtn);
+    GPM(failure, InGameCoins);
+    GPM(failure, InGameDistance);
+    GPM(screen, SnowEffect);
+    GPM(screen, RainEffect);
+    GPM(scoring, Btn_Doublereward);
+    GPM(scoring, rewardAmount);
+    GPM(scoring, txt_rewardEarned);
+    GPM(exits, _rate_Obj);
+    GPM(scoring, xpToDisplay);
+    GPM(scoring, rewardsToDisplay);
+    GPM(scoring, speedOfUpdateScore);
+    GPM(scoring, _fValIncrementSpeed);
+    GPM(controls, yLowerLimitOfAccel);
+    GPM(controls, yHigherLimitOfAccel);
+    GPM(controls, isHold);
+    GPM(controls, mb_IsBreak);
+    GPM(controls, mb_IsAIBreak);
+    GPM(controls, StartTouchPos);
+    GPM(controls, CurrectTouchPos);
+    GPM(controls, xLowerLimitOfDirectionChange);
+    GPM(controls, xHigherLimitOfDirectionChange);
+    GPM(controls, isReverse);
+    GPM(tutorial, isTutorialCompletePopUpShow);
+    GPM(cameras, iCameraCurrentView);
+    GPM(screen, OnWarningTextYPosition);
+    GPM(controls, mb_HornEnabled);
+    GPM(controls, _gHornImg);
+    GPM(controls, mDirectionToChange);
+    GPM(controls, mi_DirectionChangeArrayVal);
+    GPM(cameras, isStaticCamera);
+    GPM(cameras, isTrainOnTunnel);
+    GPM(stations, _iCurrentStationIndex);
+    GPM(controls, levelCrashed);
+    GPM(cameras, cameraOldTag);
+    GPM(scoring, mf_TimerToCalculateXP);
+    GPM(scoring, mf_TimerTargetToCalculateXP);
+    GPM(scoring, mi_XPPoint);
+    GPM(scoring, _XPText);
+    GPM(scoring, _KMText);
+    GPM(exits, _rateText);
+    GPM(scoring, requiredXP1);
+    GPM(scoring, requiredXP2);
+    GPM(scoring, requiredXP3);
+    GPM(scoring, unlockedStars);
+    GPM(scoring, previousStarsCount);
+    GPM(scoring, _star1);
+    GPM(scoring, _star2);
+    GPM(scoring, _star3);
+    GPM(tutorial, NewTutorialUI);
+    GPM(tutorial, TutorialUI);
+    GPM(screen, _GamePlayUI);
+    GPM(screen, _CatchTrainUI);
+    GPM(screen, _HUDUI);
+    GPM(tutorial, _TutorialComplete);
+    GPM(screen, _LevelComplete);
+    GPM(screen, _LevelFailed);
+    GPM(screen, _LevelCrashed);
+    GPM(screen, _Pause);
+    GPM(screen, _ExitPopUp);
+    GPM(screen, _RatePopUp);
+    GPM(screen, _SharePopUp);
+    GPM(screen, _LC_S1);
+    GPM(screen, _LC_S2);
+    GPM(screen, _LC_S3);
+    GPM(screen, _LC_Rewards);
+    GPM(screen, _LC_XP);
+    GPM(screen, _LC_XP1);
+    GPM(screen, _LC_XP2);
+    GPM(screen, _LC_XP3);
+    GPM(screen, _LC_LevelNo);
+    GPM(screen, _LF_Coins);
+    GPM(screen, _LF_Distance);
+    GPM(screen, _LF_TotalCoins);
+    GPM(failure, mb_isTimeUp);
+    GPM(controls, allrigidBodies);
+    GPM(controls, selectedBodies);
+    GPM(pause, _ExitState);
+    GPM(tutorial, IsInstructionAvlaiable);
 }
 
 #undef GPM

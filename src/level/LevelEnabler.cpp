@@ -57,13 +57,13 @@ void LevelEnabler::OnButtonClick(const std::string& name) {
     using I = e_INSTRUCTION_STATE;
     const S state = GlobalVariables::mGameState;
 
-    if (gpm->isTutorialCompletePopUpShow) {
+    if (gpm->tutorial.isTutorialCompletePopUpShow) {
         // Only the pop-up's own button answers while it shows.
         if (state == S::GamePlay && name == "tutorialContinue") {
             if (GameTimerHandler* timer = GameTimerHandler::Instance()) timer->isTimmerUpdate = true;
-            if (gpm->NewTutorialUI) gpm->NewTutorialUI->SetActive(false);
+            if (gpm->tutorial.NewTutorialUI) gpm->tutorial.NewTutorialUI->SetActive(false);
             click();
-            gpm->ContinueLevelAfterTutorial();
+            gpm->tutorial.ContinueLevelAfterTutorial();
         }
         return;
     }
@@ -75,14 +75,14 @@ void LevelEnabler::OnButtonClick(const std::string& name) {
         } else if (name == "InsOkButton") {
             click();
             switch (GlobalVariables::mInsState) {
-            case I::TimeForLevels: gpm->ChangeInstructionState(I::SpeedLimit); break;
-            case I::SpeedLimit: gpm->ChangeInstructionState(I::Speed); break;
-            case I::Speed: gpm->ChangeInstructionState(I::XpPoints); break;
-            case I::XpPoints: gpm->ChangeInstructionState(I::Accelration); break;
+            case I::TimeForLevels: gpm->tutorial.ChangeInstructionState(I::SpeedLimit); break;
+            case I::SpeedLimit: gpm->tutorial.ChangeInstructionState(I::Speed); break;
+            case I::Speed: gpm->tutorial.ChangeInstructionState(I::XpPoints); break;
+            case I::XpPoints: gpm->tutorial.ChangeInstructionState(I::Accelration); break;
             default: break;
             }
-        } else if (name == "PauseButton" && !gpm->IsInstructionAvlaiable) {
-            gpm->OnPauseClick();
+        } else if (name == "PauseButton" && !gpm->tutorial.IsInstructionAvlaiable) {
+            gpm->pause.OnPauseClick();
             click();
         }
         break;
@@ -102,7 +102,7 @@ void LevelEnabler::OnButtonClick(const std::string& name) {
             click();
             tl::Time::SetTimeScale(1.0f);
             GlobalVariables::mGameState = S::GamePlay;
-            gpm->ChangeInstructionState(I::NoInstruction);
+            gpm->tutorial.ChangeInstructionState(I::NoInstruction);
         }
         break;
     case S::Share:
@@ -118,5 +118,5 @@ void LevelEnabler::OnButtonClick(const std::string& name) {
 
 void LevelEnabler::AutoShare() {
     tl::Log::Info("auto share?");
-    if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->OnShareButtonInPopUpClick();
+    if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->exits.OnShareButtonInPopUpClick();
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/TravelDirection.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Object.h"
@@ -14,10 +15,11 @@ class LevelEnabler : public tl::Component {
 public:
     // The level's instance.
     static inline tl::Ref<LevelEnabler> mee;
-    // 1: the player's train runs forward; -1: backwards.
-    static inline int TrainDirection = 1;
+    // 1: the player's train runs forward; -1: backwards. The train and the zones along the
+    // line read the same values, which sit below them in the game's layers.
+    static inline int& TrainDirection = TravelDirection::TrainDirection;
     // Set once the speed read-out shows 0 while running backwards.
-    static inline bool ReverseDone = false;
+    static inline bool& ReverseDone = TravelDirection::ReverseDone;
     static inline bool SharedDone = false;
 
     // The driving-controls canvas and the pop-ups, found by name at the first tick.

@@ -1,7 +1,7 @@
 #include "level/SoundController.h"
 
 #include "core/GlobalVariables.h"
-#include "level/GamePlayManager.h"
+#include "core/LevelEvents.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/scene/Engine.h"
@@ -39,7 +39,7 @@ const PlayerSpec kPlayers[] = {
 }  // namespace
 
 SoundController::RunningSoundFlags SoundController::LevelRunningSoundFlags() {
-    return {&GamePlayManager::goingSlow, &GamePlayManager::goingSpeed, &GamePlayManager::crowdSnd};
+    return {&goingSlow, &goingSpeed, &crowdSnd};
 }
 
 SoundController* SoundController::CreateDefault(tl::GameObject* parent) {
@@ -69,6 +69,10 @@ SoundController* SoundController::CreateDefault(tl::GameObject* parent) {
 }
 
 void SoundController::Awake() {
+    // A crash along the line sounds through the level's sound controller.
+    LevelEvents::TrainCrashed.Connect(this, [this] {
+        if (Instance() == this) TrainCrash();
+    });
     CheckForSoundEnable();
     PlayBG();
 }

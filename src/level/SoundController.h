@@ -70,7 +70,14 @@ public:
     void PlayLevelFailed();
     void PlayLevelComplete();
 
-    // The level controller's three running-sound flags, which braking sets.
+    // Which running sound of the train the level last asked for (the level controller knows
+    // them as its own); the sound changes only when the speed crosses into another band, and
+    // braking resets the choice. They keep their values from one level to the next.
+    static inline bool goingSlow = false;
+    static inline bool goingSpeed = false;
+    static inline bool crowdSnd = false;
+
+    // The three running-sound flags, which braking sets.
     struct RunningSoundFlags {
         bool* goingSlow;
         bool* goingSpeed;

@@ -4,12 +4,12 @@
 
 #include "core/GameStates.h"
 #include "core/GlobalVariables.h"
+#include "core/PreferenceKeys.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "progress/ProgressKeys.h"
 #include "progress/ProgressLinks.h"
 
 using tl::PlayerPrefs;
@@ -48,7 +48,7 @@ void GameManager::Awake() {
     });
 
     SeedFirstRun();
-    if (PlayerPrefs::HasKey(ProgressKeys::Trains)) {
+    if (PlayerPrefs::HasKey(PreferenceKeys::Trains)) {
         GetCurrentValueFromDB();
     } else {
         SeedTrainList();
@@ -58,12 +58,12 @@ void GameManager::Awake() {
 }
 
 void GameManager::SeedFirstRun() {
-    if (PlayerPrefs::GetInt(ProgressKeys::FirstRunMarker, 0) != 0) return;
-    PlayerPrefs::SetInt(ProgressKeys::TutorialComplete, 0);
-    PlayerPrefs::SetInt(ProgressKeys::Coins, ProgressKeys::kStartingCoins);
+    if (PlayerPrefs::GetInt(PreferenceKeys::FirstRunMarker, 0) != 0) return;
+    PlayerPrefs::SetInt(PreferenceKeys::TutorialComplete, 0);
+    PlayerPrefs::SetInt(PreferenceKeys::Coins, PreferenceKeys::kStartingCoins);
     // Written last: a start interrupted before this line seeds again next time, and no
     // coins can have been spent in between.
-    PlayerPrefs::SetInt(ProgressKeys::FirstRunMarker, ProgressKeys::kFirstRunDone);
+    PlayerPrefs::SetInt(PreferenceKeys::FirstRunMarker, PreferenceKeys::kFirstRunDone);
 }
 
 void GameManager::SeedTrainList() {
@@ -73,7 +73,7 @@ void GameManager::SeedTrainList() {
     StoreTrainList();
 }
 
-int GameManager::totalCoins() const { return PlayerPrefs::GetInt(ProgressKeys::Coins, 0); }
+int GameManager::totalCoins() const { return PlayerPrefs::GetInt(PreferenceKeys::Coins, 0); }
 
 std::string GameManager::JoinTrainList(const std::vector<std::string>& trains) {
     std::string joined;
@@ -101,16 +101,16 @@ std::vector<std::string> GameManager::SplitTrainList(const std::string& stored) 
 
 void GameManager::GetCurrentValueFromDB() {
     TRAINS.clear();
-    if (!PlayerPrefs::HasKey(ProgressKeys::Trains)) return;
-    if (PlayerPrefs::KindOf(ProgressKeys::Trains) != PlayerPrefs::Kind::String ||
-        PlayerPrefs::GetString(ProgressKeys::Trains).empty()) {
+    if (!PlayerPrefs::HasKey(PreferenceKeys::Trains)) return;
+    if (PlayerPrefs::KindOf(PreferenceKeys::Trains) != PlayerPrefs::Kind::String ||
+        PlayerPrefs::GetString(PreferenceKeys::Trains).empty()) {
         // Nothing in such a value says which trains were owned; the starting list at least
         // leaves the player a train to drive.
         tl::Log::Warning("Stored train list \"TRAINS\" is not a list of trains; storing the starting list again");
         SeedTrainList();
         return;
     }
-    allTrainIDs = PlayerPrefs::GetString(ProgressKeys::Trains);
+    allTrainIDs = PlayerPrefs::GetString(PreferenceKeys::Trains);
     currentTrainIDs = SplitTrainList(allTrainIDs);
     TRAINS = currentTrainIDs;
     // A list written by an older build (or cut short) still has to answer for every train
@@ -125,7 +125,7 @@ void GameManager::GetCurrentValueFromDB() {
 
 void GameManager::StoreTrainList() {
     allTrainIDs = JoinTrainList(TRAINS);
-    PlayerPrefs::SetString(ProgressKeys::Trains, allTrainIDs);
+    PlayerPrefs::SetString(PreferenceKeys::Trains, allTrainIDs);
 }
 
 bool GameManager::IsTrainIndex(int index) const {
@@ -169,9 +169,9 @@ bool GameManager::RequestToBuyTrain(int buyCost, int trainID, GAME_STATE state) 
         return false;
     }
 
-    const int balance = PlayerPrefs::GetInt(ProgressKeys::Coins, 0);
+    const int balance = PlayerPrefs::GetInt(PreferenceKeys::Coins, 0);
     if (balance >= buyCost) {
-        PlayerPrefs::SetInt(ProgressKeys::Coins, balance - buyCost);
+        PlayerPrefs::SetInt(PreferenceKeys::Coins, balance - buyCost);
         return SetCurrentValueToDB(trainID, state);
     }
     ProgressLinks::Toast("No enough cash");

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/PreferenceKeys.h"
 #include "platform/scene/Inspector.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "progress/GameDataHandler.h"
 #include "progress/GameManager.h"
-#include "progress/ProgressKeys.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void RegisterProgressInspectorPaths() {
         [](const json& v) -> std::string {
             int coins = 0;
             std::string why = Inspector::FromJson(v, coins);
-            if (why.empty()) tl::PlayerPrefs::SetInt(ProgressKeys::Coins, coins);
+            if (why.empty()) tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, coins);
             return why;
         });
 

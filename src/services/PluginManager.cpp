@@ -1,6 +1,6 @@
 #include "services/PluginManager.h"
 
-#include "level/GamePlayManager.h"
+#include "core/LevelEvents.h"
 #include "platform/scene/Log.h"
 #include "platform/sdk/RewardedVideo.h"
 
@@ -17,7 +17,7 @@ void PluginManager::ShowRewardedVideoAd(RewardType_Velmora placement) {
     // The other rewards come with the ad services; the continue after a crash needs only this.
     tl::RewardedVideo::Show(tl::EnumToString(placement), this, [placement](bool watched) {
         if (!watched || placement != RewardType_Velmora::WatchToResume) return;
-        if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->VWatchedContinue();
+        LevelEvents::ContinueWatched.Raise();
     });
 }
 

@@ -7,17 +7,16 @@
 
 #include "platform/scene/Log.h"
 #include "platform/tween/Tween.h"
-#include "train/TrainMovementScript.h"
 
-void TrainDoors::Open(const TrainMovementScript& train) { Slide(train, 1.0f); }
+void TrainDoors::Open(const TrainDoorSet& set) { Slide(set, 1.0f); }
 
-void TrainDoors::Close(const TrainMovementScript& train) { Slide(train, -1.0f); }
+void TrainDoors::Close(const TrainDoorSet& set) { Slide(set, -1.0f); }
 
-void TrainDoors::Slide(const TrainMovementScript& train, float way) {
-    const float x = train._fDoorOpenXVal * way;
-    const float z = train._fDoorOpenZVal * way;
-    for (std::size_t i = 0; i < train._CompartmentDoors.size(); ++i) {
-        const Doors& d = train._CompartmentDoors[i];
+void TrainDoors::Slide(const TrainDoorSet& set, float way) {
+    const float x = set.sideways * way;
+    const float z = set.lengthwise * way;
+    for (std::size_t i = 0; i < set.doors.size(); ++i) {
+        const Doors& d = set.doors[i];
         // Left panels go out to -X, right ones to +X; the front panel of each side forward
         // and the back one backward.
         const std::array<std::pair<const tl::Ref<tl::GameObject>*, glm::vec3>, 4> panels{{
@@ -30,11 +29,11 @@ void TrainDoors::Slide(const TrainMovementScript& train, float way) {
             tl::GameObject* panel = ref->get();
             if (!panel) {
                 // A template with a missing panel still lets the other panels move.
-                tl::Log::Warning("Door opening " + std::to_string(i) + " of " + train.name() + " lacks a panel");
+                tl::Log::Warning("Door opening " + std::to_string(i) + " of " + set.train + " lacks a panel");
                 continue;
             }
             const glm::vec3 from = panel->transform().localPosition();
-            tl::Tween::MoveLocal(panel, from + offset, train.doorOpenTimer).setEase(tl::Ease::Linear);
+            tl::Tween::MoveLocal(panel, from + offset, set.seconds).setEase(tl::Ease::Linear);
         }
     }
 }

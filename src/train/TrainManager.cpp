@@ -1,6 +1,5 @@
 #include "train/TrainManager.h"
 
-#include "camera/CameraSmoothFollowWithRotation.h"
 #include "core/GlobalVariables.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Templates.h"
@@ -39,7 +38,7 @@ void TrainManager::RequestToInstantiateTrain() {
                                                        at.rotation());
     if (!train && index != 0) train = tl::Templates::Instantiate(_DiffTrains.front(), at.position(), at.rotation());
     _CurrentTrainObject = tl::Ref<tl::GameObject>(train);
-    if (CameraSmoothFollowWithRotation* camera = _smoothFollow.get()) camera->SetEnabled(true);
+    if (tl::Component* camera = _smoothFollow.get()) camera->SetEnabled(true);
     PointerHandler* pointer = PointerHandler::Instance();
     if (!pointer) return;
     const TrainMovementScript* movement = TrainMovementScript::Instance();

@@ -7,8 +7,6 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Object.h"
 
-class CameraSmoothFollowWithRotation;
-
 // The level's train spawner: at its first tick it creates the train the player chose, at
 // the start point, and hands it to the camera, the progress bar and the race.
 class TrainManager : public tl::Component {
@@ -17,8 +15,9 @@ public:
 
     // The created train.
     tl::Ref<tl::GameObject> _CurrentTrainObject;
-    // The follow camera, switched on once the train exists.
-    tl::Ref<CameraSmoothFollowWithRotation> _smoothFollow;
+    // The follow camera, switched on once the train exists. Any component will do: the
+    // spawner only switches it on, and the camera sits above the train in the game's layers.
+    tl::Ref<tl::Component> _smoothFollow;
     // The ten stored train templates: train n is the template "Train_" followed by n + 1.
     std::vector<std::string> _DiffTrains;
     // Where the train is created (its transform).

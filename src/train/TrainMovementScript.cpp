@@ -6,8 +6,9 @@
 #include <glm/geometric.hpp>
 
 #include "core/GlobalVariables.h"
-#include "level/GamePlayManager.h"
-#include "level/LevelEnabler.h"
+#include "core/LevelEvents.h"
+#include "core/TravelDirection.h"
+#include "train/TrainControls.h"
 #include "train/TrainDoors.h"
 #include "platform/physics/RigidbodyConstraints.h"
 #include "platform/scene/Engine.h"
@@ -26,6 +27,13 @@ bool Is(eGAME_STATE s, std::initializer_list<eGAME_STATE> states) {
 
 }  // namespace
 
+void TrainMovementScript::Awake() {
+    // Speed-limit zones set the limit of the train the level follows.
+    LevelEvents::SpeedLimitZone.Connect(this, [this](int limit) {
+        if (Instance() == this) ResetSpeedLimiterValues(limit);
+    });
+}
+
 void TrainMovementScript::Start() {
     SetLights(false);
     ResetSpeedLimiterValues(60);
@@ -39,7 +47,7 @@ void TrainMovementScript::SetLights(bool isVisible) {
 
 void TrainMovementScript::ResetSpeedLimiterValues(int SpeedLimit) {
     m_iSpeedLimiterValue = SpeedLimit;
-    if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->SetSpeedLimit(SpeedLimit);
+    LevelEvents::SpeedLimitChanged.Raise(SpeedLimit);
 }
 
 void TrainMovementScript::RequestToRigiDrag(float dragAmount) {
@@ -52,15 +60,15 @@ bool TrainMovementScript::IsComputerDriven() const {
 }
 
 float TrainMovementScript::getSpeed() const {
-    const GamePlayManager* gpm = GamePlayManager::Instance();
-    if (!gpm) return 0.0f;
-    return IsComputerDriven() ? gpm->f_DiffInSpeed_AI : gpm->f_DiffInSpeed;
+    const TrainControls* controls = TrainControls::Current();
+    if (!controls) return 0.0f;
+    return IsComputerDriven() ? controls->f_DiffInSpeed_AI : controls->f_DiffInSpeed;
 }
 
 bool TrainMovementScript::getBreak() const {
-    const GamePlayManager* gpm = GamePlayManager::Instance();
-    if (!gpm) return false;
-    return IsComputerDriven() ? gpm->mb_IsAIBreak : gpm->mb_IsBreak;
+    const TrainControls* controls = TrainControls::Current();
+    if (!controls) return false;
+    return IsComputerDriven() ? controls->mb_IsAIBreak : controls->mb_IsBreak;
 }
 
 void TrainMovementScript::RedefineMaximumLimitOfTrain() {
@@ -114,7 +122,7 @@ void TrainMovementScript::UpdateWheelRigidBodies() {
     RedefineMaximumLimitOfTrain();
     ISBreak = getBreak();
     const float throttle = getSpeed();
-    const int direction = LevelEnabler::TrainDirection;
+    const int direction = TravelDirection::TrainDirection;
     const float dt = tl::Time::deltaTime();
     // The ramp moves once per wheel body, so a train with more driven wheels picks up its
     // drive sooner.
@@ -133,14 +141,14 @@ void TrainMovementScript::UpdateWheelRigidBodies() {
             drive = m_fTrainSpeed < currentMaxSpeed;
         } else if (direction == -1) {
             fTrainMaximumTorque = throttle * (static_cast<float>(_iConstantForMoveVelocity) * 0.5f);
-            if (m_fTrainSpeed > 1.0f && !LevelEnabler::ReverseDone) {
+            if (m_fTrainSpeed > 1.0f && !TravelDirection::ReverseDone) {
                 dragSpeed = 5.0f;
-            } else if (LevelEnabler::ReverseDone) {
+            } else if (TravelDirection::ReverseDone) {
                 dragSpeed = 10.0f;
             }
             _fTrainMoveVelocity = Lerp(_fTrainMoveVelocity, fTrainMaximumTorque, dragSpeed * dt);
-            drive = (m_fTrainSpeed < currentMaxSpeed && !LevelEnabler::ReverseDone) ||
-                    (m_fTrainSpeed < 5.0f && LevelEnabler::ReverseDone);
+            drive = (m_fTrainSpeed < currentMaxSpeed && !TravelDirection::ReverseDone) ||
+                    (m_fTrainSpeed < 5.0f && TravelDirection::ReverseDone);
         } else {
             continue;
         }
@@ -158,13 +166,13 @@ void TrainMovementScript::CheckForStationStop() {
     if (glm::length(_WheelRigidBodys.front()->velocity()) > 1.0f) return;
     // Reported once per entry into the zone.
     handler->mb_IsStationTriggered = false;
-    GamePlayManager* gpm = GamePlayManager::Instance();
-    const bool reversing = gpm && gpm->isReverse;
+    const TrainControls* controls = TrainControls::Current();
+    const bool reversing = controls && controls->isReverse;
     if (GlobalVariables::isEndlessMode) {
-        if (gpm) gpm->OnStationStopEndless();
+        LevelEvents::EndlessStationStop.Raise();
     } else {
         tl::Log::Line("--OnStationStop.. isReverse", reversing);
-        if (gpm && !reversing) gpm->OnStationStopLevelBase();
+        if (!reversing) LevelEvents::StationStop.Raise();
     }
     if (!reversing) handler->DisableCollider();
 }
@@ -175,6 +183,10 @@ void TrainMovementScript::OnCollisionDisableLimits() {
     }
 }
 
-void TrainMovementScript::OpenDoor() { TrainDoors::Open(*this); }
+TrainDoorSet TrainMovementScript::DoorSet() const {
+    return {_CompartmentDoors, _fDoorOpenXVal, _fDoorOpenZVal, doorOpenTimer, name()};
+}
 
-void TrainMovementScript::CloseDoor() { TrainDoors::Close(*this); }
+void TrainMovementScript::OpenDoor() { TrainDoors::Open(DoorSet()); }
+
+void TrainMovementScript::CloseDoor() { TrainDoors::Close(DoorSet()); }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Doors.h"
+#include "train/TrainDoors.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
 #include "platform/render/MotionBlur.h"
@@ -65,6 +66,7 @@ public:
     float currentMaxSpeed = 0.0f;
 
     // First tick: lamps off and the opening speed limit of 60.
+    void Awake() override;
     void Start() override;
     // The tick, after every other frame update.
     void LateUpdate() override;
@@ -83,6 +85,8 @@ public:
     // Frees the bodies listed in _rigidBodiesToRemoveConsrtrain of their constraints.
     void OnCollisionDisableLimits();
     // The door movement belongs with the doors.
+    // The carriages' doors as they slide.
+    TrainDoorSet DoorSet() const;
     void OpenDoor();
     void CloseDoor();
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/GlobalVariables.h"
-#include "level/GamePlayManager.h"
+#include "train/TrainControls.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
@@ -20,8 +20,8 @@ void TrainWheelsScript::Start() {
 void TrainWheelsScript::Update() {
     tl::Rigidbody* body = GetComponent<tl::Rigidbody>();
     if (!body) return;
-    const GamePlayManager* gpm = GamePlayManager::Instance();
-    if (!gpm) {
+    const TrainControls* controls = TrainControls::Current();
+    if (!controls) {
         body->drag = 0.1f;
         return;
     }
@@ -33,7 +33,7 @@ void TrainWheelsScript::Update() {
     }
     // Only the race opponent's train carries the race handler on its root.
     const bool opponent = transform()->root()->gameObject()->GetComponent<TrainCollisionMultiPlayerHandler>() != nullptr;
-    const bool braking = opponent ? gpm->mb_IsAIBreak : gpm->mb_IsBreak;
+    const bool braking = opponent ? controls->mb_IsAIBreak : controls->mb_IsBreak;
     if (braking) {
         const float t = std::clamp(tl::Time::deltaTime() * f_DragSpeed, 0.0f, 1.0f);
         body->drag = body->drag + (3.0f - body->drag) * t;

@@ -1,4 +1,4 @@
-#include "level/CharacterAnimSelector.h"
+#include "world/CharacterAnimSelector.h"
 #include "platform/tween/WaypointMover.h"
 #include "world/CarAIEnableOnTrigger.h"
 #include "world/CharAIEnableOnTrigger.h"

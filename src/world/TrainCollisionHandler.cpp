@@ -1,13 +1,12 @@
 #include "world/TrainCollisionHandler.h"
 
-#include "camera/CameraChangerHandler.h"
-#include "camera/TrainStaticCamera.h"
+#include <optional>
+
+#include "world/CameraChangerHandler.h"
+#include "world/TrainStaticCamera.h"
 #include "core/GlobalVariables.h"
-#include "level/GamePlayManager.h"
-#include "level/LevelEnabler.h"
-#include "level/OnTriggerFunctionalities.h"
-#include "level/SoundController.h"
-#include "level/TrainStationTransform.h"
+#include "core/LevelEvents.h"
+#include "core/TravelDirection.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/scene/Log.h"
@@ -15,14 +14,14 @@
 #include "platform/scene/Templates.h"
 #include "race/TrainCollisionMultiPlayerHandler.h"
 #include "race/TrainMultiPlayerManager.h"
-#include "train/TrainBreakScript.h"
-#include "train/TrainMovementScript.h"
 #include "world/AIWayPointMovement.h"
 #include "world/CarAIEnableOnTrigger.h"
 #include "world/CharAIEnableOnTrigger.h"
 #include "world/InstructionTriggerScript.h"
+#include "world/OnTriggerFunctionalities.h"
 #include "world/TrainAIEnableOnTrigger.h"
 #include "world/TrainSignalHandler.h"
+#include "world/TrainStationTransform.h"
 #include "world/TriggerPropertiesForTrain.h"
 
 namespace {
@@ -75,7 +74,7 @@ void TrainCollisionHandler::EnableCollider() {
 
 void TrainCollisionHandler::lFailCall() {
     GlobalVariables::mGameState = eGAME_STATE::LevelFailed;
-    if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->OnLevelFailed();
+    LevelEvents::LevelFailed.Raise();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -84,7 +83,6 @@ void TrainCollisionHandler::lFailCall() {
 void TrainCollisionHandler::OnTriggerEnter(tl::Collider* other) {
     if (!IsEngine || !other) return;
     tl::GameObject* zone = other->gameObject();
-    GamePlayManager* gpm = GamePlayManager::Instance();
     auto* props = zone->GetComponent<TriggerPropertiesForTrain>();
     if (!props) {
         auto* tutorial = zone->GetComponent<InstructionTriggerScript>();
@@ -95,7 +93,7 @@ void TrainCollisionHandler::OnTriggerEnter(tl::Collider* other) {
             GlobalVariables::mInsTrigger = e_INSTRUCTION_TRIGGER::SpeedTrigger;
         // Each hint shows once.
         other->SetEnabled(false);
-        if (gpm) gpm->SetInstructionVisibleOnTrigger(step);
+        LevelEvents::HintZone.Raise(step);
         return;
     }
 
@@ -103,17 +101,17 @@ void TrainCollisionHandler::OnTriggerEnter(tl::Collider* other) {
     switch (props->mTriggerState) {
     case K::None: break;
     case K::SpeedLimiter:
-        if (TrainMovementScript* train = TrainMovementScript::Instance()) train->ResetSpeedLimiterValues(props->SpeedLimit);
+        LevelEvents::SpeedLimitZone.Raise(props->SpeedLimit);
         break;
     case K::Horn:
-        if (gpm) gpm->OnResetHornBool(true);
+        LevelEvents::HornZone.Raise(true);
         break;
     case K::HornGateClose:
         if (auto* gate = zone->GetComponent<OnTriggerFunctionalities>()) gate->OnTriggered();
         else MissingPart(other, "crossing gate");
         break;
     case K::DirectionChangeEnable:
-        if (gpm) gpm->mDirectionToChange = props->mb_IsFakeDirectionAvalaiable ? props->mFakeDirection : props->mDirection;
+        LevelEvents::SwitchOffer.Raise(props->mb_IsFakeDirectionAvalaiable ? props->mFakeDirection : props->mDirection);
         break;
     case K::StationStop:
         _cCollider = other;
@@ -122,17 +120,15 @@ void TrainCollisionHandler::OnTriggerEnter(tl::Collider* other) {
         if (GlobalVariables::isMultiPlayerMode) {
             // The first train into the finish decides the race.
             if (!OnOpponent()) {
-                if (gpm) gpm->LevelCompleteMultiplayer();
+                LevelEvents::RaceWon.Raise();
             } else {
                 lFailCall();
             }
         }
         break;
     case K::DirectionChangeDisable:
-        if (gpm) {
-            if (LevelEnabler::TrainDirection == 1) gpm->mDirectionToChange = eDIRECTION_TO_CHANGE::None;
-            else if (LevelEnabler::TrainDirection == -1) gpm->mDirectionToChange = props->mDirection;
-        }
+        if (TravelDirection::TrainDirection == 1) LevelEvents::SwitchOffer.Raise(eDIRECTION_TO_CHANGE::None);
+        else if (TravelDirection::TrainDirection == -1) LevelEvents::SwitchOffer.Raise(props->mDirection);
         break;
     case K::AITrainStart:
         if (auto* start = zone->GetComponent<TrainAIEnableOnTrigger>()) start->OnTriggerToEnableAIMovement();
@@ -151,31 +147,32 @@ void TrainCollisionHandler::OnTriggerEnter(tl::Collider* other) {
         AiCheck(props);
         break;
     case K::TrainSignalAlertExit:
-        if (gpm) gpm->OnSignalBroke();
+        LevelEvents::SignalPassed.Raise();
         break;
     case K::LeftTrainStationTrigger:
     case K::RightTrainStationTrigger:
-        if (gpm) {
-            if (auto* station = zone->GetComponent<TrainStationTransform>()) gpm->_currentTraget = station->_stationTransform;
+        {
+            std::optional<tl::Ref<tl::GameObject>> cameraPoint;
+            if (auto* station = zone->GetComponent<TrainStationTransform>()) cameraPoint = station->_stationTransform;
             else MissingPart(other, "station camera point");
-            gpm->mb_IsStationLeftSide = props->mTriggerState == K::LeftTrainStationTrigger;
+            LevelEvents::StationSide.Raise(props->mTriggerState == K::LeftTrainStationTrigger, cameraPoint);
         }
         break;
     case K::StaticCameraEntry:
         if (auto* fixed = zone->GetComponent<TrainStaticCamera>()) {
-            if (gpm) gpm->OnStaticCameraEntry(fixed->cameraMode, fixed->_currentTransform.get());
+            LevelEvents::FixedCameraEntered.Raise(fixed->cameraMode, fixed->_currentTransform.get());
         } else {
             MissingPart(other, "fixed camera");
         }
         break;
     case K::StaticCameraExit:
-        if (gpm) gpm->OnStaticCameraExit();
+        LevelEvents::FixedCameraLeft.Raise();
         break;
     case K::TunnelStaticCameraEntry:
-        if (gpm) gpm->OnTunnelEnterTrain(true);
+        LevelEvents::TunnelZone.Raise(true);
         break;
     case K::TunnelStaticCameraExit:
-        if (gpm) gpm->OnTunnelEnterTrain(false);
+        LevelEvents::TunnelZone.Raise(false);
         break;
     case K::AICharacterStart:
         if (auto* start = zone->GetComponent<CharAIEnableOnTrigger>()) start->OnTriggerToEnableAICharsMovement();
@@ -188,16 +185,16 @@ void TrainCollisionHandler::OnTriggerEnter(tl::Collider* other) {
         tl::Log::Info("MenuCameraChanger");
         break;
     case K::SnowEffectOn:
-        if (gpm && gpm->SnowEffect) gpm->SnowEffect->SetActive(true);
+        LevelEvents::SnowZone.Raise(true);
         break;
     case K::SnowEffectOff:
-        if (gpm && gpm->SnowEffect) gpm->SnowEffect->SetActive(false);
+        LevelEvents::SnowZone.Raise(false);
         break;
     case K::RainEffectOn:
-        if (gpm && gpm->RainEffect) gpm->RainEffect->SetActive(true);
+        LevelEvents::RainZone.Raise(true);
         break;
     case K::RainEffectOff:
-        if (gpm && gpm->RainEffect) gpm->RainEffect->SetActive(false);
+        LevelEvents::RainZone.Raise(false);
         break;
     case K::TrainSignalAlertMP:
     case K::TrainSignalAlertExitMP:
@@ -221,7 +218,7 @@ void TrainCollisionHandler::OnTriggerExit(tl::Collider* other) {
         }
         mb_IsStationTriggered = false;
     } else if (props->mTriggerState == K::Horn) {
-        if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->OnResetHornBool(false);
+        LevelEvents::HornZone.Raise(false);
         other->gameObject()->SetActive(false);
     }
 }
@@ -233,10 +230,9 @@ void TrainCollisionHandler::AiCheck(TriggerPropertiesForTrain* zone) {
     const auto* race = GetComponentInParent<TrainCollisionMultiPlayerHandler>();
     if (!race || !zone) return;
     tl::Log::Line("--Ai check..", zone->mTriggerState, " isMulti??", race != nullptr);
-    GamePlayManager* gpm = GamePlayManager::Instance();
     switch (zone->mTriggerState) {
     case K::TrainSignalAlert:
-        if (TrainBreakScript* brake = TrainBreakScript::Instance()) brake->UseAIBreak();
+        LevelEvents::OpponentBrake.Raise(true);
         tl::Log::Line("--SignalTime:: ", static_cast<int>(kSignalWaitSeconds));
         Invoke("ApplySpeetoAI", kSignalWaitSeconds, [this] { ApplySpeetoAI(); });
         break;
@@ -248,16 +244,14 @@ void TrainCollisionHandler::AiCheck(TriggerPropertiesForTrain* zone) {
         tl::Log::Line("--IntelegenceLvl: ", level, " chancesToFail: ", chancesToFail);
         if (level <= 2 && chancesToFail < 25) {
             tl::Log::Info("--So AI Direction Fials");
-        } else if (gpm) {
-            gpm->ChangeAIDirection(zone->mDirection);
+        } else {
+            LevelEvents::OpponentSwitch.Raise(zone->mDirection);
         }
         break;
     }
     case K::LeftTrainStationTrigger:
     case K::RightTrainStationTrigger:
-        Invoke("UseAIBreak", 2.0f, [] {
-            if (TrainBreakScript* brake = TrainBreakScript::Instance()) brake->UseAIBreak();
-        });
+        Invoke("UseAIBreak", 2.0f, [] { LevelEvents::OpponentBrake.Raise(true); });
         break;
     default:
         break;
@@ -265,13 +259,11 @@ void TrainCollisionHandler::AiCheck(TriggerPropertiesForTrain* zone) {
 }
 
 void TrainCollisionHandler::ApplySpeetoAI() {
-    if (TrainBreakScript* brake = TrainBreakScript::Instance()) brake->PostAIBreak();
-    const TrainMultiPlayerManager* manager = TrainMultiPlayerManager::Instance();
-    GamePlayManager* gpm = GamePlayManager::Instance();
-    if (manager && gpm) {
+    LevelEvents::OpponentBrake.Raise(false);
+    if (const TrainMultiPlayerManager* manager = TrainMultiPlayerManager::Instance()) {
         const int level = manager->inteligenceLevel;
         if (level >= 0 && level < static_cast<int>(manager->inteligenceSpeeds.size()))
-            gpm->f_DiffInSpeed_AI = manager->inteligenceSpeeds[static_cast<std::size_t>(level)];
+            LevelEvents::OpponentThrottle.Raise(manager->inteligenceSpeeds[static_cast<std::size_t>(level)]);
     }
     tl::Log::Info("-- Apply speed now::");
 }
@@ -286,7 +278,7 @@ void TrainCollisionHandler::OnCollisionEnter(const tl::Collision& collision) {
     tl::Collider* obstacle = collision.collider;
     if (!obstacle || !obstacle->gameObject()->CompareTag(_sObstacleTag)) return;
 
-    if (SoundController* sound = SoundController::Instance()) sound->TrainCrash();
+    LevelEvents::TrainCrashed.Raise();
     if (!_Particle.empty() && collision.contactCount() > 0)
         tl::Templates::Instantiate(_Particle, collision.GetContact(0).point, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), gameObject());
     lFailCall();

@@ -239,12 +239,12 @@ TEST_F(FollowCameraTest, InATunnelTheOrbitNeitherReactsNorDecaysAndResumesAfter)
     Touch(TouchPhase::Moved, Middle() + glm::vec2(60.0f, 0.0f));
     const float impulse = cam->xOffset;
     ASSERT_NE(impulse, 0.0f);
-    gpm->isTrainOnTunnel = true;
+    gpm->cameras.isTrainOnTunnel = true;
     const float yaw = cam->rotationOffSet.y;
     for (int i = 1; i <= 10; ++i) Touch(TouchPhase::Moved, Middle() + glm::vec2(60.0f + 30.0f * static_cast<float>(i), 0.0f));
     EXPECT_FLOAT_EQ(cam->rotationOffSet.y, yaw);
     EXPECT_FLOAT_EQ(cam->xOffset, impulse);
-    gpm->isTrainOnTunnel = false;
+    gpm->cameras.isTrainOnTunnel = false;
     Frames(1);
     // Picks up where it was: the finger's moves inside the tunnel do not arrive all at once.
     EXPECT_NEAR(cam->xOffset, impulse * 0.9f, 1e-3f);
@@ -295,7 +295,7 @@ TEST_F(FollowCameraTest, StaticZonesPlaceTheCameraAndOnPlaceViewWatchesTheTrain)
     Enter(e_CAMERA_MODE::FreeHandView);
     tl::GameObject* point = tl::GameObject::Create("StaticCameraPoint");
     point->transform().SetPosition(glm::vec3(-25.0f, 6.0f, 40.0f));
-    gpm->_currentTraget = point;
+    gpm->cameras._currentTraget = point;
     cam->SetCameraToStatic(e_CAMERA_MODE::OnPlaceView);
     EXPECT_EQ(GlobalVariables::mCameraMode, e_CAMERA_MODE::OnPlaceView);
     EXPECT_NEAR(glm::distance(cam->transform()->position(), point->transform().position()), 0.0f, 1e-4f);

@@ -15,11 +15,13 @@ namespace {
 using nlohmann::json;
 using tl::Inspector;
 
-enum class Kind { Int, Bool, Text, Enum };
+// Key: a preference key name, read-only; the path answers the stored key's exact spelling.
+enum class Kind { Int, Bool, Text, Enum, Key };
 
 struct Field {
     const char* name;
     Kind kind;
+    const char* key = nullptr;  // Kind::Key: the key the path answers
 };
 
 // Every GlobalVariables field the automation driver must reach.
@@ -27,18 +29,20 @@ const std::vector<Field>& GlobalFields() {
     static const std::vector<Field> fields = {
         {"mGameState", Kind::Enum}, {"mCurrentScene", Kind::Enum}, {"mCameraMode", Kind::Enum},
         {"mInsTrigger", Kind::Enum}, {"mInsState", Kind::Enum}, {"mInsSubState", Kind::Enum},
-        {"sSceneToBeLoaded", Kind::Text}, {"sSoundsString", Kind::Text},
+        {"sSceneToBeLoaded", Kind::Text}, {"sSoundsString", Kind::Key, "CheckForSounds"},
         {"iVisibleLayer", Kind::Int}, {"iInvisibleLayer", Kind::Int},
-        {"sTotalUnlockedLevels", Kind::Text}, {"iNextLevelToUnlock", Kind::Int},
+        {"sTotalUnlockedLevels", Kind::Key, "UnloackedLevelsCount"}, {"iNextLevelToUnlock", Kind::Int},
         {"iCurrentLevel", Kind::Int}, {"iTotalLevels", Kind::Int},
-        {"sTotalTrainsUnlocked", Kind::Text}, {"sTrainsUnlockedString", Kind::Text},
+        {"sTotalTrainsUnlocked", Kind::Key, "UnlockedTrainCount"},
+        {"sTrainsUnlockedString", Kind::Key, "UnlockedTrainString"},
         {"iTotalTrainsAvalaiable", Kind::Int}, {"i_CurrentTrainSelected", Kind::Int},
         {"i_CurrentTrainOppSelected", Kind::Int}, {"iMenuEnableIndex", Kind::Int},
         {"isMultiPlayerMode", Kind::Bool}, {"isEndlessMode", Kind::Bool},
         {"isSinglePlayerMode", Kind::Bool}, {"isBackNavigation", Kind::Bool},
-        {"LevelFailCoinsForVideo", Kind::Bool}, {"sTotalCoinsAvaliable", Kind::Text},
-        {"sTotalScoreInGame", Kind::Text}, {"sTotalStarsGained", Kind::Text},
-        {"sStarsGainedInEachLevel", Kind::Text}, {"loadScene", Kind::Text},
+        {"LevelFailCoinsForVideo", Kind::Bool}, {"sTotalCoinsAvaliable", Kind::Key, "CoinsAvalaibleInGame"},
+        {"sTotalScoreInGame", Kind::Key, "GameScoreforLeaderboard"},
+        {"sTotalStarsGained", Kind::Key, "TotalStarsGainedInAllLevels"},
+        {"sStarsGainedInEachLevel", Kind::Key, "StarsGainedInEachLevel"}, {"loadScene", Kind::Text},
         {"iRequiredCoinsForLevel6", Kind::Int}, {"iRequiredCoinsForLevel11", Kind::Int},
         {"iRequiredCoinsForLevel16", Kind::Int}, {"iRequiredCoinsForLevel21", Kind::Int},
         {"iRequiredCoinsForLevel26", Kind::Int}, {"iRequiredCoinsForLevel31", Kind::Int},
@@ -48,7 +52,8 @@ const std::vector<Field>& GlobalFields() {
         {"iRequiredStarsForLevel21", Kind::Int}, {"iRequiredStarsForLevel26", Kind::Int},
         {"iRequiredStarsForLevel31", Kind::Int}, {"iRequiredStarsForLevel36", Kind::Int},
         {"iRequiredStarsForLevel41", Kind::Int}, {"iRequiredStarsForLevel46", Kind::Int},
-        {"_sRatingString", Kind::Text}, {"_sRatingCancel", Kind::Text},
+        {"_sRatingString", Kind::Key, "DoneWithRating"},
+        {"_sRatingCancel", Kind::Key, "CanclRatingForCurrentGame"},
     };
     return fields;
 }
@@ -68,7 +73,8 @@ protected:
         }
         for (const auto& path : paths) {
             auto r = Inspector::Get(path);
-            if (r.ok) saved_[path] = r.value;
+            // Read-only paths (the key names) refuse even their own value and need no restoring.
+            if (r.ok && Inspector::Set(path, r.value).ok) saved_[path] = r.value;
         }
     }
     void TearDown() override {
@@ -107,6 +113,8 @@ TEST_F(CoreInspectorPathsTest, EveryFieldRoundTripsAndRefusesWrongTypes) {
 
         std::vector<json> good, bad;
         switch (f.kind) {
+            case Kind::Key:
+                continue;  // read-only, below
             case Kind::Int:
                 ASSERT_TRUE(before.value.is_number_integer());
                 good = {4242, -7, 3.0};
@@ -150,6 +158,21 @@ TEST_F(CoreInspectorPathsTest, EveryFieldRoundTripsAndRefusesWrongTypes) {
             EXPECT_FALSE(set.error.empty());
             EXPECT_EQ(Inspector::Get(path).value, settled) << "a refused value changed " << path;
         }
+    }
+}
+
+TEST_F(CoreInspectorPathsTest, KeyNamesAnswerTheirStoredKeyAndRefuseEveryWrite) {
+    for (const Field& f : GlobalFields()) {
+        if (f.kind != Kind::Key) continue;
+        const std::string path = PathOf(f);
+        SCOPED_TRACE(path);
+        EXPECT_EQ(Inspector::Get(path).value, f.key);
+        for (const json& v : {json("probe"), json(""), json(f.key), json(5), json(nullptr)}) {
+            auto set = Inspector::Set(path, v);
+            EXPECT_FALSE(set.ok) << v << " was accepted";
+            EXPECT_FALSE(set.error.empty());
+        }
+        EXPECT_EQ(Inspector::Get(path).value, f.key);
     }
 }
 

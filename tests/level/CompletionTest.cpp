@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "level/StationTestFixture.h"
-#include "progress/ProgressKeys.h"
+#include "core/PreferenceKeys.h"
 #include "train/TrainMovementScript.h"
 
 namespace {
@@ -12,13 +12,13 @@ class CompletionTest : public StationTest {
 protected:
     // Completes the level with the XP given and lets the pay-out and the star animation run.
     void CompleteWith(int xp) {
-        gpm->mi_XPPoint = xp;
-        gpm->calculateStarsCountInUpdate();
-        gpm->OnLevelCompleted();
+        gpm->scoring.mi_XPPoint = xp;
+        gpm->scoring.calculateStarsCountInUpdate();
+        gpm->scoring.OnLevelCompleted();
         Frames(60);
     }
     std::vector<bool> StarsShown() const {
-        return {StarShown(gpm->_LC_S1), StarShown(gpm->_LC_S2), StarShown(gpm->_LC_S3)};
+        return {StarShown(gpm->screen._LC_S1), StarShown(gpm->screen._LC_S2), StarShown(gpm->screen._LC_S3)};
     }
 };
 
@@ -28,45 +28,45 @@ TEST_F(CompletionTest, StarsCountFromExactlyTheirThreshold) {
         int stars;
     };
     for (const Case c : {Case{0, 0}, Case{499, 0}, Case{500, 1}, Case{849, 1}, Case{850, 2}, Case{999, 2}, Case{1000, 3}}) {
-        gpm->previousStarsCount = 0;
-        gpm->mi_XPPoint = c.xp;
-        gpm->calculateStarsCountInUpdate();
-        EXPECT_EQ(gpm->unlockedStars, c.stars) << c.xp << " XP";
-        EXPECT_EQ(gpm->previousStarsCount, c.stars) << c.xp << " XP";
+        gpm->scoring.previousStarsCount = 0;
+        gpm->scoring.mi_XPPoint = c.xp;
+        gpm->scoring.calculateStarsCountInUpdate();
+        EXPECT_EQ(gpm->scoring.unlockedStars, c.stars) << c.xp << " XP";
+        EXPECT_EQ(gpm->scoring.previousStarsCount, c.stars) << c.xp << " XP";
         EXPECT_EQ(GamePlayManager::GAinedXp, c.xp);
-        EXPECT_EQ(gpm->_XPText->text, std::to_string(c.xp));
+        EXPECT_EQ(gpm->scoring._XPText->text, std::to_string(c.xp));
     }
 }
 
 TEST_F(CompletionTest, ThreeStarsStayButTwoCanFallBackToOne) {
-    gpm->mi_XPPoint = 1000;
-    gpm->calculateStarsCountInUpdate();
-    ASSERT_EQ(gpm->unlockedStars, 3);
+    gpm->scoring.mi_XPPoint = 1000;
+    gpm->scoring.calculateStarsCountInUpdate();
+    ASSERT_EQ(gpm->scoring.unlockedStars, 3);
     GlobalVariables::mGameState = eGAME_STATE::GamePlay;
-    gpm->OnSignalBroke();
-    gpm->OnSignalBroke();
-    EXPECT_EQ(gpm->mi_XPPoint, 800);
-    EXPECT_EQ(gpm->unlockedStars, 3);
-    EXPECT_EQ(gpm->_XPText->text, "800");
+    gpm->scoring.OnSignalBroke();
+    gpm->scoring.OnSignalBroke();
+    EXPECT_EQ(gpm->scoring.mi_XPPoint, 800);
+    EXPECT_EQ(gpm->scoring.unlockedStars, 3);
+    EXPECT_EQ(gpm->scoring._XPText->text, "800");
     // The XP mirror stays at the last count that could still change the stars.
     EXPECT_EQ(GamePlayManager::GAinedXp, 1000);
 
-    gpm->previousStarsCount = 0;
-    gpm->mi_XPPoint = 900;
-    gpm->calculateStarsCountInUpdate();
-    ASSERT_EQ(gpm->unlockedStars, 2);
-    gpm->OnSignalBroke();
-    EXPECT_EQ(gpm->unlockedStars, 1);
+    gpm->scoring.previousStarsCount = 0;
+    gpm->scoring.mi_XPPoint = 900;
+    gpm->scoring.calculateStarsCountInUpdate();
+    ASSERT_EQ(gpm->scoring.unlockedStars, 2);
+    gpm->scoring.OnSignalBroke();
+    EXPECT_EQ(gpm->scoring.unlockedStars, 1);
 }
 
 TEST_F(CompletionTest, TwoBreachesFrom150XpLeaveNothingAndEachFloatsItsMessage) {
-    gpm->mi_XPPoint = 150;
-    gpm->OnSignalBroke();
+    gpm->scoring.mi_XPPoint = 150;
+    gpm->scoring.OnSignalBroke();
     EXPECT_EQ(warning->text, "Signal broke -100xp");
     EXPECT_EQ(warning->color, tl::Color::red());
-    EXPECT_EQ(gpm->mi_XPPoint, 50);
-    gpm->OnSignalBroke();
-    EXPECT_EQ(gpm->mi_XPPoint, 0);
+    EXPECT_EQ(gpm->scoring.mi_XPPoint, 50);
+    gpm->scoring.OnSignalBroke();
+    EXPECT_EQ(gpm->scoring.mi_XPPoint, 0);
 }
 
 TEST_F(CompletionTest, XpAccruesEachSecondDrivenAtALegalSpeedAboveACrawl) {
@@ -81,42 +81,42 @@ TEST_F(CompletionTest, XpAccruesEachSecondDrivenAtALegalSpeedAboveACrawl) {
     };
     for (const Case c : {Case{40, true}, Case{11, true}, Case{41, false}, Case{10, false}, Case{0, false}}) {
         train->m_fTrainSpeed = c.speed;
-        gpm->mi_XPPoint = 0;
-        gpm->mf_TimerToCalculateXP = 0.0f;
+        gpm->scoring.mi_XPPoint = 0;
+        gpm->scoring.mf_TimerToCalculateXP = 0.0f;
         for (int i = 0; i < 61; ++i) {
             Frames(1);
-            gpm->OnUpdatedXPValues();
+            gpm->scoring.OnUpdatedXPValues();
         }
-        EXPECT_EQ(gpm->mi_XPPoint, c.pays ? 5 : 0) << "speed " << c.speed;
-        EXPECT_EQ(gpm->mf_TimerToCalculateXP > 0.9f, !c.pays) << "speed " << c.speed;
+        EXPECT_EQ(gpm->scoring.mi_XPPoint, c.pays ? 5 : 0) << "speed " << c.speed;
+        EXPECT_EQ(gpm->scoring.mf_TimerToCalculateXP > 0.9f, !c.pays) << "speed " << c.speed;
     }
     // The clock ran on at 41: the first frame back at the limit pays at once.
     train->m_fTrainSpeed = 41;
-    gpm->mf_TimerToCalculateXP = 0.0f;
+    gpm->scoring.mf_TimerToCalculateXP = 0.0f;
     for (int i = 0; i < 90; ++i) {
         Frames(1);
-        gpm->OnUpdatedXPValues();
+        gpm->scoring.OnUpdatedXPValues();
     }
-    gpm->mi_XPPoint = 0;
+    gpm->scoring.mi_XPPoint = 0;
     train->m_fTrainSpeed = 30;
     Frames(1);
-    gpm->OnUpdatedXPValues();
-    EXPECT_EQ(gpm->mi_XPPoint, 5);
+    gpm->scoring.OnUpdatedXPValues();
+    EXPECT_EQ(gpm->scoring.mi_XPPoint, 5);
     TrainMovementScript::SetInstance(nullptr);
 }
 
 TEST_F(CompletionTest, CompletingStoresTheStarsTheTotalTheUnlockedCountAndPaysTheCoins) {
-    tl::PlayerPrefs::SetInt(ProgressKeys::CurrentLevel, 7);
-    tl::PlayerPrefs::SetInt(ProgressKeys::UnlockedLevels, 7);
-    tl::PlayerPrefs::SetInt(ProgressKeys::Coins, 2500);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::CurrentLevel, 7);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::UnlockedLevels, 7);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, 2500);
     tl::PlayerPrefs::SetInt(GlobalVariables::StarsKeyForLevel(3), 2);
     GlobalVariables::iCurrentLevel = 7;
-    gpm->mi_XPPoint = 1270;
-    gpm->calculateStarsCountInUpdate();
-    gpm->OnLevelCompleted();
+    gpm->scoring.mi_XPPoint = 1270;
+    gpm->scoring.calculateStarsCountInUpdate();
+    gpm->scoring.OnLevelCompleted();
 
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelComplete);
-    EXPECT_TRUE(Shown(gpm->_LevelComplete));
+    EXPECT_TRUE(Shown(gpm->screen._LevelComplete));
     EXPECT_FALSE(Shown(controls));
     EXPECT_EQ(Pref("StarsGainedInEachLevel7"), 3);
     EXPECT_EQ(Pref("TotalStarsGainedInAllLevels"), 5);
@@ -126,14 +126,14 @@ TEST_F(CompletionTest, CompletingStoresTheStarsTheTotalTheUnlockedCountAndPaysTh
     // The coins arrive 0.9 s later, with the texts and the stars.
     Frames(53);
     EXPECT_EQ(Pref("sTotalCoinsAvaliable"), 2500);
-    EXPECT_TRUE(TextOf(gpm->_LC_XP).empty());
+    EXPECT_TRUE(TextOf(gpm->screen._LC_XP).empty());
     Frames(2);
     EXPECT_EQ(Pref("sTotalCoinsAvaliable"), 4500);
     EXPECT_EQ(Pref("Qovra_StarLevel7"), 3);
-    EXPECT_EQ(TextOf(gpm->_LC_XP), "1270 Km");
-    EXPECT_EQ(TextOf(gpm->_LC_Rewards), "2000");
-    EXPECT_EQ(TextOf(gpm->_LC_XP1), "");
-    EXPECT_EQ(TextOf(gpm->_LC_XP3), "");
+    EXPECT_EQ(TextOf(gpm->screen._LC_XP), "1270 Km");
+    EXPECT_EQ(TextOf(gpm->screen._LC_Rewards), "2000");
+    EXPECT_EQ(TextOf(gpm->screen._LC_XP1), "");
+    EXPECT_EQ(TextOf(gpm->screen._LC_XP3), "");
     // Star 1 lands first, then star 2, then star 3, a tenth of a second each.
     EXPECT_EQ(StarsShown(), (std::vector<bool>{true, false, false}));
     Frames(7);
@@ -141,33 +141,33 @@ TEST_F(CompletionTest, CompletingStoresTheStarsTheTotalTheUnlockedCountAndPaysTh
     Frames(7);
     EXPECT_EQ(StarsShown(), (std::vector<bool>{true, true, true}));
     Frames(7);
-    EXPECT_FLOAT_EQ(gpm->_LC_S3->transform().localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(gpm->screen._LC_S3->transform().localScale().x, 1.0f);
     // A second later the invitations are considered.
     Frames(30);
     EXPECT_TRUE(Logged("curentLevel:7"));
 }
 
 TEST_F(CompletionTest, AStarlessCompletionPays1000CoinsAndShowsTwoStars) {
-    tl::PlayerPrefs::SetInt(ProgressKeys::CurrentLevel, 7);
-    tl::PlayerPrefs::SetInt(ProgressKeys::Coins, 100);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::CurrentLevel, 7);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, 100);
     tl::PlayerPrefs::SetInt("StarsGainedInEachLevel7", 1);
     GlobalVariables::iCurrentLevel = 7;
     CompleteWith(120);
     EXPECT_EQ(GamePlayManager::coinsColledted, 1000);
     EXPECT_EQ(Pref("sTotalCoinsAvaliable"), 1100);
-    EXPECT_EQ(gpm->unlockedStars, 2);
+    EXPECT_EQ(gpm->scoring.unlockedStars, 2);
     EXPECT_EQ(StarsShown(), (std::vector<bool>{true, true, false}));
     EXPECT_EQ(Pref("Qovra_StarLevel7"), 2);
     // The best stars really earned stay as they were.
     EXPECT_EQ(Pref("StarsGainedInEachLevel7"), 1);
-    EXPECT_EQ(TextOf(gpm->_LC_Rewards), "1000");
+    EXPECT_EQ(TextOf(gpm->screen._LC_Rewards), "1000");
 }
 
 TEST_F(CompletionTest, AWeakerReplayKeepsTheBestStarsAndStillPaysForItsOwn) {
-    tl::PlayerPrefs::SetInt(ProgressKeys::CurrentLevel, 7);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::CurrentLevel, 7);
     tl::PlayerPrefs::SetInt("StarsGainedInEachLevel7", 3);
     tl::PlayerPrefs::SetInt("Qovra_StarLevel7", 3);
-    tl::PlayerPrefs::SetInt(ProgressKeys::Coins, 0);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, 0);
     GlobalVariables::iCurrentLevel = 7;
     CompleteWith(600);
     EXPECT_EQ(Pref("StarsGainedInEachLevel7"), 3);
@@ -183,9 +183,9 @@ TEST_F(CompletionTest, TheUnlockedCountStopsAtThirtyAndNeverGoesBack) {
         int unlockedAfter;
     };
     for (const Case c : {Case{30, 30, 30}, Case{29, 29, 30}, Case{3, 12, 12}, Case{1, 1, 2}}) {
-        tl::PlayerPrefs::SetInt(ProgressKeys::CurrentLevel, c.level);
-        tl::PlayerPrefs::SetInt(ProgressKeys::UnlockedLevels, c.unlockedBefore);
-        gpm->OnLevelCompleted();
+        tl::PlayerPrefs::SetInt(PreferenceKeys::CurrentLevel, c.level);
+        tl::PlayerPrefs::SetInt(PreferenceKeys::UnlockedLevels, c.unlockedBefore);
+        gpm->scoring.OnLevelCompleted();
         EXPECT_EQ(Pref("UnloackedLevelsCount"), c.unlockedAfter) << "level " << c.level;
         EXPECT_EQ(GlobalVariables::iCurrentLevel, c.level);
         EXPECT_LE(GlobalVariables::iNextLevelToUnlock, 30);
@@ -205,17 +205,17 @@ TEST_F(CompletionTest, AStopWithStopsLeftSendsTheTrainOnAndAdvancesTheStationASe
     GlobalVariables::mGameState = eGAME_STATE::MiddleStation;
     controls->GetComponent<tl::Canvas>()->SetEnabled(false);
     timer->isTimmerUpdate = false;
-    gpm->CheckForLevelComplete();
+    gpm->stations.CheckForLevelComplete();
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);
     EXPECT_TRUE(timer->isTimmerUpdate);
     EXPECT_TRUE(Shown(controls));
     EXPECT_FALSE(Shown(doors));
-    EXPECT_EQ(gpm->_iCurrentStationIndex, 0);
+    EXPECT_EQ(gpm->stations._iCurrentStationIndex, 0);
     Frames(61);
-    EXPECT_EQ(gpm->_iCurrentStationIndex, 1);
+    EXPECT_EQ(gpm->stations._iCurrentStationIndex, 1);
     EXPECT_TRUE(Logged("GoAgain"));
     EXPECT_EQ(warning->text, "Go Ahead for Next Station");
-    EXPECT_FALSE(Shown(gpm->_LevelComplete));
+    EXPECT_FALSE(Shown(gpm->screen._LevelComplete));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 #include "platform/ui/UiFactory.h"
 #include "level/SoundController.h"
 #include "support/EngineFixture.h"
-#include "train/TrainBreakScript.h"
+#include "level/TrainBreakScript.h"
 #include "world/TrainCollisionHandler.h"
 
 // A level controller in GamePlay with the parts the driving controls touch, wired by hand:
@@ -69,23 +69,23 @@ protected:
         CameraSmoothFollowWithRotation::SetInstance(camera);
 
         controls = tl::UiFactory::CreateCanvas("GamePlayUICanvas");
-        gpm->_GamePlayUI = controls;
+        gpm->screen._GamePlayUI = controls;
         throttle = tl::UiFactory::CreateSlider("Accelerometer", controls, {0, -200})->GetComponent<tl::Slider>();
         switcher = tl::UiFactory::CreateSlider("DirectionChangeSlider", controls, {0, 200})->GetComponent<tl::Slider>();
         switcher->SetMinValue(-1.0f);
         switcher->SetMaxValue(1.0f);
         switcher->SetValueWithoutNotify(0.0f);
-        gpm->_gAccelSlider = throttle;
-        gpm->_gDirectionChangeSlider = switcher;
-        gpm->_WarningText = tl::UiFactory::CreateText("WarningText", controls, "", {0, 0}, {800, 100})->GetComponent<tl::Text>();
-        gpm->_XPText = tl::UiFactory::CreateText("XPGained", controls, "0", {0, 300}, {200, 60})->GetComponent<tl::Text>();
+        gpm->controls._gAccelSlider = throttle;
+        gpm->controls._gDirectionChangeSlider = switcher;
+        gpm->screen._WarningText = tl::UiFactory::CreateText("WarningText", controls, "", {0, 0}, {800, 100})->GetComponent<tl::Text>();
+        gpm->scoring._XPText = tl::UiFactory::CreateText("XPGained", controls, "0", {0, 300}, {200, 60})->GetComponent<tl::Text>();
         timer = tl::UiFactory::CreateText("TimerText", controls, "00:00", {0, 400}, {200, 60})->AddComponent<GameTimerHandler>();
         timer->SetEnabled(false);
         GameTimerHandler::SetInstance(timer);
         pause = PopUp("PausePopUp");
-        gpm->_Pause = pause->GetComponent<ButtonAnims>();
+        gpm->screen._Pause = pause->GetComponent<ButtonAnims>();
         crash = PopUp("LevelCrashed");
-        gpm->_LevelCrashed = crash->GetComponent<ButtonAnims>();
+        gpm->screen._LevelCrashed = crash->GetComponent<ButtonAnims>();
     }
     void TearDown() override {
         tl::Tween::Reset();

@@ -52,14 +52,14 @@ TEST_F(GamePlayManagerControlsTest, TheSwitchSliderThrowsOnlyPastItsDeadBandAndO
         SCOPED_TRACE(testing::Message() << "slider " << c.value << " offer " << tl::EnumToString(c.offer));
         manager->_scrTrackChange.clear();
         tl::RailJunction* junction = AddJunction("Junction");
-        gpm->mi_DirectionChangeArrayVal = 0;
-        gpm->mDirectionToChange = c.offer;
+        gpm->controls.mi_DirectionChangeArrayVal = 0;
+        gpm->controls.mDirectionToChange = c.offer;
         switcher->SetValueWithoutNotify(c.value);
-        gpm->OnDirectionChangeSlider();
+        gpm->controls.OnDirectionChangeSlider();
         EXPECT_EQ(junction->thrown(), c.switches);
         EXPECT_EQ(SignShown(junction), !c.switches);
-        EXPECT_EQ(gpm->mi_DirectionChangeArrayVal, c.switches ? 1 : 0);
-        EXPECT_EQ(gpm->mDirectionToChange, c.switches ? D::None : c.offer);
+        EXPECT_EQ(gpm->controls.mi_DirectionChangeArrayVal, c.switches ? 1 : 0);
+        EXPECT_EQ(gpm->controls.mDirectionToChange, c.switches ? D::None : c.offer);
         tl::Destroy(junction->gameObject());
     }
 }
@@ -67,24 +67,24 @@ TEST_F(GamePlayManagerControlsTest, TheSwitchSliderThrowsOnlyPastItsDeadBandAndO
 TEST_F(GamePlayManagerControlsTest, JunctionsAreThrownInListOrderAndAnExhaustedListOnlyCountsOn) {
     tl::RailJunction* first = AddJunction("First");
     tl::RailJunction* second = AddJunction("Second");
-    gpm->mDirectionToChange = D::Left;
-    gpm->CalculateDirectionChange(D::Right, false);  // the wrong way
+    gpm->controls.mDirectionToChange = D::Left;
+    gpm->controls.CalculateDirectionChange(D::Right, false);  // the wrong way
     EXPECT_FALSE(first->thrown());
-    gpm->CalculateDirectionChange(D::Left, false);
+    gpm->controls.CalculateDirectionChange(D::Left, false);
     EXPECT_TRUE(first->thrown());
     EXPECT_FALSE(second->thrown());
-    EXPECT_EQ(gpm->mDirectionToChange, D::None);
+    EXPECT_EQ(gpm->controls.mDirectionToChange, D::None);
 
-    gpm->ResetDirectionChangeValue(D::Right);
-    gpm->ChangeAIDirection(D::Right);
+    gpm->controls.ResetDirectionChangeValue(D::Right);
+    gpm->controls.ChangeAIDirection(D::Right);
     EXPECT_TRUE(second->thrown());
-    EXPECT_EQ(gpm->mi_DirectionChangeArrayVal, 2);
+    EXPECT_EQ(gpm->controls.mi_DirectionChangeArrayVal, 2);
 
     // Past the level's last junction.
-    gpm->ResetDirectionChangeValue(D::Right);
-    gpm->RequestToSwipe();
-    EXPECT_EQ(gpm->mi_DirectionChangeArrayVal, 3);
-    EXPECT_EQ(gpm->mDirectionToChange, D::None);
+    gpm->controls.ResetDirectionChangeValue(D::Right);
+    gpm->controls.RequestToSwipe();
+    EXPECT_EQ(gpm->controls.mi_DirectionChangeArrayVal, 3);
+    EXPECT_EQ(gpm->controls.mDirectionToChange, D::None);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -92,26 +92,26 @@ TEST_F(GamePlayManagerControlsTest, JunctionsAreThrownInListOrderAndAnExhaustedL
 
 TEST_F(GamePlayManagerControlsTest, TheThrottleFollowsTheSliderExceptInAReverseRunOrAnotherTutorialStep) {
     throttle->SetValue(0.7f);
-    gpm->OnAccelerometerSlider();
-    EXPECT_FLOAT_EQ(gpm->f_DiffInSpeed, 0.7f);
+    gpm->controls.OnAccelerometerSlider();
+    EXPECT_FLOAT_EQ(gpm->controls.f_DiffInSpeed, 0.7f);
 
-    gpm->isReverse = true;
-    gpm->f_DiffInSpeed = 1.0f;
-    gpm->OnAccelerometerSlider();
-    EXPECT_FLOAT_EQ(gpm->f_DiffInSpeed, 1.0f) << "a reverse run keeps full demand";
-    gpm->isReverse = false;
+    gpm->controls.isReverse = true;
+    gpm->controls.f_DiffInSpeed = 1.0f;
+    gpm->controls.OnAccelerometerSlider();
+    EXPECT_FLOAT_EQ(gpm->controls.f_DiffInSpeed, 1.0f) << "a reverse run keeps full demand";
+    gpm->controls.isReverse = false;
 
-    gpm->ChangeInstructionState(e_INSTRUCTION_STATE::CameraButton);
-    gpm->OnAccelerometerSlider();
-    EXPECT_FLOAT_EQ(gpm->f_DiffInSpeed, 1.0f) << "the throttle waits for its own tutorial step";
+    gpm->tutorial.ChangeInstructionState(e_INSTRUCTION_STATE::CameraButton);
+    gpm->controls.OnAccelerometerSlider();
+    EXPECT_FLOAT_EQ(gpm->controls.f_DiffInSpeed, 1.0f) << "the throttle waits for its own tutorial step";
 
     // At the throttle step, exactly half way does not move the tutorial on; past it does.
-    gpm->ChangeInstructionState(e_INSTRUCTION_STATE::Accelration);
+    gpm->tutorial.ChangeInstructionState(e_INSTRUCTION_STATE::Accelration);
     throttle->SetValue(0.5f);
-    gpm->OnAccelerometerSlider();
+    gpm->controls.OnAccelerometerSlider();
     EXPECT_EQ(GlobalVariables::mInsState, e_INSTRUCTION_STATE::Accelration);
     throttle->SetValue(0.51f);
-    gpm->OnAccelerometerSlider();
+    gpm->controls.OnAccelerometerSlider();
     EXPECT_EQ(GlobalVariables::mInsState, e_INSTRUCTION_STATE::Break);
 }
 
@@ -141,25 +141,25 @@ TEST_F(GamePlayManagerControlsTest, AHornZonePaysOnceAndASilentOneCostsDownToZer
         auto* box = zone->AddComponent<tl::BoxCollider>();
         box->SetIsTrigger(true);
         zone->AddComponent<TriggerPropertiesForTrain>()->mTriggerState = eTRIGGER_STATE::Horn;
-        gpm->mi_XPPoint = c.xpBefore;
-        gpm->_WarningText->text.clear();
+        gpm->scoring.mi_XPPoint = c.xpBefore;
+        gpm->screen._WarningText->text.clear();
 
         engine->OnTriggerEnter(box);
-        EXPECT_TRUE(gpm->mb_HornEnabled);
+        EXPECT_TRUE(gpm->controls.mb_HornEnabled);
         if (c.sounded) {
             // The button reports every frame it is held.
-            for (int frame = 0; frame < 30; ++frame) gpm->OnHornClick();
+            for (int frame = 0; frame < 30; ++frame) gpm->controls.OnHornClick();
         }
         engine->OnTriggerExit(box);
-        EXPECT_EQ(gpm->mi_XPPoint, c.xpAfter);
-        EXPECT_EQ(gpm->_WarningText->text, c.message);
-        EXPECT_EQ(gpm->_WarningText->color, c.sounded ? tl::Color::white() : tl::Color::red());
-        EXPECT_FALSE(gpm->mb_HornEnabled);
+        EXPECT_EQ(gpm->scoring.mi_XPPoint, c.xpAfter);
+        EXPECT_EQ(gpm->screen._WarningText->text, c.message);
+        EXPECT_EQ(gpm->screen._WarningText->color, c.sounded ? tl::Color::white() : tl::Color::red());
+        EXPECT_FALSE(gpm->controls.mb_HornEnabled);
         EXPECT_FALSE(zone->activeSelf()) << "a horn zone is gone once left";
     }
     // The horn outside any zone earns nothing.
-    gpm->OnHornClick();
-    EXPECT_EQ(gpm->mi_XPPoint, 0);
+    gpm->controls.OnHornClick();
+    EXPECT_EQ(gpm->scoring.mi_XPPoint, 0);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -179,37 +179,37 @@ TEST_F(GamePlayManagerControlsTest, TheCameraButtonCyclesFrontWholeTrainAndChase
     for (const CameraCase& c : cases) {
         SCOPED_TRACE(c.counter);
         GlobalVariables::mCameraMode = M::DriverView;
-        gpm->iCameraCurrentView = c.counter;
-        gpm->OnChangeCameraButtonClick();
+        gpm->cameras.iCameraCurrentView = c.counter;
+        gpm->cameras.OnChangeCameraButtonClick();
         EXPECT_EQ(GlobalVariables::mCameraMode, c.mode);
-        EXPECT_EQ(gpm->iCameraCurrentView, c.counterAfter);
+        EXPECT_EQ(gpm->cameras.iCameraCurrentView, c.counterAfter);
     }
 }
 
 TEST_F(GamePlayManagerControlsTest, AFixedCameraLocksTheButtonAndTheCycleRestartsFromTheChaseView) {
-    gpm->iCameraCurrentView = 0;
-    gpm->OnChangeCameraButtonClick();
+    gpm->cameras.iCameraCurrentView = 0;
+    gpm->cameras.OnChangeCameraButtonClick();
     ASSERT_EQ(GlobalVariables::mCameraMode, M::FrontView);
 
     tl::GameObject* viewpoint = tl::GameObject::Create("CrossingView");
-    gpm->OnStaticCameraEntry(M::OnPlaceView, viewpoint);
+    gpm->cameras.OnStaticCameraEntry(M::OnPlaceView, viewpoint);
     EXPECT_TRUE(Logged("cameraOldTag :1"));
-    EXPECT_EQ(gpm->cameraOldTag, 1);
-    EXPECT_EQ(gpm->_currentTraget.get(), viewpoint);
+    EXPECT_EQ(gpm->cameras.cameraOldTag, 1);
+    EXPECT_EQ(gpm->cameras._currentTraget.get(), viewpoint);
     EXPECT_EQ(GlobalVariables::mCameraMode, M::OnPlaceView);
-    for (int press = 0; press < 3; ++press) gpm->OnChangeCameraButtonClick();
+    for (int press = 0; press < 3; ++press) gpm->cameras.OnChangeCameraButtonClick();
     EXPECT_EQ(GlobalVariables::mCameraMode, M::OnPlaceView);
-    EXPECT_EQ(gpm->iCameraCurrentView, 1);
+    EXPECT_EQ(gpm->cameras.iCameraCurrentView, 1);
 
-    gpm->OnStaticCameraExit();
-    EXPECT_FALSE(gpm->isStaticCamera);
+    gpm->cameras.OnStaticCameraExit();
+    EXPECT_FALSE(gpm->cameras.isStaticCamera);
     EXPECT_EQ(GlobalVariables::mCameraMode, M::FreeHandView);
-    gpm->OnChangeCameraButtonClick();
+    gpm->cameras.OnChangeCameraButtonClick();
     EXPECT_EQ(GlobalVariables::mCameraMode, M::FrontView);
 
     // Another kind of fixed camera leaves the station target alone.
-    gpm->OnStaticCameraEntry(M::DriverView, nullptr);
-    EXPECT_EQ(gpm->_currentTraget.get(), viewpoint);
+    gpm->cameras.OnStaticCameraEntry(M::DriverView, nullptr);
+    EXPECT_EQ(gpm->cameras._currentTraget.get(), viewpoint);
 }
 
 TEST_F(GamePlayManagerControlsTest, CameraNumbersPickTheirViews) {
@@ -218,9 +218,9 @@ TEST_F(GamePlayManagerControlsTest, CameraNumbersPickTheirViews) {
                                        {7, M::BridgeView_1}};
     for (const auto& [tag, mode] : cases) {
         GlobalVariables::mCameraMode = M::BridgeView_1;
-        gpm->SetCameraBasedOnTag(tag);
+        gpm->cameras.SetCameraBasedOnTag(tag);
         EXPECT_EQ(GlobalVariables::mCameraMode, mode) << tag;
-        EXPECT_EQ(gpm->iCameraCurrentView, tag);
+        EXPECT_EQ(gpm->cameras.iCameraCurrentView, tag);
     }
 }
 
@@ -229,9 +229,9 @@ TEST_F(GamePlayManagerControlsTest, CameraNumbersPickTheirViews) {
 
 TEST_F(GamePlayManagerControlsTest, WhileTheTutorialCompletePopUpShowsOnlyItsContinueButtonAnswers) {
     tl::GameObject* done = PopUp("NewTutorialUI");
-    gpm->NewTutorialUI = done;
+    gpm->tutorial.NewTutorialUI = done;
     auto* enabler = tl::GameObject::Create("LevelEnabler")->AddComponent<LevelEnabler>();
-    gpm->isTutorialCompletePopUpShow = true;
+    gpm->tutorial.isTutorialCompletePopUpShow = true;
     const std::vector<std::string> names{"PauseButton", "CameraButton", "Light",  "ReverseBtn", "Horn",
                                          "InsOkButton",  "Resume",       "Retry",  "Home",       "NextLevel"};
     const eGAME_STATE states[] = {eGAME_STATE::GamePlay, eGAME_STATE::Pause, eGAME_STATE::LevelComplete,
@@ -247,34 +247,34 @@ TEST_F(GamePlayManagerControlsTest, WhileTheTutorialCompletePopUpShowsOnlyItsCon
     Seconds(1.5);
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::Instruction) << "nothing was scheduled";
     EXPECT_EQ(GlobalVariables::mCameraMode, M::FreeHandView);
-    EXPECT_FALSE(gpm->isLightsOn);
-    EXPECT_FALSE(gpm->isReverse);
+    EXPECT_FALSE(gpm->controls.isLightsOn);
+    EXPECT_FALSE(gpm->controls.isReverse);
     EXPECT_FALSE(Shown(pause));
 
     // The controller's own dispatcher ignores even the continue button; the level scene's
     // dispatcher takes it.
     GlobalVariables::mGameState = eGAME_STATE::GamePlay;
     gpm->OnButtonClick("tutorialContinue");
-    EXPECT_TRUE(gpm->isTutorialCompletePopUpShow);
+    EXPECT_TRUE(gpm->tutorial.isTutorialCompletePopUpShow);
     enabler->OnButtonClick("tutorialContinue");
-    EXPECT_FALSE(gpm->isTutorialCompletePopUpShow);
+    EXPECT_FALSE(gpm->tutorial.isTutorialCompletePopUpShow);
     EXPECT_FALSE(done->activeSelf());
     EXPECT_TRUE(timer->isTimmerUpdate);
     EXPECT_EQ(tl::PlayerPrefs::GetInt("Qovra_TutorialDone"), 1);
-    EXPECT_FALSE(gpm->isTutorialMode);
+    EXPECT_FALSE(gpm->tutorial.isTutorialMode);
 }
 
 TEST_F(GamePlayManagerControlsTest, TutorialStepsGateTheDrivingButtons) {
-    gpm->ChangeInstructionState(e_INSTRUCTION_STATE::Horn);
+    gpm->tutorial.ChangeInstructionState(e_INSTRUCTION_STATE::Horn);
     for (const char* name : {"PauseButton", "Light", "ReverseBtn", "CameraButton"}) gpm->OnButtonClick(name);
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);
-    EXPECT_FALSE(gpm->isLightsOn);
-    EXPECT_FALSE(gpm->isReverse);
+    EXPECT_FALSE(gpm->controls.isLightsOn);
+    EXPECT_FALSE(gpm->controls.isReverse);
     EXPECT_EQ(GlobalVariables::mCameraMode, M::FreeHandView);
 
     // The camera step: the first press changes the hint, the second moves on to the timer hint
     // and brings the chase view back.
-    gpm->ChangeInstructionState(e_INSTRUCTION_STATE::CameraButton);
+    gpm->tutorial.ChangeInstructionState(e_INSTRUCTION_STATE::CameraButton);
     gpm->OnButtonClick("CameraButton");
     EXPECT_EQ(GlobalVariables::mInsSubState, e_INSTRUCTION_STATE::CameraDriverMode);
     EXPECT_EQ(GlobalVariables::mInsState, e_INSTRUCTION_STATE::CameraButton);
@@ -283,7 +283,7 @@ TEST_F(GamePlayManagerControlsTest, TutorialStepsGateTheDrivingButtons) {
     EXPECT_EQ(GlobalVariables::mInsState, e_INSTRUCTION_STATE::TimeForLevels);
     EXPECT_EQ(GlobalVariables::mInsSubState, e_INSTRUCTION_STATE::CameraFreeHandMode);
     EXPECT_EQ(GlobalVariables::mCameraMode, M::FreeHandView);
-    EXPECT_EQ(gpm->iCameraCurrentView, 0);
+    EXPECT_EQ(gpm->cameras.iCameraCurrentView, 0);
 
     // The OK button walks the hints; at the horn hint it ends the guided part.
     const e_INSTRUCTION_STATE walk[] = {e_INSTRUCTION_STATE::SpeedLimit, e_INSTRUCTION_STATE::Speed,
@@ -294,17 +294,17 @@ TEST_F(GamePlayManagerControlsTest, TutorialStepsGateTheDrivingButtons) {
     }
     gpm->OnButtonClick("InsOkButton");
     EXPECT_EQ(GlobalVariables::mInsState, e_INSTRUCTION_STATE::Accelration) << "the throttle step needs the throttle";
-    gpm->ChangeInstructionState(e_INSTRUCTION_STATE::Horn);
+    gpm->tutorial.ChangeInstructionState(e_INSTRUCTION_STATE::Horn);
     gpm->OnButtonClick("InsOkButton");
-    EXPECT_TRUE(gpm->isTutorialCompletePopUpShow);
+    EXPECT_TRUE(gpm->tutorial.isTutorialCompletePopUpShow);
     EXPECT_TRUE(timer->isTimmerUpdate);
-    EXPECT_FALSE(gpm->IsInstructionAvlaiable);
+    EXPECT_FALSE(gpm->tutorial.IsInstructionAvlaiable);
     EXPECT_EQ(tl::PlayerPrefs::GetInt("TutorialComplete"), 1);
     EXPECT_TRUE(Logged("TutorialComplete"));
 }
 
 TEST_F(GamePlayManagerControlsTest, ATutorialHintStopsTheGameAndItsOkButtonResumes) {
-    gpm->SetInstructionVisibleOnTrigger(e_INSTRUCTION_STATE::ChangeDirection_Left);
+    gpm->tutorial.SetInstructionVisibleOnTrigger(e_INSTRUCTION_STATE::ChangeDirection_Left);
     EXPECT_EQ(GlobalVariables::mInsState, e_INSTRUCTION_STATE::ChangeDirection);
     EXPECT_EQ(GlobalVariables::mInsSubState, e_INSTRUCTION_STATE::ChangeDirection_Left);
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);
@@ -341,26 +341,26 @@ TEST_F(GamePlayManagerControlsTest, PauseHoldsTheTrainFirstAndLeavingLetsTimeRun
 
 TEST_F(GamePlayManagerControlsTest, NextLevelAfterTheLastLevelGoesBackToTheFirst) {
     tl::PlayerPrefs::SetInt("CurrentLevel_Playerpref", GlobalVariables::iTotalLevels + 1);
-    gpm->NextClicked();
+    gpm->exits.NextClicked();
     EXPECT_EQ(GlobalVariables::iCurrentLevel, 1);
     EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, "TrainSelectionPage");
     tl::PlayerPrefs::SetInt("CurrentLevel_Playerpref", 12);
-    gpm->NextClicked();
+    gpm->exits.NextClicked();
     EXPECT_EQ(GlobalVariables::iCurrentLevel, 12);
 }
 
 TEST_F(GamePlayManagerControlsTest, TheRatePopUpNeverShowsOnceEitherRatePreferenceIsSet) {
-    gpm->_RatePopUp = PopUp("RatePopUp")->GetComponent<ButtonAnims>();
+    gpm->screen._RatePopUp = PopUp("RatePopUp")->GetComponent<ButtonAnims>();
     for (const char* key : {"DoneWithRating", "CanclRatingForCurrentGame"}) {
         tl::PlayerPrefs::DeleteAll();
         tl::PlayerPrefs::SetInt(key, 1);
         GlobalVariables::mGameState = eGAME_STATE::LevelComplete;
-        gpm->OnShowRatePopUp();
+        gpm->exits.OnShowRatePopUp();
         EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelComplete) << key;
-        EXPECT_FALSE(Shown(gpm->_RatePopUp->gameObject())) << key;
+        EXPECT_FALSE(Shown(gpm->screen._RatePopUp->gameObject())) << key;
     }
     tl::PlayerPrefs::DeleteAll();
-    gpm->OnShowRatePopUp();
+    gpm->exits.OnShowRatePopUp();
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::Rate);
     gpm->OnButtonClick("Cancel");
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelComplete);
@@ -387,27 +387,27 @@ TEST_F(GamePlayManagerControlsTest, TheReverseRunBacksAwayFor12SecondsAndRestore
     TrainCollisionHandler::AiMovingTrainCollider = obstacle;
     tl::Ref<tl::GameObject> explosion = tl::GameObject::Create("Boom");
     explosion->tag = "Explosions";
-    gpm->levelCrashed = true;
+    gpm->controls.levelCrashed = true;
     crash->GetComponent<tl::Canvas>()->SetEnabled(true);
 
-    gpm->TakeReverseDirection();
+    gpm->controls.TakeReverseDirection();
     EXPECT_FALSE(Shown(crash));
-    EXPECT_TRUE(gpm->isReverse);
+    EXPECT_TRUE(gpm->controls.isReverse);
     EXPECT_EQ(LevelEnabler::TrainDirection, -1);
-    EXPECT_FLOAT_EQ(gpm->f_DiffInSpeed, 1.0f);
+    EXPECT_FLOAT_EQ(gpm->controls.f_DiffInSpeed, 1.0f);
     EXPECT_FALSE(mover->mb_IsStart);
     EXPECT_EQ(aiTrain->transform().position(), glm::vec3(5, 0, 9));
     Frames(1);
     EXPECT_FALSE(explosion) << "crash effects are cleared away";
 
     throttle->SetValue(0.2f);
-    gpm->OnAccelerometerSlider();
-    EXPECT_FLOAT_EQ(gpm->f_DiffInSpeed, 1.0f);
+    gpm->controls.OnAccelerometerSlider();
+    EXPECT_FLOAT_EQ(gpm->controls.f_DiffInSpeed, 1.0f);
     Seconds(11.9);
-    EXPECT_TRUE(gpm->isReverse);
+    EXPECT_TRUE(gpm->controls.isReverse);
     Seconds(0.2);
-    EXPECT_FALSE(gpm->isReverse);
-    EXPECT_FALSE(gpm->levelCrashed);
+    EXPECT_FALSE(gpm->controls.isReverse);
+    EXPECT_FALSE(gpm->controls.levelCrashed);
     EXPECT_EQ(LevelEnabler::TrainDirection, 1);
     EXPECT_TRUE(obstacle->enabled());
     EXPECT_TRUE(mover->mb_IsStart);
@@ -424,15 +424,15 @@ TEST_F(GamePlayManagerControlsTest, AnImmediateStopHoldsEveryBodyOfTheTrain) {
         bodies.push_back(tl::GameObject::Create(part, trainRoot)->AddComponent<tl::Rigidbody>());
         bodies.back()->SetVelocity({0, 0, 12});
     }
-    gpm->StopTrainImediatly();
-    gpm->StopTrainImediatly();
-    EXPECT_EQ(gpm->selectedBodies.size(), 6u) << "each stop adds the bodies again";
+    gpm->controls.StopTrainImediatly();
+    gpm->controls.StopTrainImediatly();
+    EXPECT_EQ(gpm->controls.selectedBodies.size(), 6u) << "each stop adds the bodies again";
     for (tl::Rigidbody* b : bodies) {
         EXPECT_EQ(b->velocity(), glm::vec3(0.0f));
         EXPECT_EQ(b->drag, 1000.0f);
         EXPECT_EQ(b->angularDrag, 1000.0f);
     }
-    gpm->UnFreezeRigidBodies();
+    gpm->controls.UnFreezeRigidBodies();
     for (tl::Rigidbody* b : bodies) EXPECT_EQ(b->drag, 0.0f);
 }
 
@@ -444,19 +444,19 @@ namespace {
 TEST_F(GamePlayManagerControlsTest, TheLevelSceneDispatcherLeavesOutTheDrivingAndCrashRows) {
     auto* enabler = tl::GameObject::Create("LevelEnabler")->AddComponent<LevelEnabler>();
     for (const char* name : {"Light", "ReverseBtn", "DoorOpen", "Fshare"}) enabler->OnButtonClick(name);
-    EXPECT_FALSE(gpm->isLightsOn);
-    EXPECT_FALSE(gpm->isReverse);
+    EXPECT_FALSE(gpm->controls.isLightsOn);
+    EXPECT_FALSE(gpm->controls.isReverse);
     GlobalVariables::mGameState = eGAME_STATE::LevelFailed;
     enabler->OnButtonClick("CloseCrash");
     EXPECT_FALSE(Logged(" show fail "));
 
     // Its OK button walks the hints but never finishes the tutorial.
     GlobalVariables::mGameState = eGAME_STATE::GamePlay;
-    gpm->ChangeInstructionState(e_INSTRUCTION_STATE::Horn);
+    gpm->tutorial.ChangeInstructionState(e_INSTRUCTION_STATE::Horn);
     enabler->OnButtonClick("InsOkButton");
     EXPECT_EQ(GlobalVariables::mInsState, e_INSTRUCTION_STATE::Horn);
-    EXPECT_FALSE(gpm->isTutorialCompletePopUpShow);
-    gpm->ChangeInstructionState(e_INSTRUCTION_STATE::Speed);
+    EXPECT_FALSE(gpm->tutorial.isTutorialCompletePopUpShow);
+    gpm->tutorial.ChangeInstructionState(e_INSTRUCTION_STATE::Speed);
     enabler->OnButtonClick("InsOkButton");
     EXPECT_EQ(GlobalVariables::mInsState, e_INSTRUCTION_STATE::XpPoints);
 

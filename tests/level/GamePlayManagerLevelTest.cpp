@@ -133,7 +133,7 @@ TEST_F(GamePlayManagerLevelTest, ResumeBeforeThePauseTakesHoldStillStopsTime) {
     Ok({{"cmd", "advance"}, {"seconds", 0.3}});
     // The pause pop-up's buttons answer only in the pause itself; the level-scene dispatcher
     // and the controller both leave "Resume" to the Pause state.
-    GamePlayManager::Instance()->ClosePausePopUp();
+    GamePlayManager::Instance()->pause.ClosePausePopUp();
     EXPECT_EQ(State(), "GamePlay");
     WaitState("Pause", 1);
     const double stopped = Now();
@@ -161,7 +161,7 @@ TEST_F(GamePlayManagerLevelTest, EveryPathOfTheControllerTheBrakeAndTheEngineHan
     EXPECT_EQ(Get("GamePlayManager.requiredXP3"), 1200);
     // Plain values can be set for a test's set-up.
     Ok({{"cmd", "set"}, {"path", "GamePlayManager.mi_XPPoint"}, {"value", 300}});
-    EXPECT_EQ(GamePlayManager::Instance()->mi_XPPoint, 300);
+    EXPECT_EQ(GamePlayManager::Instance()->scoring.mi_XPPoint, 300);
     EXPECT_EQ(Ask({{"cmd", "set"}, {"path", "GamePlayManager._Pause"}, {"value", 1}})["ok"], false);
 }
 

@@ -14,9 +14,9 @@ protected:
         movement = tl::GameObject::Create("Train")->AddComponent<TrainMovementScript>();
         movement->SetEnabled(false);
         movement->m_iSpeedLimiterValue = 60;
-        gpm->_gSpeed = tl::UiFactory::CreateText("SpeedText", controls, "0", {0, 0}, {200, 100})->GetComponent<tl::Text>();
-        gpm->_cColorForNormalText = tl::Color::white();
-        gpm->_cColorForWaringText = tl::Color::red();
+        gpm->screen._gSpeed = tl::UiFactory::CreateText("SpeedText", controls, "0", {0, 0}, {200, 100})->GetComponent<tl::Text>();
+        gpm->screen._cColorForNormalText = tl::Color::white();
+        gpm->screen._cColorForWaringText = tl::Color::red();
     }
     void TearDown() override {
         GamePlayManager::goingSlow = savedFlags[0];
@@ -64,7 +64,7 @@ TEST_F(GamePlayManagerLifecycleTest, TheRunningSoundChangesOnlyWhenTheSpeedCross
         GamePlayManager::goingSpeed = c.fast;
         GamePlayManager::crowdSnd = c.crowd;
         movement->m_fTrainSpeed = c.speed;
-        gpm->UpdatedSpeed();
+        gpm->screen.UpdatedSpeed();
         EXPECT_EQ(TrainSound(), c.plays);
         EXPECT_EQ(GamePlayManager::goingSlow, c.slowAfter);
         EXPECT_EQ(GamePlayManager::goingSpeed, c.fastAfter);
@@ -74,31 +74,31 @@ TEST_F(GamePlayManagerLifecycleTest, TheRunningSoundChangesOnlyWhenTheSpeedCross
 
 TEST_F(GamePlayManagerLifecycleTest, TheSpeedometerShowsReverseAndTheLimit) {
     movement->m_fTrainSpeed = 42;
-    gpm->UpdatedSpeed();
-    EXPECT_EQ(gpm->_gSpeed->text, "42");
-    EXPECT_EQ(gpm->_gSpeed->color, tl::Color::white());
+    gpm->screen.UpdatedSpeed();
+    EXPECT_EQ(gpm->screen._gSpeed->text, "42");
+    EXPECT_EQ(gpm->screen._gSpeed->color, tl::Color::white());
     movement->m_fTrainSpeed = 61;
-    gpm->UpdatedSpeed();
-    EXPECT_EQ(gpm->_gSpeed->color, tl::Color::red()) << "above the limit";
+    gpm->screen.UpdatedSpeed();
+    EXPECT_EQ(gpm->screen._gSpeed->color, tl::Color::red()) << "above the limit";
     movement->m_fTrainSpeed = 60;
-    gpm->UpdatedSpeed();
-    EXPECT_EQ(gpm->_gSpeed->color, tl::Color::white()) << "at the limit";
+    gpm->screen.UpdatedSpeed();
+    EXPECT_EQ(gpm->screen._gSpeed->color, tl::Color::white()) << "at the limit";
 
     LevelEnabler::TrainDirection = -1;
     movement->m_fTrainSpeed = 12;
-    gpm->UpdatedSpeed();
-    EXPECT_EQ(gpm->_gSpeed->text, "R12");
+    gpm->screen.UpdatedSpeed();
+    EXPECT_EQ(gpm->screen._gSpeed->text, "R12");
     EXPECT_FALSE(LevelEnabler::ReverseDone);
     movement->m_fTrainSpeed = 0;
-    gpm->UpdatedSpeed();
-    EXPECT_EQ(gpm->_gSpeed->text, "R0");
+    gpm->screen.UpdatedSpeed();
+    EXPECT_EQ(gpm->screen._gSpeed->text, "R0");
     EXPECT_TRUE(LevelEnabler::ReverseDone);
 }
 
 TEST_F(GamePlayManagerLifecycleTest, TheDoorRoutineOffersTheCloseButtonThenSetsTheDriverOff) {
     tl::GameObject* doors = tl::UiFactory::CreateCanvas("Catch-LeaveTrain");
-    gpm->_CatchTrainUI = doors;
-    gpm->_HUDUI = tl::UiFactory::CreateCanvas("HUD-Display");
+    gpm->screen._CatchTrainUI = doors;
+    gpm->screen._HUDUI = tl::UiFactory::CreateCanvas("HUD-Display");
     doors->GetComponent<tl::Canvas>()->SetEnabled(false);
     controls->GetComponent<tl::Canvas>()->SetEnabled(false);
     tl::GameObject* open = tl::UiFactory::CreateButton("DoorOpen", doors, "OPEN", {0, 0}, {100, 100});
@@ -109,13 +109,13 @@ TEST_F(GamePlayManagerLifecycleTest, TheDoorRoutineOffersTheCloseButtonThenSetsT
     handler->btnDoor = {open, close};
 
     GlobalVariables::mGameState = eGAME_STATE::InitialDelay;
-    gpm->DoorAfterInitialCameraPos();
+    gpm->stations.DoorAfterInitialCameraPos();
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::StartStation);
     EXPECT_TRUE(Shown(doors));
 
     gpm->OnButtonClick("DoorOpen");
     EXPECT_FALSE(open->activeSelf());
-    EXPECT_TRUE(Shown(gpm->_HUDUI.get()));
+    EXPECT_TRUE(Shown(gpm->screen._HUDUI.get()));
     Seconds(2.9);
     EXPECT_FALSE(close->activeSelf());
     Seconds(0.2);
@@ -135,49 +135,49 @@ TEST_F(GamePlayManagerLifecycleTest, TheDoorRoutineOffersTheCloseButtonThenSetsT
 TEST_F(GamePlayManagerLifecycleTest, TheGuidedStartKeepsTheClockStopped) {
     const bool single = GlobalVariables::isSinglePlayerMode;
     GlobalVariables::isSinglePlayerMode = true;
-    gpm->StartGamePlayAfterInitialCameraPos();
+    gpm->stations.StartGamePlayAfterInitialCameraPos();
     EXPECT_EQ(GlobalVariables::mInsState, e_INSTRUCTION_STATE::CameraButton);
-    EXPECT_TRUE(gpm->isTutorialMode);
-    EXPECT_TRUE(gpm->IsInstructionAvlaiable);
+    EXPECT_TRUE(gpm->tutorial.isTutorialMode);
+    EXPECT_TRUE(gpm->tutorial.IsInstructionAvlaiable);
     EXPECT_FALSE(timer->isTimmerUpdate);
 
     // Once the tutorial has been done, never again.
     tl::PlayerPrefs::SetInt("Qovra_TutorialDone", 1);
-    gpm->StartGamePlayAfterInitialCameraPos();
-    EXPECT_FALSE(gpm->isTutorialMode);
+    gpm->stations.StartGamePlayAfterInitialCameraPos();
+    EXPECT_FALSE(gpm->tutorial.isTutorialMode);
     EXPECT_TRUE(timer->isTimmerUpdate);
     GlobalVariables::isSinglePlayerMode = single;
 }
 
 TEST_F(GamePlayManagerLifecycleTest, TheExitAndSharePopUpsRestoreWhereThePlayerWas) {
-    gpm->_ExitPopUp = PopUp("ExitCanvas")->GetComponent<ButtonAnims>();
-    gpm->_LevelComplete = PopUp("LevelComplete")->GetComponent<ButtonAnims>();
-    gpm->_SharePopUp = PopUp("SharePopUp")->GetComponent<ButtonAnims>();
+    gpm->screen._ExitPopUp = PopUp("ExitCanvas")->GetComponent<ButtonAnims>();
+    gpm->screen._LevelComplete = PopUp("LevelComplete")->GetComponent<ButtonAnims>();
+    gpm->screen._SharePopUp = PopUp("SharePopUp")->GetComponent<ButtonAnims>();
 
     GamePlayManager::InPlayArea = true;
     tl::Time::SetTimeScale(0.0f);
-    gpm->CloseExit();
+    gpm->exits.CloseExit();
     EXPECT_FALSE(GamePlayManager::InPlayArea);
     EXPECT_EQ(tl::Time::timeScale(), 1.0f);
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);
 
-    gpm->_ExitState = eGAME_STATE::LevelComplete;
-    gpm->OnPlayOnClick();
+    gpm->pause._ExitState = eGAME_STATE::LevelComplete;
+    gpm->exits.OnPlayOnClick();
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelComplete);
-    EXPECT_TRUE(Shown(gpm->_LevelComplete->gameObject()));
+    EXPECT_TRUE(Shown(gpm->screen._LevelComplete->gameObject()));
 
     gpm->OnButtonClick("Share");  // the level-complete pop-up's share button
     EXPECT_TRUE(Logged("share clicked "));
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelComplete);
-    gpm->OnSharePopUp();
+    gpm->exits.OnSharePopUp();
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::Share);
-    EXPECT_TRUE(Shown(gpm->_SharePopUp->gameObject()));
+    EXPECT_TRUE(Shown(gpm->screen._SharePopUp->gameObject()));
     gpm->OnButtonClick(GamePlayManager::kBackKeyName);
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelComplete);
 
-    gpm->_ExitState = eGAME_STATE::Pause;
+    gpm->pause._ExitState = eGAME_STATE::Pause;
     GlobalVariables::mGameState = eGAME_STATE::ExitPopUp;
-    gpm->OnPlayOnClick();
+    gpm->exits.OnPlayOnClick();
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::ExitPopUp) << "other states only close the pop-up";
 }
 

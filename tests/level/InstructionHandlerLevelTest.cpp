@@ -150,7 +150,7 @@ TEST_F(InstructionHandlerLevelTest, AZoneHintReplacesAGuidedStepAndItsOkResumes)
     StartLevel1();
     ASSERT_EQ(Step(), "CameraButton");
     GlobalVariables::mInsTrigger = e_INSTRUCTION_TRIGGER::SpeedTrigger;
-    GamePlayManager::Instance()->SetInstructionVisibleOnTrigger(e_INSTRUCTION_STATE::SpeedLimit);
+    GamePlayManager::Instance()->tutorial.SetInstructionVisibleOnTrigger(e_INSTRUCTION_STATE::SpeedLimit);
     EXPECT_EQ(Hint(), "Keep an eye on the speed always!");
     EXPECT_TRUE(OkOffered());
     ExpectHandAt("Accelerometer");

@@ -10,6 +10,7 @@
 
 #include "app/AutomationDriver.h"
 #include "app/AutomationUi.h"
+#include "core/PreferenceKeys.h"
 #include "scenes/levels/LevelScenes.h"
 #include "scenes/trains/TrainTemplates.h"
 #include "core/CoreInspectorPaths.h"
@@ -25,7 +26,6 @@
 #include "platform/tween/Tween.h"
 #include "support/EngineFixture.h"
 #include "train/TrainInspectorPaths.h"
-#include "progress/ProgressKeys.h"
 #include "services/PluginManager.h"
 
 namespace {
@@ -95,7 +95,7 @@ protected:
     // Loads the level as the level selection would, lets the opening sweep end, boards at the
     // first station with the door buttons and waits for the driving to start.
     void StartLevel(int number) {
-        tl::PlayerPrefs::SetInt(ProgressKeys::CurrentLevel, number);
+        tl::PlayerPrefs::SetInt(PreferenceKeys::CurrentLevel, number);
         Register();
         Must({{"cmd", "load"}, {"scene", "Level" + std::to_string(number)}});
         ASSERT_TRUE(WaitFor({{"state", "StartStation"}}, 30));
@@ -145,10 +145,10 @@ Json ThreeStations(int number) {
 
 TEST_F(StationRunTest, AFullRunStopsAtEachStationAndCompletesWithTheStarsItsXpEarned) {
     WriteLevel("three-stations.json", ThreeStations(5));
-    tl::PlayerPrefs::SetInt(ProgressKeys::Coins, 2500);
-    tl::PlayerPrefs::SetInt(ProgressKeys::UnlockedLevels, 5);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, 2500);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::UnlockedLevels, 5);
     tl::PlayerPrefs::SetInt("StarsGainedInEachLevel2", 3);
-    tl::PlayerPrefs::SetInt(ProgressKeys::CurrentLevel, 5);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::CurrentLevel, 5);
     Register();
     Must({{"cmd", "load"}, {"scene", "Level5"}});
     ASSERT_TRUE(WaitFor({{"state", "StartStation"}}, 30));
@@ -261,7 +261,7 @@ TEST_F(StationRunTest, ACrashOffersAContinueThatBacksAwayForTwelveSecondsAndDriv
         // The services facade does not play videos yet: answer for it, the way it will
         // answer a watched continue video.
         tl::RewardedVideo::Show("WatchToResume", nullptr, [](bool watched) {
-            if (GamePlayManager* gpm = GamePlayManager::Instance(); gpm && watched) gpm->VWatchedContinue();
+            if (GamePlayManager* gpm = GamePlayManager::Instance(); gpm && watched) gpm->failure.VWatchedContinue();
         });
     }
     ASSERT_TRUE(WaitFor({{"state", "GamePlay"}}, 2));
@@ -297,7 +297,7 @@ TEST_F(StationRunTest, LettingTheTimeRunOutFailsTheLevelOnce) {
     Json level = ThreeStations(7);
     level["level"]["_LevelSec"] = 8;
     WriteLevel("short.json", level);
-    tl::PlayerPrefs::SetInt(ProgressKeys::Coins, 400);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, 400);
     StartLevel(7);
     ASSERT_TRUE(WaitFor({{"state", "LevelFailed"}}, 10));
     EXPECT_EQ(Value("GamePlayManager.mb_isTimeUp"), true);
@@ -361,7 +361,7 @@ TEST_F(SignalRunTest, PassingTheSignalWhileRedCostsAHundredXp) {
 // empty in the motion model): the panels must slide at the first station and at each stop.
 TEST_F(StationRunTest, TheDoorsOpenAndCloseAtTheFirstStationAndOpenAtEachStop) {
     WriteLevel("three-stations.json", ThreeStations(5));
-    tl::PlayerPrefs::SetInt(ProgressKeys::CurrentLevel, 5);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::CurrentLevel, 5);
     Register();
     Must({{"cmd", "load"}, {"scene", "Level5"}});
     ASSERT_TRUE(WaitFor({{"state", "StartStation"}}, 30));

@@ -43,7 +43,7 @@ protected:
     // The clip the train player holds after the controller saw this speed ("" for none).
     std::string At(float speed) {
         train->m_fTrainSpeed = speed;
-        gpm->UpdatedSpeed();
+        gpm->screen.UpdatedSpeed();
         const auto& clip = sound->_TrainSource->clip;
         return clip ? clip->name() : "";
     }

@@ -3,7 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "core/CharacterInfo.h"
-#include "level/CharacterAnimSelector.h"
+#include "world/CharacterAnimSelector.h"
 #include "level/LevelManager.h"
 #include "level/StationTestFixture.h"
 #include "platform/physics/BoxCollider.h"
@@ -63,11 +63,11 @@ protected:
 TEST_F(StationStopTest, StopsCountDownToTheLastStation) {
     ASSERT_EQ(levelData->_levelInfo[0]._LevelStop, 2);
     timer->isTimmerUpdate = true;
-    gpm->iCameraCurrentView = 2;
-    gpm->OnStationStopLevelBase();
+    gpm->cameras.iCameraCurrentView = 2;
+    gpm->stations.OnStationStopLevelBase();
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::MiddleStation);
     EXPECT_EQ(levelData->_levelInfo[0]._LevelStop, 1);
-    EXPECT_EQ(gpm->cameraOldTag, 2);
+    EXPECT_EQ(gpm->cameras.cameraOldTag, 2);
     EXPECT_EQ(warning->text, "Station Reached");
     EXPECT_EQ(warning->color, tl::Color::green());
     EXPECT_FLOAT_EQ(train->_EngineRigidBody->drag, 100.0f);
@@ -77,7 +77,7 @@ TEST_F(StationStopTest, StopsCountDownToTheLastStation) {
     EXPECT_TRUE(Logged("OnStationLeaveTrain"));
 
     GlobalVariables::mGameState = eGAME_STATE::GamePlay;
-    gpm->OnStationStopLevelBase();
+    gpm->stations.OnStationStopLevelBase();
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LastStation);
     EXPECT_EQ(levelData->_levelInfo[0]._LevelStop, 0);
 }
@@ -85,7 +85,7 @@ TEST_F(StationStopTest, StopsCountDownToTheLastStation) {
 TEST_F(StationStopTest, InEndlessModeEveryStopIsAMiddleStation) {
     GlobalVariables::isEndlessMode = true;
     levelData->_levelInfo[0]._LevelStop = 1;
-    gpm->OnStationStopLevelBase();
+    gpm->stations.OnStationStopLevelBase();
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::MiddleStation);
 }
 
@@ -105,7 +105,7 @@ TEST_F(StationStopTest, LeavingPassengersAppearAtTheirDoorAndWalkToTheirEndPoint
         c._EndPoint = Point("End" + std::to_string(k), leaving[k].end);
         manager->_Characters.push_back(c);
     }
-    gpm->OnStationLeaveTrain();
+    gpm->stations.OnStationLeaveTrain();
     tl::GameObject* copies[3];
     for (int k = 0; k < 3; ++k) {
         copies[k] = tl::GameObject::Find("LeavingPassenger_" + std::to_string(k) + "(Clone)");
@@ -137,7 +137,7 @@ TEST_F(StationStopTest, ALeavingPassengerWithoutADoorPointIsSkipped) {
         c._EndPoint = Point("End" + std::to_string(k), glm::vec3(5, 0, 0));
         manager->_Characters.push_back(c);
     }
-    gpm->OnStationLeaveTrain();
+    gpm->stations.OnStationLeaveTrain();
     EXPECT_NE(tl::GameObject::Find("Leaver_2(Clone)"), nullptr);
     EXPECT_EQ(tl::GameObject::Find("Leaver_3(Clone)"), nullptr);
     EXPECT_TRUE(Logged("passenger 3 has no door point"));
@@ -151,12 +151,12 @@ TEST_F(StationStopTest, WaitingPassengersWalkToTheNearestDoorOfThePlatformSideAn
     for (int k = 0; k < 3; ++k) station._characterInStation.push_back({Figure("Waiting" + std::to_string(k), places[k]), places[k]});
     manager->_stationCharacterInfo.push_back(StationCharacterInfo{});
     manager->_stationCharacterInfo.push_back(station);
-    gpm->_iCurrentStationIndex = 1;
-    gpm->mb_IsStationLeftSide = false;
+    gpm->stations._iCurrentStationIndex = 1;
+    gpm->stations.mb_IsStationLeftSide = false;
     GameManager* progress = tl::GameObject::Create("GameManager")->AddComponent<GameManager>();
     progress->isCharaterAnimationEnable = true;
 
-    gpm->OnStationReached();
+    gpm->stations.OnStationReached();
     EXPECT_FALSE(progress->isCharaterAnimationEnable);
     const auto* first = station._characterInStation[0]._Character.get();
     const auto* tie = station._characterInStation[1]._Character.get();
@@ -185,13 +185,13 @@ TEST_F(StationStopTest, WaitingPassengersWalkToTheNearestDoorOfThePlatformSideAn
 
 TEST_F(StationStopTest, AStationWithoutPassengersOrDoorsOnItsSideBoardsNobody) {
     manager->_stationCharacterInfo.push_back(StationCharacterInfo{});
-    gpm->OnStationReached();
+    gpm->stations.OnStationReached();
     StationCharacterInfo station;
     station._characterInStation.push_back({Figure("Waiting", glm::vec3(4, 0, 0)), glm::vec3(4, 0, 0)});
     manager->_stationCharacterInfo[0] = station;
     train->_RightSideDoorPoints.clear();
-    gpm->mb_IsStationLeftSide = false;
-    gpm->OnStationReached();
+    gpm->stations.mb_IsStationLeftSide = false;
+    gpm->stations.OnStationReached();
     Frames(240);
     EXPECT_TRUE(station._characterInStation[0]._Character->activeSelf());
     EXPECT_EQ(At(station._characterInStation[0]._Character.get()), glm::vec3(4, 0, 0));
@@ -204,7 +204,7 @@ TEST_F(StationStopTest, FirstStationPassengersStopStrollingAndBoardOnTheirOwnSid
     mover->StartMoving();
     tl::GameObject* right = Figure("OtherSide", glm::vec3(6, 0, 20));
     manager->_characterInStation = {{left, true}, {right, false}};
-    gpm->OnStationCatchTrain();
+    gpm->stations.OnStationCatchTrain();
     EXPECT_FALSE(mover->isMoving());
     // Four units each: 0.1 s of waiting and 2 s of walking.
     Frames(130);
@@ -223,11 +223,11 @@ TEST_F(StationStopTest, DepartureRetiresTheStationsMarkers) {
     station._StationStopPoint = tl::GameObject::Create("StopPoint");
     station._StationRoadBlocker = tl::GameObject::Create("RoadBlocker");
     manager->_stationCharacterInfo.push_back(station);
-    gpm->RequestToHideStationObject(0);
+    gpm->stations.RequestToHideStationObject(0);
     EXPECT_FALSE(station._StationTrigger->enabled());
     EXPECT_FALSE(station._StationStopPoint->activeSelf());
     EXPECT_FALSE(station._StationRoadBlocker->activeSelf());
-    gpm->RequestToHideStationObject(5);
+    gpm->stations.RequestToHideStationObject(5);
     EXPECT_TRUE(Logged("RequestToHideStationObject: no station 5"));
 }
 
@@ -239,10 +239,10 @@ protected:
 
 TEST_F(MessageTest, AMessageShowsAtOnceRisesAndIsClearedAfterOneAndAHalfSeconds) {
     const float rest = LabelY();
-    gpm->SetWarningText("250XP", tl::Color::white(), 0);
+    gpm->screen.SetWarningText("250XP", tl::Color::white(), 0);
     EXPECT_EQ(warning->text, "250XP");
     EXPECT_EQ(warning->color, tl::Color::white());
-    EXPECT_FLOAT_EQ(gpm->OnWarningTextYPosition, rest);
+    EXPECT_FLOAT_EQ(gpm->screen.OnWarningTextYPosition, rest);
     Frames(45);
     EXPECT_NEAR(LabelY(), rest + 200.0f, 5.0f);
     EXPECT_EQ(warning->text, "250XP");
@@ -253,9 +253,9 @@ TEST_F(MessageTest, AMessageShowsAtOnceRisesAndIsClearedAfterOneAndAHalfSeconds)
 
 TEST_F(MessageTest, ADelayedMessageIsClearedBeforeItRises) {
     const float rest = LabelY();
-    gpm->GoAgain();
+    gpm->stations.GoAgain();
     EXPECT_EQ(warning->text, "Go Ahead for Next Station");
-    EXPECT_EQ(gpm->_iCurrentStationIndex, 1);
+    EXPECT_EQ(gpm->stations._iCurrentStationIndex, 1);
     Frames(89);
     EXPECT_EQ(warning->text, "Go Ahead for Next Station");
     EXPECT_FLOAT_EQ(LabelY(), rest);
@@ -265,9 +265,9 @@ TEST_F(MessageTest, ADelayedMessageIsClearedBeforeItRises) {
 }
 
 TEST_F(MessageTest, AnEarlierMessagesClearingCutsANewerOneShort) {
-    gpm->SetWarningText("- 100XP", tl::Color::red(), 0);
+    gpm->screen.SetWarningText("- 100XP", tl::Color::red(), 0);
     Frames(60);
-    gpm->SetWarningText("250XP", tl::Color::white(), 0);
+    gpm->screen.SetWarningText("250XP", tl::Color::white(), 0);
     // The new message starts again from the resting place.
     EXPECT_EQ(warning->GetComponent<tl::RectTransform>()->anchoredPosition(), glm::vec2(0.0f));
     Frames(31);
@@ -276,9 +276,9 @@ TEST_F(MessageTest, AnEarlierMessagesClearingCutsANewerOneShort) {
 
 TEST_F(MessageTest, ANewLimitIsShownOnTheLimitLabel) {
     tl::UiFactory::CreateText("MaxSpeedText", hud, "60", {0, -300}, {100, 60});
-    gpm->SetSpeedLimit(30);
-    ASSERT_TRUE(gpm->_SpeedLimitText);
-    EXPECT_EQ(gpm->_SpeedLimitText->text, "30");
+    gpm->screen.SetSpeedLimit(30);
+    ASSERT_TRUE(gpm->screen._SpeedLimitText);
+    EXPECT_EQ(gpm->screen._SpeedLimitText->text, "30");
 }
 
 // The character animation flags.

@@ -51,41 +51,41 @@ protected:
         tl::GameObject* level = tl::GameObject::Create("GamePlayManager");
         gpm = level->AddComponent<GamePlayManager>();
         gpm->SetEnabled(false);
-        gpm->_scrLevelData = levelData;
-        gpm->requiredXP1 = 500;
-        gpm->requiredXP2 = 850;
-        gpm->requiredXP3 = 1000;
+        gpm->scoring._scrLevelData = levelData;
+        gpm->scoring.requiredXP1 = 500;
+        gpm->scoring.requiredXP2 = 850;
+        gpm->scoring.requiredXP3 = 1000;
 
         hud = tl::UiFactory::CreateCanvas("HUD-Display");
         controls = tl::UiFactory::CreateCanvas("GamePlayUICanvas");
         doors = tl::UiFactory::CreateCanvas("Catch-LeaveTrain");
-        gpm->_HUDUI = hud;
-        gpm->_GamePlayUI = controls;
-        gpm->_CatchTrainUI = doors;
+        gpm->screen._HUDUI = hud;
+        gpm->screen._GamePlayUI = controls;
+        gpm->screen._CatchTrainUI = doors;
         warning = tl::UiFactory::CreateText("WarningText", hud, "", {0, 0}, {800, 100})->GetComponent<tl::Text>();
-        gpm->_WarningText = warning;
-        gpm->_XPText = tl::UiFactory::CreateText("XPGained", hud, "0", {0, 300}, {200, 60})->GetComponent<tl::Text>();
+        gpm->screen._WarningText = warning;
+        gpm->scoring._XPText = tl::UiFactory::CreateText("XPGained", hud, "0", {0, 300}, {200, 60})->GetComponent<tl::Text>();
         timer = tl::UiFactory::CreateText("TimerText", hud, "00:00", {0, 400}, {200, 60})->AddComponent<GameTimerHandler>();
         GameTimerHandler::SetInstance(timer);
 
         tl::GameObject* complete = PopUp("LevelComplete");
-        gpm->_LevelComplete = complete->GetComponent<ButtonAnims>();
-        gpm->_LC_S1 = tl::UiFactory::CreateImage("LC_Star1", complete, {-200, 0}, {100, 100});
-        gpm->_LC_S2 = tl::UiFactory::CreateImage("LC_Star2", complete, {0, 0}, {100, 100});
-        gpm->_LC_S3 = tl::UiFactory::CreateImage("LC_Star3", complete, {200, 0}, {100, 100});
-        gpm->_LC_XP = tl::UiFactory::CreateText("LC_XPEarned", complete, "", {0, -100}, {300, 60});
-        gpm->_LC_Rewards = tl::UiFactory::CreateText("LC_RewardEarned", complete, "", {0, -200}, {300, 60});
-        gpm->_LC_XP1 = tl::UiFactory::CreateText("LC_XP1", complete, "x", {-200, 100}, {100, 60});
-        gpm->_LC_XP2 = tl::UiFactory::CreateText("LC_XP2", complete, "x", {0, 100}, {100, 60});
-        gpm->_LC_XP3 = tl::UiFactory::CreateText("LC_XP3", complete, "x", {200, 100}, {100, 60});
-        for (const auto* star : {&gpm->_LC_S1, &gpm->_LC_S2, &gpm->_LC_S3}) (*star)->GetComponent<tl::Image>()->SetEnabled(false);
+        gpm->screen._LevelComplete = complete->GetComponent<ButtonAnims>();
+        gpm->screen._LC_S1 = tl::UiFactory::CreateImage("LC_Star1", complete, {-200, 0}, {100, 100});
+        gpm->screen._LC_S2 = tl::UiFactory::CreateImage("LC_Star2", complete, {0, 0}, {100, 100});
+        gpm->screen._LC_S3 = tl::UiFactory::CreateImage("LC_Star3", complete, {200, 0}, {100, 100});
+        gpm->screen._LC_XP = tl::UiFactory::CreateText("LC_XPEarned", complete, "", {0, -100}, {300, 60});
+        gpm->screen._LC_Rewards = tl::UiFactory::CreateText("LC_RewardEarned", complete, "", {0, -200}, {300, 60});
+        gpm->screen._LC_XP1 = tl::UiFactory::CreateText("LC_XP1", complete, "x", {-200, 100}, {100, 60});
+        gpm->screen._LC_XP2 = tl::UiFactory::CreateText("LC_XP2", complete, "x", {0, 100}, {100, 60});
+        gpm->screen._LC_XP3 = tl::UiFactory::CreateText("LC_XP3", complete, "x", {200, 100}, {100, 60});
+        for (const auto* star : {&gpm->screen._LC_S1, &gpm->screen._LC_S2, &gpm->screen._LC_S3}) (*star)->GetComponent<tl::Image>()->SetEnabled(false);
 
         tl::GameObject* failed = PopUp("LevelFailed");
-        gpm->_LevelFailed = failed->GetComponent<ButtonAnims>();
-        gpm->_LF_Coins = tl::UiFactory::CreateText("LF_Coins", failed, "", {0, 100}, {300, 60});
-        gpm->_LF_Distance = tl::UiFactory::CreateText("LF_Distance", failed, "", {0, 0}, {300, 60});
-        gpm->_LF_TotalCoins = tl::UiFactory::CreateText("LF_TotalCoins", failed, "", {0, -100}, {300, 60});
-        gpm->_LevelCrashed = PopUp("LevelCrashed")->GetComponent<ButtonAnims>();
+        gpm->screen._LevelFailed = failed->GetComponent<ButtonAnims>();
+        gpm->screen._LF_Coins = tl::UiFactory::CreateText("LF_Coins", failed, "", {0, 100}, {300, 60});
+        gpm->screen._LF_Distance = tl::UiFactory::CreateText("LF_Distance", failed, "", {0, 0}, {300, 60});
+        gpm->screen._LF_TotalCoins = tl::UiFactory::CreateText("LF_TotalCoins", failed, "", {0, -100}, {300, 60});
+        gpm->screen._LevelCrashed = PopUp("LevelCrashed")->GetComponent<ButtonAnims>();
     }
     void TearDown() override {
         tl::Tween::Reset();

@@ -46,10 +46,10 @@ TEST_F(TimerTest, ItCountsDownInGameTimeOnlyWhileItRunsAndNoCrashPopUpIsUp) {
     EXPECT_NEAR(timer->mf_LevelCompleteTimer, 99.0f, 1e-3f);
     EXPECT_EQ(Label()->text, "01:39");
 
-    gpm->levelCrashed = true;  // the crash pop-up, and the reverse run after a continue
+    gpm->controls.levelCrashed = true;  // the crash pop-up, and the reverse run after a continue
     Frames(120);
     EXPECT_NEAR(timer->mf_LevelCompleteTimer, 99.0f, 1e-3f);
-    gpm->levelCrashed = false;
+    gpm->controls.levelCrashed = false;
 
     tl::Time::SetTimeScale(0.0f);  // paused
     Frames(120);
@@ -100,14 +100,14 @@ TEST_F(TimerTest, RunningOutOfTimeFailsTheLevelOnce) {
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);
     Frames(2);
     EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelFailed);
-    EXPECT_TRUE(gpm->mb_isTimeUp);
+    EXPECT_TRUE(gpm->failure.mb_isTimeUp);
     EXPECT_FALSE(timer->isTimmerUpdate);
     EXPECT_EQ(Label()->text, "00:00");
     Frames(120);
     std::size_t fails = 0;
     for (const std::string& line : tl::Log::Lines(logStart)) fails += line.rfind(" show fail ", 0) == 0;
     EXPECT_EQ(fails, 1u);
-    EXPECT_TRUE(Shown(gpm->_LevelFailed));
+    EXPECT_TRUE(Shown(gpm->screen._LevelFailed));
 }
 
 }  // namespace

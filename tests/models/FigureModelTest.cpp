@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "models/FigureAnimation.h"
-#include "level/CharacterAnimSelector.h"
+#include "world/CharacterAnimSelector.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/PreferenceKeys.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "progress/Base64.h"
 #include "progress/IntArrayPrefs.h"
-#include "progress/ProgressKeys.h"
 #include "progress/ProgressTestSupport.h"
 
 namespace {
@@ -85,10 +85,10 @@ TEST(IntArrayPrefs, MalformedValuesReadAsEmpty) {
 class IntArrayPrefsStore : public progress_test::ProgressTest {};
 
 TEST_F(IntArrayPrefsStore, StoresUnderTheKeyAndReadsBack) {
-    IntArrayPrefs::SetIntArray(ProgressKeys::CollectedCounts, {3, 0, 12});
-    EXPECT_EQ(tl::PlayerPrefs::GetString(ProgressKeys::CollectedCounts), IntArrayPrefs::Encode({3, 0, 12}));
+    IntArrayPrefs::SetIntArray(PreferenceKeys::CollectedCounts, {3, 0, 12});
+    EXPECT_EQ(tl::PlayerPrefs::GetString(PreferenceKeys::CollectedCounts), IntArrayPrefs::Encode({3, 0, 12}));
     Restart();
-    EXPECT_EQ(IntArrayPrefs::GetIntArray(ProgressKeys::CollectedCounts), (std::vector<std::int32_t>{3, 0, 12}));
+    EXPECT_EQ(IntArrayPrefs::GetIntArray(PreferenceKeys::CollectedCounts), (std::vector<std::int32_t>{3, 0, 12}));
 }
 
 TEST_F(IntArrayPrefsStore, AbsentDamagedOrWronglyTypedKeysReadAsEmpty) {

@@ -4,15 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/GameConstants.h"
-#include "core/GameEnums.h"
 #include "core/GlobalVariables.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "progress/GameManager.h"
-#include "progress/ProgressKeys.h"
 #include "progress/ProgressTestSupport.h"
 
 namespace {
@@ -260,46 +257,6 @@ TEST_F(GameManagerTest, DelayedSceneChangeWaitsGameTimeAndOutlivesTheCallingScen
     tl::Time::SetTimeScale(1.0f);
     Frames(12);
     EXPECT_EQ(tl::SceneManager::GetActiveScene().name, "ProgressOther");
-}
-
-TEST(ProgressKeys, PerLevelKeysAreNeverPadded) {
-    EXPECT_EQ(ProgressKeys::ForLevel(GlobalVariables::sStarsGainedInEachLevel, 9), "StarsGainedInEachLevel9");
-    EXPECT_EQ(ProgressKeys::ForLevel(GlobalVariables::sStarsGainedInEachLevel, 10), "StarsGainedInEachLevel10");
-    EXPECT_EQ(ProgressKeys::ForLevel("Qovra_StarLevel", 1), "Qovra_StarLevel1");
-}
-
-TEST(ProgressKeys, TableAgreesWithTheHoldersOfTheKeyNames) {
-    EXPECT_EQ(ProgressKeys::Coins, GameConstants::COINS_PLAYERPREF);
-    EXPECT_EQ(ProgressKeys::UnlockedLevels, GlobalVariables::sTotalUnlockedLevels);
-    EXPECT_EQ(ProgressKeys::StarsInLevelPrefix, GlobalVariables::sStarsGainedInEachLevel);
-    EXPECT_EQ(ProgressKeys::TotalStars, GlobalVariables::sTotalStarsGained);
-    EXPECT_EQ(ProgressKeys::Sounds, GlobalVariables::sSoundsString);
-    EXPECT_EQ(ProgressKeys::DoneWithRating, GlobalVariables::_sRatingString);
-    EXPECT_EQ(ProgressKeys::CancelRating, GlobalVariables::_sRatingCancel);
-    EXPECT_EQ(ProgressKeys::FbLike, GameEnums::FB_Like);
-    EXPECT_EQ(ProgressKeys::Subscribe, GameEnums::Subscribe);
-    EXPECT_EQ(ProgressKeys::Follow, GameEnums::Follow);
-}
-
-TEST(ProgressKeys, DefaultsOfAbsentKeys) {
-    struct Case {
-        std::string key;
-        int whenAbsent;
-    };
-    const std::vector<Case> cases = {
-        {"videosWatched", 5},        {"videosWatched2", 7},       {"videosWatched3", 10},
-        {"sTotalCoinsAvaliable", 0}, {"StarsGainedInEachLevel12", 0}, {"Qovra_StarLevel3", 0},
-        {"PlayerPref", 0},           {"UnloackedLevelsCount", 0},
-    };
-    for (const auto& c : cases) EXPECT_EQ(ProgressKeys::IntWhenAbsent(c.key), c.whenAbsent) << c.key;
-
-    EXPECT_NE(ProgressKeys::Find("StarsGainedInEachLevel30"), nullptr);
-    EXPECT_EQ(ProgressKeys::Find("StarsGainedInEachLevel07"), nullptr) << "per-level keys have no leading zeros";
-    EXPECT_EQ(ProgressKeys::Find("StarsGainedInEachLevel"), nullptr);
-    EXPECT_EQ(ProgressKeys::Find("videosWatched4"), nullptr);
-    ASSERT_NE(ProgressKeys::Find("objCollectedCount"), nullptr);
-    EXPECT_EQ(ProgressKeys::Find("objCollectedCount")->type, ProgressKeys::Type::IntArray);
-    EXPECT_EQ(ProgressKeys::Find("TRAINS")->type, ProgressKeys::Type::String);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ const std::array<glm::vec3, 4> kOpenOffset{glm::vec3(-0.4f, 0, 0.6f), glm::vec3(
 
 TEST_F(DoorTest, OpeningMovesEveryPanelOutInHalfASecondAndClosingBringsItBack) {
     const std::vector<glm::vec3> closed = Positions();
-    TrainDoors::Open(*train);
+    TrainDoors::Open(train->DoorSet());
     Frames(29);  // 0.483 s: still on the way
     for (std::size_t i = 0; i < panels.size(); ++i) {
         const glm::vec3 p = panels[i]->transform().localPosition();
@@ -76,7 +76,7 @@ TEST_F(DoorTest, OpeningMovesEveryPanelOutInHalfASecondAndClosingBringsItBack) {
     for (std::size_t i = 0; i < panels.size(); ++i)
         ExpectNear(panels[i]->transform().localPosition(), closed[i] + kOpenOffset[i % 4], "open");
 
-    TrainDoors::Close(*train);
+    TrainDoors::Close(train->DoorSet());
     Frames(30);
     for (std::size_t i = 0; i < panels.size(); ++i) ExpectNear(panels[i]->transform().localPosition(), closed[i], "closed");
 }
@@ -97,10 +97,10 @@ TEST_F(DoorTest, TheDoorOperationsOfTheTrainMoveThePanels) {
 
 TEST_F(DoorTest, ClosingHalfwayThroughOpeningMeasuresFromTheHalfOpenPanels) {
     const std::vector<glm::vec3> closed = Positions();
-    TrainDoors::Open(*train);
+    TrainDoors::Open(train->DoorSet());
     Frames(15);
     const std::vector<glm::vec3> halfOpen = Positions();
-    TrainDoors::Close(*train);
+    TrainDoors::Close(train->DoorSet());
     Frames(60);
     for (std::size_t i = 0; i < panels.size(); ++i) {
         const glm::vec3 end = panels[i]->transform().localPosition();
@@ -111,9 +111,9 @@ TEST_F(DoorTest, ClosingHalfwayThroughOpeningMeasuresFromTheHalfOpenPanels) {
 
 TEST_F(DoorTest, OpeningTwiceMovesThePanelsTwiceAsFar) {
     const std::vector<glm::vec3> closed = Positions();
-    TrainDoors::Open(*train);
+    TrainDoors::Open(train->DoorSet());
     Frames(30);
-    TrainDoors::Open(*train);
+    TrainDoors::Open(train->DoorSet());
     Frames(30);
     for (std::size_t i = 0; i < panels.size(); ++i)
         ExpectNear(panels[i]->transform().localPosition(), closed[i] + 2.0f * kOpenOffset[i % 4], "twice");
@@ -122,15 +122,15 @@ TEST_F(DoorTest, OpeningTwiceMovesThePanelsTwiceAsFar) {
 TEST_F(DoorTest, ATrainWithoutDoorsOrWithAMissingPanelStillWorks) {
     std::vector<Doors> all = train->_CompartmentDoors;
     train->_CompartmentDoors.clear();
-    TrainDoors::Open(*train);
-    TrainDoors::Close(*train);
+    TrainDoors::Open(train->DoorSet());
+    TrainDoors::Close(train->DoorSet());
     EXPECT_EQ(tl::Tween::runningCount(), 0u);
 
     // One opening loses its left-back panel: the other seven still move, and the log says so.
     train->_CompartmentDoors = all;
     const std::vector<glm::vec3> closed = Positions();
     train->_CompartmentDoors[0]._DoorLB.reset();
-    TrainDoors::Open(*train);
+    TrainDoors::Open(train->DoorSet());
     Frames(30);
     EXPECT_TRUE(Logged("Door opening 0 of Train lacks a panel"));
     for (std::size_t i = 0; i < panels.size(); ++i) {

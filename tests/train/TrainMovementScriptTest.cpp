@@ -35,7 +35,7 @@ TEST_F(TrainMovementScriptTest, TheRampMovesOncePerWheelBody) {
     const float dt = 1.0f / 60.0f;
     for (int n : {1, 2, 8}) {
         MakeTrain(n, 1000);
-        controller->f_DiffInSpeed = 1.0f;
+        controller->controls.f_DiffInSpeed = 1.0f;
         Tick();
         float expected = 0.0f;
         for (int i = 0; i < n; ++i) expected += (1000.0f - expected) * 0.005f * dt;
@@ -49,7 +49,7 @@ TEST_F(TrainMovementScriptTest, TheRampMovesOncePerWheelBody) {
 
 TEST_F(TrainMovementScriptTest, WithinFiftyOfTopSpeedTheRampQuickens) {
     MakeTrain(1, 1000, 100);
-    controller->f_DiffInSpeed = 1.0f;
+    controller->controls.f_DiffInSpeed = 1.0f;
     SetSpeedOfWheel0(std::sqrt(5.0f * 49.0f));  // shows 49: below 100 - 50
     Tick();
     EXPECT_FLOAT_EQ(train->dragSpeed, 0.005f);
@@ -61,14 +61,14 @@ TEST_F(TrainMovementScriptTest, WithinFiftyOfTopSpeedTheRampQuickens) {
 TEST_F(TrainMovementScriptTest, NoTorqueAtThrottleZeroNorAtTheCap) {
     MakeTrain(2, 1000, 100);
     train->_fTrainMoveVelocity = 500.0f;
-    controller->f_DiffInSpeed = 0.0f;
+    controller->controls.f_DiffInSpeed = 0.0f;
     Tick();
     EXPECT_EQ(train->currentMaxSpeed, 0.0f);
     for (tl::Rigidbody* w : wheels) EXPECT_EQ(w->pendingTorque(), glm::vec3(0.0f));
     EXPECT_LT(train->_fTrainMoveVelocity, 500.0f);  // the ramp still heads for 0
 
     // Half throttle caps the drive at half the top speed: exactly 50 gets nothing, 49 does.
-    controller->f_DiffInSpeed = 0.5f;
+    controller->controls.f_DiffInSpeed = 0.5f;
     SetSpeedOfWheel0(std::sqrt(5.0f * 50.0f) + 1e-4f);
     Tick();
     EXPECT_EQ(train->m_fTrainSpeed, 50.0f);
@@ -78,17 +78,17 @@ TEST_F(TrainMovementScriptTest, NoTorqueAtThrottleZeroNorAtTheCap) {
     Tick();
     for (tl::Rigidbody* w : wheels) EXPECT_GT(w->pendingTorque().x, 0.0f);
     // Throttle beyond the range still caps at the top speed.
-    controller->f_DiffInSpeed = 3.0f;
+    controller->controls.f_DiffInSpeed = 3.0f;
     Tick();
     EXPECT_EQ(train->currentMaxSpeed, 100.0f);
 }
 
 TEST_F(TrainMovementScriptTest, TheBrakeReplacesTheDriveAndTheRampRestartsFromMinusOne) {
     MakeTrain(3, 1000, 100);
-    controller->f_DiffInSpeed = 1.0f;
+    controller->controls.f_DiffInSpeed = 1.0f;
     train->_fTrainMoveVelocity = 300.0f;
-    controller->mb_IsBreak = true;
-    controller->f_DiffInSpeed = -1.0f;
+    controller->controls.mb_IsBreak = true;
+    controller->controls.f_DiffInSpeed = -1.0f;
     SetSpeedOfWheel0(10);
     Tick();
     EXPECT_TRUE(train->ISBreak);
@@ -101,8 +101,8 @@ TEST_F(TrainMovementScriptTest, TheBrakeReplacesTheDriveAndTheRampRestartsFromMi
     for (tl::Rigidbody* w : wheels) EXPECT_EQ(w->pendingTorque(), glm::vec3(-1, 0, 0));
 
     LevelEnabler::TrainDirection = 1;
-    controller->mb_IsBreak = false;
-    controller->f_DiffInSpeed = 1.0f;
+    controller->controls.mb_IsBreak = false;
+    controller->controls.f_DiffInSpeed = 1.0f;
     Tick();
     EXPECT_FALSE(train->ISBreak);
     float expected = -1.0f;
@@ -113,7 +113,7 @@ TEST_F(TrainMovementScriptTest, TheBrakeReplacesTheDriveAndTheRampRestartsFromMi
 TEST_F(TrainMovementScriptTest, BackwardsTheRampIsFastAndAfterReverseDoneDrivesOnlyBelowFive) {
     MakeTrain(1, 1000, 100);
     LevelEnabler::TrainDirection = -1;
-    controller->f_DiffInSpeed = 1.0f;
+    controller->controls.f_DiffInSpeed = 1.0f;
     // Rolling back at 4 shown, not yet ReverseDone: rate 5, capped by the throttle only.
     SetSpeedOfWheel0(std::sqrt(5.0f * 4.5f));
     Tick();
@@ -147,7 +147,7 @@ TEST_F(TrainMovementScriptTest, BackwardsTheRampIsFastAndAfterReverseDoneDrivesO
 
 TEST_F(TrainMovementScriptTest, NoDriveOutsideGamePlay) {
     MakeTrain(2, 1000, 100);
-    controller->f_DiffInSpeed = 1.0f;
+    controller->controls.f_DiffInSpeed = 1.0f;
     for (S state : {S::Pause, S::Station, S::LevelComplete, S::Instruction, S::StartStation}) {
         GlobalVariables::mGameState = state;
         SetSpeedOfWheel0(3);
@@ -159,7 +159,7 @@ TEST_F(TrainMovementScriptTest, NoDriveOutsideGamePlay) {
 
 TEST_F(TrainMovementScriptTest, DuringTheOpeningSweepTheReadOutHoldsAndTheDriveIsZero) {
     MakeTrain(2, 1000, 100);
-    controller->f_DiffInSpeed = 1.0f;
+    controller->controls.f_DiffInSpeed = 1.0f;
     SetSpeedOfWheel0(10);
     Tick();
     ASSERT_EQ(train->m_fTrainSpeed, 20.0f);
@@ -228,7 +228,7 @@ TEST_F(TrainMovementScriptTest, AStationStopNeedsTheTrainNearlyAtRest) {
 TEST_F(TrainMovementScriptTest, AStationStopOnAReverseRunOnlyLogs) {
     MakeTrain(1);
     handler->mb_IsStationTriggered = true;
-    controller->isReverse = true;
+    controller->controls.isReverse = true;
     Tick();
     EXPECT_FALSE(handler->mb_IsStationTriggered);
     EXPECT_TRUE(Logged("--OnStationStop.. isReverseTrue"));
@@ -261,10 +261,10 @@ TEST_F(TrainMovementScriptTest, NoStationStopOutsideGamePlayOrWhileMoving) {
 TEST_F(TrainMovementScriptTest, TheRaceOpponentFollowsOnlyItsOwnThrottleAndBrake) {
     MakeTrain(1, 1000, 100);
     train->gameObject()->AddComponent<TrainCollisionMultiPlayerHandler>()->isAI = true;
-    controller->f_DiffInSpeed = 1.0f;
-    controller->mb_IsBreak = true;
-    controller->f_DiffInSpeed_AI = 0.25f;
-    controller->mb_IsAIBreak = false;
+    controller->controls.f_DiffInSpeed = 1.0f;
+    controller->controls.mb_IsBreak = true;
+    controller->controls.f_DiffInSpeed_AI = 0.25f;
+    controller->controls.mb_IsAIBreak = false;
     EXPECT_EQ(train->getSpeed(), 0.25f);
     EXPECT_FALSE(train->getBreak());
     Tick();

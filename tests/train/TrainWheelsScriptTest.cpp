@@ -31,16 +31,16 @@ TEST_F(TrainWheelsScriptTest, WheelDragFollowsTheStateAndTheBrake) {
                          Case{S::Station, false, 50}, Case{S::GamePlay, false, 0}, Case{S::Pause, false, 0},
                          Case{S::StartStation, false, 0}}) {
         GlobalVariables::mGameState = c.state;
-        controller->mb_IsBreak = c.brake;
+        controller->controls.mb_IsBreak = c.brake;
         body->drag = 7;
         Frames(1);
         EXPECT_EQ(body->drag, c.drag) << tl::EnumToString(c.state);
     }
     // Braking, the drag climbs from 0 towards 3 at 0.5 per second: most of the way in 4 s.
     GlobalVariables::mGameState = S::GamePlay;
-    controller->mb_IsBreak = false;
+    controller->controls.mb_IsBreak = false;
     Frames(1);
-    controller->mb_IsBreak = true;
+    controller->controls.mb_IsBreak = true;
     Frames(1);
     EXPECT_NEAR(body->drag, 3.0f * 0.5f / 60.0f, 1e-5f);
     Frames(239);
@@ -55,11 +55,11 @@ TEST_F(TrainWheelsScriptTest, TheOpponentsWheelsReadTheOpponentsBrake) {
     tl::Rigidbody* body = nullptr;
     Wheel(engine, &body);
     GlobalVariables::mGameState = S::GamePlay;
-    controller->mb_IsBreak = true;
-    controller->mb_IsAIBreak = false;
+    controller->controls.mb_IsBreak = true;
+    controller->controls.mb_IsAIBreak = false;
     Frames(5);
     EXPECT_EQ(body->drag, 0.0f);
-    controller->mb_IsAIBreak = true;
+    controller->controls.mb_IsAIBreak = true;
     Frames(5);
     EXPECT_GT(body->drag, 0.0f);
 }

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "camera/TrainStaticCamera.h"
+#include "world/TrainStaticCamera.h"
 #include "level/ControllerFixture.h"
-#include "level/TrainStationTransform.h"
+#include "world/TrainStationTransform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -147,7 +147,7 @@ TEST_F(TrainCollisionHandlerTest, ObstaclesCrashTheTrainOnlyWhileDrivingAndOnlyW
     for (const ObstacleCase& c : cases) {
         SCOPED_TRACE(testing::Message() << tl::EnumToString(c.state) << " " << c.tag);
         TrainCollisionHandler::disabledCollider.reset();
-        gpm->levelCrashed = false;
+        gpm->controls.levelCrashed = false;
         GlobalVariables::mGameState = c.state;
         tl::BoxCollider* rock = Obstacle("Rock", c.tag);
         const std::size_t before = tl::Log::LineCount();
@@ -214,18 +214,18 @@ TEST_F(TrainCollisionHandlerTest, ZonesReachTheirOwners) {
     auto* offerProps = offer->GetComponent<TriggerPropertiesForTrain>();
     offerProps->mDirection = eDIRECTION_TO_CHANGE::Left;
     engine->OnTriggerEnter(offer);
-    EXPECT_EQ(gpm->mDirectionToChange, eDIRECTION_TO_CHANGE::Left);
+    EXPECT_EQ(gpm->controls.mDirectionToChange, eDIRECTION_TO_CHANGE::Left);
     offerProps->mb_IsFakeDirectionAvalaiable = true;
     offerProps->mFakeDirection = eDIRECTION_TO_CHANGE::Right;
     engine->OnTriggerEnter(offer);
-    EXPECT_EQ(gpm->mDirectionToChange, eDIRECTION_TO_CHANGE::Right);
+    EXPECT_EQ(gpm->controls.mDirectionToChange, eDIRECTION_TO_CHANGE::Right);
     tl::BoxCollider* withdraw = Zone("Withdraw", K::DirectionChangeDisable);
     withdraw->GetComponent<TriggerPropertiesForTrain>()->mDirection = eDIRECTION_TO_CHANGE::Left;
     engine->OnTriggerEnter(withdraw);
-    EXPECT_EQ(gpm->mDirectionToChange, eDIRECTION_TO_CHANGE::None);
+    EXPECT_EQ(gpm->controls.mDirectionToChange, eDIRECTION_TO_CHANGE::None);
     LevelEnabler::TrainDirection = -1;
     engine->OnTriggerEnter(withdraw);
-    EXPECT_EQ(gpm->mDirectionToChange, eDIRECTION_TO_CHANGE::Left);
+    EXPECT_EQ(gpm->controls.mDirectionToChange, eDIRECTION_TO_CHANGE::Left);
     LevelEnabler::TrainDirection = 1;
     EXPECT_EQ(engine->_TriggerScript.get(), withdraw->GetComponent<TriggerPropertiesForTrain>());
 
@@ -245,32 +245,32 @@ TEST_F(TrainCollisionHandlerTest, ZonesReachTheirOwners) {
     tl::GameObject* point = tl::GameObject::Create("StationCameraPoint");
     right->gameObject()->AddComponent<TrainStationTransform>()->_stationTransform = point;
     engine->OnTriggerEnter(right);
-    EXPECT_FALSE(gpm->mb_IsStationLeftSide);
-    EXPECT_EQ(gpm->_currentTraget.get(), point);
+    EXPECT_FALSE(gpm->stations.mb_IsStationLeftSide);
+    EXPECT_EQ(gpm->cameras._currentTraget.get(), point);
     engine->OnTriggerEnter(Zone("Left", K::LeftTrainStationTrigger));
-    EXPECT_TRUE(gpm->mb_IsStationLeftSide);
+    EXPECT_TRUE(gpm->stations.mb_IsStationLeftSide);
 
     // Fixed camera in and out; tunnels.
     tl::BoxCollider* fixed = Zone("Fixed", K::StaticCameraEntry);
     auto* view = fixed->gameObject()->AddComponent<TrainStaticCamera>();
     view->_currentTransform = tl::GameObject::Create("Viewpoint");
     engine->OnTriggerEnter(fixed);
-    EXPECT_TRUE(gpm->isStaticCamera);
-    EXPECT_EQ(gpm->_currentTraget.get(), view->_currentTransform.get());
+    EXPECT_TRUE(gpm->cameras.isStaticCamera);
+    EXPECT_EQ(gpm->cameras._currentTraget.get(), view->_currentTransform.get());
     engine->OnTriggerEnter(Zone("FixedOut", K::StaticCameraExit));
-    EXPECT_FALSE(gpm->isStaticCamera);
+    EXPECT_FALSE(gpm->cameras.isStaticCamera);
     engine->OnTriggerEnter(Zone("Tunnel", K::TunnelStaticCameraEntry));
-    EXPECT_TRUE(gpm->isTrainOnTunnel);
+    EXPECT_TRUE(gpm->cameras.isTrainOnTunnel);
     engine->OnTriggerEnter(Zone("TunnelOut", K::TunnelStaticCameraExit));
-    EXPECT_FALSE(gpm->isTrainOnTunnel);
+    EXPECT_FALSE(gpm->cameras.isTrainOnTunnel);
 
     // Weather.
-    gpm->SnowEffect = tl::GameObject::Create("Snow");
-    gpm->SnowEffect->SetActive(false);
+    gpm->screen.SnowEffect = tl::GameObject::Create("Snow");
+    gpm->screen.SnowEffect->SetActive(false);
     engine->OnTriggerEnter(Zone("SnowOn", K::SnowEffectOn));
-    EXPECT_TRUE(gpm->SnowEffect->activeSelf());
+    EXPECT_TRUE(gpm->screen.SnowEffect->activeSelf());
     engine->OnTriggerEnter(Zone("SnowOff", K::SnowEffectOff));
-    EXPECT_FALSE(gpm->SnowEffect->activeSelf());
+    EXPECT_FALSE(gpm->screen.SnowEffect->activeSelf());
 
     // Traffic: a train start zone stays on, and starts its train again on a second entry.
     tl::BoxCollider* start = Zone("TrainStart", K::AITrainStart);

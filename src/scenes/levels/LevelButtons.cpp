@@ -14,10 +14,10 @@ void LevelButtons::Route(const std::string& name) {
     }
     GamePlayManager* gm = GamePlayManager::Instance();
     if (!gm) return;
-    if (name == "CloseExit") gm->CloseExit();
-    else if (name == "ShowFailRef") gm->ShowFailRef();
-    else if (name == "PlayOn") gm->OnPlayOnClick();
-    else if (name == "Exit") gm->OnExitClick();
+    if (name == "CloseExit") gm->exits.CloseExit();
+    else if (name == "ShowFailRef") gm->exits.ShowFailRef();
+    else if (name == "PlayOn") gm->exits.OnPlayOnClick();
+    else if (name == "Exit") gm->exits.OnExitClick();
     else gm->OnButtonClick(name);
 }
 

@@ -9,7 +9,7 @@
 #include "data/levels/LevelValidator.h"
 #include "models/LevelModels.h"
 #include "camera/CameraSmoothFollowWithRotation.h"
-#include "level/CharacterAnimSelector.h"
+#include "world/CharacterAnimSelector.h"
 #include "level/GamePlayManager.h"
 #include "level/LevelData.h"
 #include "level/LevelEnabler.h"
@@ -18,7 +18,7 @@
 #include "level/SoundController.h"
 #include "level/ThemesHandler.h"
 #include "level/ThemesPathEnable.h"
-#include "level/TrainStationTransform.h"
+#include "world/TrainStationTransform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RailJunction.h"
 #include "platform/physics/RailTrack.h"
@@ -166,9 +166,9 @@ void LevelSceneBuilder::BuildLevelComponents() {
     enabler_->LevelName = level_.name.empty() ? level_.SceneName() : level_.name;
 
     gamePlay_ = Root("GamePlayManager")->AddComponent<GamePlayManager>();
-    gamePlay_->_SoundImgs = {"ui/sound_on", "ui/sound_off"};
-    gamePlay_->_cColorForNormalText = Color::white();
-    gamePlay_->_cColorForWaringText = Color(1.0f, 0.27f, 0.2f, 1.0f);
+    gamePlay_->screen._SoundImgs = {"ui/sound_on", "ui/sound_off"};
+    gamePlay_->screen._cColorForNormalText = Color::white();
+    gamePlay_->screen._cColorForWaringText = Color(1.0f, 0.27f, 0.2f, 1.0f);
     SoundController::CreateDefault();
     Root("LightMap")->AddComponent<LightMapScript>();
 

@@ -20,9 +20,9 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "train/HornCheckScript.h"
+#include "level/HornCheckScript.h"
 #include "train/PointerHandler.h"
-#include "train/TrainBreakScript.h"
+#include "level/TrainBreakScript.h"
 #include "train/TrainDirectionChangeController.h"
 
 // The level's interface: the head-up display, the driving controls, the door buttons, the
@@ -326,7 +326,7 @@ void LevelSceneBuilder::BuildTutorialPanel() {
     Label("Title", panel, "WELL DONE!", {0, 170}, {800, 90}, 60, kAccent);
     Label("Message", panel, "You know how to drive. Now reach the station in time!", {0, 40}, {800, 140}, 38);
     NewButton("tutorialContinue", panel, "CONTINUE", {0, -160}, {320, 100}, kGo);
-    gamePlay_->NewTutorialUI = done;
+    gamePlay_->tutorial.NewTutorialUI = done;
 }
 
 void LevelSceneBuilder::BuildPopUps() {
@@ -341,7 +341,7 @@ void LevelSceneBuilder::BuildPopUps() {
         Label("LC_XPEarnedLabel", p.panel, "Distance", {-200, -30}, {300, 60}, 36, kLabel.WithAlpha(0.7f));
         Label("LC_XPEarned", p.panel, "", {180, -30}, {360, 60}, 44);
         Label("LC_RewardEarnedLabel", p.panel, "Coins", {-200, -100}, {300, 60}, 36, kLabel.WithAlpha(0.7f));
-        gamePlay_->txt_rewardEarned = Label("LC_RewardEarned", p.panel, "", {180, -100}, {360, 60}, 44, kAccent);
+        gamePlay_->scoring.txt_rewardEarned = Label("LC_RewardEarned", p.panel, "", {180, -100}, {360, 60}, 44, kAccent);
         NewButton("Home", p.panel, "HOME", {-330, -220}, {200, 90});
         NewButton("Retry", p.panel, "RETRY", {-110, -220}, {200, 90});
         NewButton("NextLevel", p.panel, "NEXT", {160, -220}, {300, 90}, kGo);
@@ -354,7 +354,7 @@ void LevelSceneBuilder::BuildPopUps() {
         invite->GetComponent<Image>()->color = kButton;
         Label("Text", invite, "Enjoying the ride? Rate us!", {0, 0}, {400, 60}, 28);
         invite->SetActive(false);
-        gamePlay_->_rate_Obj = invite;
+        gamePlay_->exits._rate_Obj = invite;
     }
     {
         PopUp p = NewPopUp("LevelFailed", 10, "LEVEL FAILED", {1000, 720}, kStop);
@@ -399,14 +399,14 @@ void LevelSceneBuilder::BuildPopUps() {
         NewButton("Rate", p.panel, "RATE", {-250, -130}, {220, 90}, kGo);
         NewButton("Later", p.panel, "LATER", {0, -130}, {220, 90});
         NewButton("Cancel", p.panel, "NO", {250, -130}, {220, 90}, kStop);
-        gamePlay_->_RatePopUp = enabler_->_RatePopUp = p.root->GetComponent<ButtonAnims>();
+        gamePlay_->screen._RatePopUp = enabler_->_RatePopUp = p.root->GetComponent<ButtonAnims>();
     }
     {
         PopUp p = NewPopUp("SharePopUp", 12, "SHARE", {860, 480});
         Label("Message", p.panel, "Show your friends how far you got.", {0, 50}, {780, 100}, 36);
         NewButton("Share", p.panel, "SHARE", {-150, -120}, {260, 90}, kGo);
         NewButton("Cancel", p.panel, "CANCEL", {150, -120}, {260, 90}, kStop);
-        gamePlay_->_SharePopUp = enabler_->_SharePopUp = p.root->GetComponent<ButtonAnims>();
+        gamePlay_->screen._SharePopUp = enabler_->_SharePopUp = p.root->GetComponent<ButtonAnims>();
     }
 }
 

@@ -138,7 +138,7 @@ TEST_F(TrainTemplatesTest, ATemplateDrivesOnTheRailsAndStopsAtAStation) {
     LevelEnabler::TrainDirection = 1;
     tl::GameObject* train = tl::Templates::Instantiate("Train_2", glm::vec3(0, 0, 100), glm::quat(1, 0, 0, 0));
     auto* movement = train->GetComponent<TrainMovementScript>();
-    controller->f_DiffInSpeed = 1.0f;
+    controller->controls.f_DiffInSpeed = 1.0f;
     Frames(60 * 30);
     EXPECT_GT(movement->m_fTrainSpeed, 20.0f);
     EXPECT_GT(movement->_EngineRigidBody->position().z, 150.0f);
@@ -147,8 +147,8 @@ TEST_F(TrainTemplatesTest, ATemplateDrivesOnTheRailsAndStopsAtAStation) {
 
     // Braking inside an armed stop zone: the stop is reported once the train is at rest.
     movement->_scrEngineColliderScript->mb_IsStationTriggered = true;
-    controller->f_DiffInSpeed = -1.0f;
-    controller->mb_IsBreak = true;
+    controller->controls.f_DiffInSpeed = -1.0f;
+    controller->controls.mb_IsBreak = true;
     bool stopped = false;
     for (int i = 0; i < 60 * 60 && !stopped; ++i) {
         Frames(1);
@@ -160,7 +160,7 @@ TEST_F(TrainTemplatesTest, ATemplateDrivesOnTheRailsAndStopsAtAStation) {
     // A station hold: wheel drag 50 and engine drag 100 keep it there.
     GlobalVariables::mGameState = eGAME_STATE::Station;
     movement->RequestToRigiDrag(100);
-    controller->mb_IsBreak = false;
+    controller->controls.mb_IsBreak = false;
     Frames(30);
     const glm::vec3 held = movement->_EngineRigidBody->position();
     Frames(120);

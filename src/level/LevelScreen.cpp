@@ -1,0 +1,138 @@
+#include "level/LevelScreen.h"
+
+#include <string>
+
+#include "core/GlobalVariables.h"
+#include "core/TravelDirection.h"
+#include "level/SoundController.h"
+#include "platform/scene/Component.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "train/PointerHandler.h"
+#include "train/TrainMovementScript.h"
+#include "widgets/ButtonAnims.h"
+
+namespace {
+
+// How far a message rises, and how long it rises and shows.
+constexpr float kMessageRise = 400.0f;
+constexpr float kMessageSeconds = 1.5f;
+
+void PutBack(tl::Text& label) {
+    if (auto* rect = label.GetComponent<tl::RectTransform>()) rect->SetAnchoredPosition(glm::vec2(0.0f));
+}
+
+tl::GameObject* NodeOf(const tl::Ref<ButtonAnims>& popUp) { return popUp ? popUp->gameObject() : nullptr; }
+
+}  // namespace
+
+void LevelScreen::SetToVisibleLayer(tl::GameObject* node) {
+    if (!node) return;
+    if (auto* canvas = node->GetComponent<tl::Canvas>()) canvas->SetEnabled(true);
+}
+
+void LevelScreen::SetToInVisibleLayer(tl::GameObject* node) {
+    if (!node) return;
+    if (auto* canvas = node->GetComponent<tl::Canvas>()) canvas->SetEnabled(false);
+}
+
+void LevelScreen::Show(const tl::Ref<ButtonAnims>& popUp) { SetToVisibleLayer(NodeOf(popUp)); }
+
+void LevelScreen::Hide(const tl::Ref<ButtonAnims>& popUp) { SetToInVisibleLayer(NodeOf(popUp)); }
+
+void LevelScreen::CallAllAnims(const tl::Ref<ButtonAnims>& popUp) {
+    if (ButtonAnims* p = popUp.get()) p->CallAllAnims();
+}
+
+void LevelScreen::ReverseAll(const tl::Ref<ButtonAnims>& popUp) {
+    if (ButtonAnims* p = popUp.get()) p->ReverseAll();
+}
+
+void LevelScreen::SetText(const tl::Ref<tl::GameObject>& label, const std::string& text) {
+    if (tl::GameObject* o = label.get()) {
+        if (auto* t = o->GetComponent<tl::Text>()) t->text = text;
+    }
+}
+
+void LevelScreen::UpdatedSpeed() {
+    TrainMovementScript* train = TrainMovementScript::Instance();
+    if (!train) return;
+    if (!GlobalVariables::isEndlessMode) {
+        if (PointerHandler* pointer = PointerHandler::Instance()) pointer->UpdateToProcess();
+    }
+
+    // The running sound changes only when the speed crosses into another band, so a train
+    // holding its speed does not restart its sound every frame.
+    const int v = static_cast<int>(train->m_fTrainSpeed);
+    SoundController* sound = SoundController::Instance();
+    if (v >= 50 && !SoundController::goingSpeed) {
+        if (sound) sound->TrainFastSound();
+        SoundController::goingSpeed = true;
+        SoundController::goingSlow = false;
+    } else if (v >= 1 && v <= 49 && !SoundController::goingSlow) {
+        if (sound) sound->TrainSlowSound();
+        SoundController::goingSlow = true;
+        SoundController::goingSpeed = false;
+        SoundController::crowdSnd = true;
+    } else if (v <= 0 && SoundController::crowdSnd) {
+        SoundController::crowdSnd = false;
+        if (sound) sound->playTrainidle();
+        SoundController::goingSlow = false;
+        SoundController::goingSpeed = false;
+    }
+
+    if (tl::Text* speed = _gSpeed.get()) {
+        if (TravelDirection::TrainDirection == 1) {
+            speed->text = std::to_string(v);
+        } else {
+            speed->text = "R" + std::to_string(v);
+            if (v == 0) TravelDirection::ReverseDone = true;
+        }
+        speed->color = v > train->m_iSpeedLimiterValue ? _cColorForWaringText : _cColorForNormalText;
+    } else if (TravelDirection::TrainDirection != 1 && v == 0) {
+        TravelDirection::ReverseDone = true;
+    }
+}
+
+void LevelScreen::CheckSoundImage() {
+    tl::Image* button = _SoundBtn.get();
+    if (!button) return;
+    const std::size_t picture = tl::PlayerPrefs::GetInt(GlobalVariables::sSoundsString) == 1 ? 1 : 0;
+    if (picture < _SoundImgs.size()) button->sprite = _SoundImgs[picture];
+}
+
+void LevelScreen::SetSpeedLimit(int speedLimit) {
+    // Looked up again each time: the label may have been rebuilt since the level started.
+    tl::GameObject* label = tl::GameObject::Find("MaxSpeedText");
+    _SpeedLimitText = label ? label->GetComponent<tl::Text>() : nullptr;
+    if (tl::Text* text = _SpeedLimitText.get()) text->text = std::to_string(speedLimit);
+}
+
+void LevelScreen::SetWarningText(const std::string& str, tl::Color color, int delay) {
+    tl::Text* label = _WarningText.get();
+    if (label) {
+        label->text = str;
+        // The new message takes over the label at once, rise and all.
+        tl::Tween::Cancel(label->gameObject());
+        PutBack(*label);
+        OnWarningTextYPosition = label->transform()->position().y;
+        tl::Tween::MoveY(label->gameObject(), OnWarningTextYPosition + kMessageRise, kMessageSeconds)
+            .setDelay(static_cast<float>(delay))
+            .setEase(tl::Ease::Linear);
+        label->color = color;
+    }
+    // Every message clears the label 1.5 s after it was set, even when a newer message
+    // has taken its place by then.
+    host_.Invoke("disableWaringingText", kMessageSeconds, [this] { disableWaringingText(); });
+}
+
+void LevelScreen::disableWaringingText() {
+    tl::Text* label = _WarningText.get();
+    if (!label) return;
+    label->text.clear();
+    PutBack(*label);
+}
