@@ -285,7 +285,7 @@ private:
     const ThemeStyle& style_;
     const LevelFile& level_;
     const LineGeometry& line_;
-    const std::vector<glm::vec3>& land_;
+    const TerrainModel::Outline land_;
     std::vector<KeepOut> keepOuts_;
     float water_;
     Merger merger_;
