@@ -9,7 +9,8 @@ namespace tl {
 // window) are ignored.
 class ViewScale {
 public:
-    static constexpr float kMinimum = 0.5f;
+    // Below this the land's edges and the buildings' windows turn blocky at 1280 x 720.
+    static constexpr float kMinimum = 0.7f;
     static constexpr float kStep = 0.05f;
     // Frames are aimed this far inside a 60th of a second, so that the odd slow one still fits.
     static constexpr double kBudgetSeconds = 0.0145;
