@@ -74,16 +74,16 @@ void Build(benchmark::State& state, const nlohmann::json& document) {
 void BuildLevel1(benchmark::State& state) { Build(state, Level1(1, "")); }
 BENCHMARK(BuildLevel1)->Unit(benchmark::kMillisecond);
 
-void BuildLevel1InTheme(benchmark::State& state, const char* theme) { Build(state, Level1(1, theme)); }
-#define TRACKLINE_THEMED(theme) BENCHMARK_CAPTURE(BuildLevel1InTheme, theme, #theme)->Unit(benchmark::kMillisecond)
-TRACKLINE_THEMED(hills);
-TRACKLINE_THEMED(desert);
-TRACKLINE_THEMED(snow);
-TRACKLINE_THEMED(city);
-TRACKLINE_THEMED(forest);
-TRACKLINE_THEMED(coast);
-TRACKLINE_THEMED(river);
-TRACKLINE_THEMED(night);
+// Level1 dressed in each of the other themes.
+const bool kThemesRegistered = [] {
+    for (const std::string& theme : tl::LevelKinds::Themes()) {
+        if (theme == "plains") continue;
+        benchmark::RegisterBenchmark(("BuildLevel1InTheme/" + theme).c_str(), [theme](benchmark::State& state) {
+            Build(state, Level1(1, theme));
+        })->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 void BuildLevel1FourTimesAsLong(benchmark::State& state) { Build(state, Level1(4, "")); }
 BENCHMARK(BuildLevel1FourTimesAsLong)->Unit(benchmark::kMillisecond);

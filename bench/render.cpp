@@ -44,6 +44,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Screen.h"
 #include "core/PreferenceKeys.h"
+#include "data/levels/LevelKinds.h"
 #include "train/TrainMovementScript.h"
 
 namespace {
@@ -226,7 +227,7 @@ void DriveFirstLevel(benchmark::State& state, const std::string& theme, Measure 
 void CareerLevelFrame(benchmark::State& state) {
     DriveFirstLevel(state, "", [&](const tl::GLWindow& w, const tl::GLDevice::Settings& s) { MeasureFrames(state, w, s); });
 }
-void ThemedLevelFrame(benchmark::State& state, const char* theme) {
+void ThemedLevelFrame(benchmark::State& state, const std::string& theme) {
     DriveFirstLevel(state, theme, [&](const tl::GLWindow& w, const tl::GLDevice::Settings& s) { MeasureFrames(state, w, s); });
 }
 
@@ -259,15 +260,17 @@ BENCHMARK(OffscreenMemory)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)->Use
 
 // A fixed number of frames, so every run draws the same stretch of the line.
 BENCHMARK(CareerLevelFrame)->Arg(0)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
-#define TRACKLINE_THEMED(theme) \
-    BENCHMARK_CAPTURE(ThemedLevelFrame, theme, #theme)->Arg(0)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime()
-TRACKLINE_THEMED(hills);
-TRACKLINE_THEMED(desert);
-TRACKLINE_THEMED(snow);
-TRACKLINE_THEMED(city);
-TRACKLINE_THEMED(forest);
-TRACKLINE_THEMED(coast);
-TRACKLINE_THEMED(river);
-TRACKLINE_THEMED(night);
+// Level1 dressed in each of the other themes.
+const bool kThemesRegistered = [] {
+    for (const std::string& theme : tl::LevelKinds::Themes()) {
+        if (theme == "plains") continue;
+        benchmark::RegisterBenchmark(("ThemedLevelFrame/" + theme).c_str(), [theme](benchmark::State& state) { ThemedLevelFrame(state, theme); })
+            ->Arg(0)
+            ->Iterations(120)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    return true;
+}();
 
 }  // namespace

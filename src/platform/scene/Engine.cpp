@@ -427,6 +427,18 @@ void Engine::RunStarts() {
     }
 }
 
+template <class F>
+void Engine::RunStartedPass(const ComponentList& list, const char* callback, F&& call) {
+    const std::uint64_t bound = nextComponentOrder_;  // components added now wait for the next pass
+    ComponentList::Cursor cursor;
+    std::uint64_t after = 0;
+    while (Component* c = list.Next(cursor, after, bound)) {
+        after = c->order_;
+        if (!c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
+        Guard(c, callback, [&call, c] { call(c); });
+    }
+}
+
 void Engine::RunFixedSteps() {
     Time::State& s = Time::state();
     s.accumulator += s.deltaTime;
@@ -434,14 +446,7 @@ void Engine::RunFixedSteps() {
         s.accumulator -= Time::kFixedDeltaTime;
         s.fixedTime += Time::kFixedDeltaTime;
         s.inFixedStep = true;
-        const std::uint64_t bound = nextComponentOrder_;
-        ComponentList::Cursor cursor;
-        std::uint64_t after = 0;
-        while (Component* c = fixedUpdates_.Next(cursor, after, bound)) {
-            after = c->order_;
-            if (!c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
-            Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
-        }
+        RunStartedPass(fixedUpdates_, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
         RunHooks(Phase::FixedStep);
         s.inFixedStep = false;
     }
@@ -472,16 +477,7 @@ void Engine::RunUpdates() {
     }
 }
 
-void Engine::RunLateUpdates() {
-    const std::uint64_t bound = nextComponentOrder_;
-    ComponentList::Cursor cursor;
-    std::uint64_t after = 0;
-    while (Component* c = lateUpdates_.Next(cursor, after, bound)) {
-        after = c->order_;
-        if (!c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
-        Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
-    }
-}
+void Engine::RunLateUpdates() { RunStartedPass(lateUpdates_, "LateUpdate", [](Component* c) { c->LateUpdate(); }); }
 
 void Engine::Frame(double realDeltaSeconds) {
     Time::State& s = Time::state();

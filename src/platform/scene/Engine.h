@@ -130,6 +130,9 @@ private:
 
     template <class F>
     void Guard(Component* c, const char* callback, F&& f);
+    // FixedUpdate and LateUpdate: every started component of the list, in creation order.
+    template <class F>
+    void RunStartedPass(const ComponentList& list, const char* callback, F&& call);
 
     struct HookEntry {
         int id;
