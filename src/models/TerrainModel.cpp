@@ -131,16 +131,28 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
     // Rows every 8 m near the camera (the land rolls gently, and every triangle saved is time
     // saved on a phone), every 24 m beyond kFineUntil. Both copies of a piece share its edge
     // rows and the columns, so neighbours of either kind meet without a crack.
-    auto buildPiece = [&](int p, float rowStep) {
+    // The coarse copy's rows are every third of the fine copy's (at the very same z), so it
+    // takes their points as they are instead of working them out again.
+    constexpr int kRowsPerCoarseRow = static_cast<int>(kCoarseRow / kFineRow);
+    static_assert(kRowsPerCoarseRow * kFineRow == kCoarseRow);
+    auto buildPiece = [&](int p, float rowStep, const Mesh* fine) {
         const float z0 = zFrom + static_cast<float>(p) * kPieceLength;
         const int rows = static_cast<int>(kPieceLength / rowStep);
         auto mesh = std::make_shared<Mesh>();
         mesh->name = "Terrain piece";
         for (int r = 0; r <= rows; ++r) {
             const float z = z0 + static_cast<float>(r) * rowStep;
+            // The grid follows the line sideways, so the level strip stays under the track.
+            const float offset = outline.Across(centreX, z);
             for (int c = 0; c < cols; ++c) {
-                // The grid follows the line sideways, so the level strip stays under the track.
-                const float offset = outline.Across(centreX, z);
+                if (fine) {
+                    const auto k = static_cast<std::size_t>(r * kRowsPerCoarseRow * cols + c);
+                    mesh->positions.push_back(fine->positions[k]);
+                    mesh->normals.push_back(fine->normals[k]);
+                    mesh->colors.push_back(fine->colors[k]);
+                    mesh->uv.push_back(fine->uv[k]);
+                    continue;
+                }
                 const float x = centreX - offset + columns[static_cast<std::size_t>(c)];
                 const float h = HeightAt(outline, x, z, look);
                 mesh->positions.push_back({x, h, z});
@@ -186,11 +198,12 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
     };
     for (int p = 0; p < pieces; ++p) {
         GameObject* piece = GameObject::Create(name + " " + std::to_string(p), root);
-        auto* fine = piece->AddComponent<MeshRenderer>(buildPiece(p, kFineRow), SceneryMaterials::Ground());
+        const std::shared_ptr<Mesh> fineMesh = buildPiece(p, kFineRow, nullptr);
+        auto* fine = piece->AddComponent<MeshRenderer>(fineMesh, SceneryMaterials::Ground());
         fine->isStatic = true;
         fine->lodRange = {0.0f, kFineUntil};
         GameObject* far = GameObject::Create(name + " " + std::to_string(p) + " far", root);
-        auto* coarse = far->AddComponent<MeshRenderer>(buildPiece(p, kCoarseRow), SceneryMaterials::Ground());
+        auto* coarse = far->AddComponent<MeshRenderer>(buildPiece(p, kCoarseRow, fineMesh.get()), SceneryMaterials::Ground());
         coarse->isStatic = true;
         coarse->lodRange = {kFineUntil, std::numeric_limits<float>::infinity()};
     }
