@@ -21,6 +21,9 @@ public:
 
     void Connect(const Object* owner, Handler handler) {
         if (!owner || !handler) return;
+        // Listeners of destroyed owners go here too, so a signal that is seldom raised does not
+        // collect one per level played.
+        if (raising_ == 0) Compact();
         listeners_.push_back({owner, owner->LifeToken(), std::move(handler)});
     }
 
