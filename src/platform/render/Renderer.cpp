@@ -114,9 +114,9 @@ void Renderer::SetDevice(std::unique_ptr<RenderDevice> device) {
     lastFrameStart_ = -1.0;
 }
 
-void Renderer::SetAdaptiveResolution(bool on) {
+void Renderer::SetAdaptiveResolution(bool on, ViewScale::Pace pace) {
     adaptive_ = on;
-    scale_.Reset();
+    scale_ = ViewScale(pace);
     lastFrameStart_ = -1.0;
     if (device_) device_->SetViewScale(1.0f);
 }

@@ -58,7 +58,7 @@ public:
 
     // The 3D view's resolution follows the frame time (ViewScale) when on; off, the view is
     // drawn at full size, which keeps pictures the same on every machine (tests).
-    void SetAdaptiveResolution(bool on);
+    void SetAdaptiveResolution(bool on, ViewScale::Pace pace = ViewScale::Unpaced());
     bool adaptiveResolution() const { return adaptive_; }
     // The share of the screen's width and height the last frame's 3D view was drawn at.
     float viewScale() const { return device_ ? device_->viewScale() : 1.0f; }

@@ -17,13 +17,13 @@ float ViewScale::Next(double frameSeconds) {
     average_ = frames_ == 0 && average_ == 0.0 ? frameSeconds : average_ * 0.85 + frameSeconds * 0.15;
     if (++frames_ < kSettleFrames) return scale_;
     float next = scale_;
-    if (average_ > kBudgetSeconds) {
+    if (average_ > pace_.budgetSeconds) {
         // A frame's drawing costs about the view's pixels: the square of the scale.
-        const double wanted = scale_ * std::sqrt(kBudgetSeconds / average_);
-        next = static_cast<float>(std::floor(std::max(wanted, scale_ - 0.2) / kStep) * kStep);
+        const double wanted = pace_.stepDown ? scale_ - kStep : scale_ * std::sqrt(pace_.budgetSeconds / average_);
+        next = static_cast<float>(std::floor(std::max(wanted, scale_ - 0.2) / kStep + 1e-3) * kStep);
         next = std::min(next, scale_ - kStep);
-    } else if (average_ < kBudgetSeconds * 0.7) {
-        // Plenty of time to spare: sharpen a step at a time.
+    } else if (average_ < pace_.spareSeconds && frames_ >= pace_.framesBeforeLarger) {
+        // Time to spare: sharpen a step at a time.
         next = scale_ + kStep;
     }
     next = std::clamp(next, kMinimum, 1.0f);

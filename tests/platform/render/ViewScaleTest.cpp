@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+
 #include "platform/render/ViewScale.h"
 
 using tl::ViewScale;
@@ -50,4 +53,31 @@ TEST(ViewScaleTest, RecoversWhenTheLoadGoesAndIgnoresLongGaps) {
     EXPECT_EQ(Settle(v, 0.008, 0.0), 1.0f);
     v.Reset();
     EXPECT_EQ(v.scale(), 1.0f);
+}
+
+// In step with a 60 Hz display a frame that fits takes a whole 60th, and one that does not takes
+// two: the full picture stays while the work fits, and the scale finds the largest that fits,
+// trying a step up only now and then.
+TEST(ViewScaleTest, InStepWithADisplayOnlyMissedRefreshesCount) {
+    const double refresh = 1.0 / 60.0;
+    auto run = [&](double fullSeconds, std::map<float, int>& seen) {
+        ViewScale v(ViewScale::Display(refresh));
+        for (int i = 0; i < 3000; ++i) {
+            const double work = fullSeconds * v.scale() * v.scale();
+            const float s = v.Next(work <= refresh ? refresh : 2.0 * refresh);
+            if (i >= 1000) ++seen[s];
+        }
+    };
+    std::map<float, int> quick, slow;
+    run(0.012, quick);
+    EXPECT_EQ(quick.size(), 1u);
+    EXPECT_EQ(quick.begin()->first, 1.0f);
+    run(0.020, slow);  // fits up to a scale of 0.91
+    EXPECT_GE(slow.begin()->first, 0.85f);
+    int atBest = 0;
+    for (const auto& [scale, frames] : slow) {
+        EXPECT_LE(scale, 0.95f + 1e-4f);
+        if (std::abs(scale - 0.9f) < 1e-4f) atBest = frames;
+    }
+    EXPECT_GT(atBest, 1600) << "most of the time at the largest scale that fits";
 }
