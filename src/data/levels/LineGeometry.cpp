@@ -1,9 +1,9 @@
 #include "data/levels/LineGeometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
-#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -133,7 +133,8 @@ float LineGeometry::Nearest(const glm::vec3& world, float* separation) const {
     };
     // The first sample along the line whose gap is the smallest: stretches are looked at
     // nearest box first, and one whose box lies further off than the best gap so far cannot
-    // hold it (the margin covers rounding). Ties go to the sample nearer the line's start.
+    // hold it (the margin covers rounding). Ties go to the sample nearer the line's start, so
+    // the order the stretches are looked at in changes nothing.
     const Samples& s = samples();
     const glm::vec2 at(world.x, world.z);
     constexpr float kMargin = 0.05f;
@@ -151,20 +152,31 @@ float LineGeometry::Nearest(const glm::vec3& world, float* separation) const {
             }
         }
     };
-    // Boxes by their gap, nearest first.
-    auto byGap = [&](const std::vector<Samples::Box>& boxes, std::size_t from, std::size_t to) {
-        std::vector<std::pair<float, std::size_t>> order;
-        for (std::size_t i = from; i < to; ++i) order.emplace_back(BoxGap(boxes[i].min, boxes[i].max, at), i);
-        std::sort(order.begin(), order.end());
-        return order;
-    };
-    for (const auto& [groupGap, group] : byGap(s.groups, 0, s.groups.size())) {
-        if (groupGap > bestGap + kMargin) break;
-        const std::size_t first = group * Samples::kRun;
-        for (const auto& [runGap, run] : byGap(s.runs, first, std::min(s.runs.size(), first + Samples::kRun))) {
-            if (runGap > bestGap + kMargin) break;
-            visitRun(run);
+    // The nearest box first, then any other that could still hold a sample as near as the best.
+    auto visitRuns = [&](std::size_t group) {
+        const std::size_t first = group * Samples::kRun, last = std::min(s.runs.size(), first + Samples::kRun);
+        std::array<float, Samples::kRun> gaps{};
+        std::size_t nearest = first;
+        for (std::size_t r = first; r < last; ++r) {
+            gaps[r - first] = BoxGap(s.runs[r].min, s.runs[r].max, at);
+            if (gaps[r - first] < gaps[nearest - first]) nearest = r;
         }
+        if (gaps[nearest - first] > bestGap + kMargin) return;
+        visitRun(nearest);
+        for (std::size_t r = first; r < last; ++r) {
+            if (r != nearest && gaps[r - first] <= bestGap + kMargin) visitRun(r);
+        }
+    };
+    thread_local std::vector<float> groupGaps;
+    groupGaps.resize(s.groups.size());
+    std::size_t nearest = 0;
+    for (std::size_t g = 0; g < s.groups.size(); ++g) {
+        groupGaps[g] = BoxGap(s.groups[g].min, s.groups[g].max, at);
+        if (groupGaps[g] < groupGaps[nearest]) nearest = g;
+    }
+    if (!s.groups.empty()) visitRuns(nearest);
+    for (std::size_t g = 0; g < s.groups.size(); ++g) {
+        if (g != nearest && groupGaps[g] <= bestGap + kMargin) visitRuns(g);
     }
     // A finer look around the best sample.
     const float step = kNearestStep;
