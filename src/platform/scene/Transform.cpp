@@ -58,11 +58,20 @@ glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWor
 
 glm::vec3 Transform::position() const {
     if (!parent_) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
+    if (positionKnown_ && !ChangedSince(positionAt_)) return worldPosition_;
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    positionAt_ = stamps_;
+    positionKnown_ = true;
+    return worldPosition_;
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    if (rotationKnown_ && !ChangedSince(rotationAt_)) return worldRotation_;
+    worldRotation_ = parent_->rotation() * localRotation_;
+    rotationAt_ = stamps_;
+    rotationKnown_ = true;
+    return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {

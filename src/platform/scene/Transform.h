@@ -105,6 +105,12 @@ private:
     static inline std::uint64_t stamps_ = 0;
     GameObject* owner_;
     std::uint64_t changed_ = 0;
+    // The world position and rotation as last worked out, and the stamp then: while nothing
+    // above has changed since, they are exactly what working them out again would give.
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable std::uint64_t positionAt_ = 0, rotationAt_ = 0;
+    mutable bool positionKnown_ = false, rotationKnown_ = false;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};
