@@ -212,6 +212,7 @@ void Engine::DestroyComponentNow(Component* c) {
         if (it->get() == c) {
             componentGraveyard_.push_back(std::move(*it));
             owned.erase(it);
+            c->gameObject()->lookups_.clear();
             break;
         }
     }

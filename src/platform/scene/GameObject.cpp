@@ -45,6 +45,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
+    lookups_.clear();
     Engine::Get().Register(raw);
 }
 

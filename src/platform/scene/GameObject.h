@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -52,12 +53,24 @@ public:
         return raw;
     }
 
+    // The first component that is a T. Answers are remembered until a component is added or
+    // removed: the type test is dear (it compares type names), and the same few lookups come
+    // every frame.
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& l : lookups_) {
+            if (l.type == type) return static_cast<T*>(l.found);
         }
-        return nullptr;
+        T* found = nullptr;
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                found = t;
+                break;
+            }
+        }
+        lookups_.push_back({type, found});
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -117,6 +130,11 @@ private:
 
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    struct Lookup {
+        const std::type_info* type;
+        void* found;  // the T* itself (null: none), which need not share the component's address
+    };
+    mutable std::vector<Lookup> lookups_;  // forgotten whenever components_ changes
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
