@@ -1,58 +1,126 @@
 #include "app/App.h"
 
+#include <unistd.h>
+
 #include <chrono>
-#include <csignal>
+#include <cmath>
 #include <iostream>
+#include <system_error>
 
 #include "app/AutomationDriver.h"
 #include "app/Registration.h"
+#include "app/SaveNotice.h"
+#include "app/StopSignal.h"
 #include "core/GlobalVariables.h"
+#include "data/levels/LevelFileReader.h"
 #include "platform/audio/Audio.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/AppData.h"
+#include "platform/storage/Assets.h"
 #include "platform/storage/PlayerPrefs.h"
-
-#ifndef TRACKLINE_ASSET_DIR
-#define TRACKLINE_ASSET_DIR "assets"
-#endif
+#include "scenes/trains/TrainTemplates.h"
 
 namespace tl {
 namespace {
 
+namespace fs = std::filesystem;
+
 Options g_options;
-std::filesystem::path g_assets;
-volatile std::sig_atomic_t g_stop = 0;
 
-void OnSignal(int) { g_stop = 1; }
+std::string Joined(const std::vector<std::string>& parts, const char* between) {
+    std::string out;
+    for (const auto& p : parts) out += (out.empty() ? "" : between) + p;
+    return out;
+}
 
-std::filesystem::path FindAssets(const Options& o) {
-    if (!o.assetDir.empty()) return o.assetDir;
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (const auto& candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"}) {
-            if (std::filesystem::is_directory(candidate / "levels", ec)) return candidate;
-        }
+// Whatever keeps `folder` from being the game's assets, the train templates included.
+std::vector<std::string> AssetProblems(const fs::path& folder) {
+    std::vector<std::string> problems = Assets::Problems(folder);
+    if (problems.empty()) {
+        for (const auto& file : MissingTrainTemplates(folder / "trains")) problems.push_back("trains/" + file + " is missing");
     }
-    return TRACKLINE_ASSET_DIR;
+    return problems;
 }
 
 }  // namespace
 
-const std::filesystem::path& App::AssetDir() { return g_assets; }
 const Options& App::options() { return g_options; }
+
+bool App::CheckOptions(const Options& o, std::ostream& err) {
+    bool ok = true;
+    auto problem = [&](const std::string& text) {
+        err << "trackline: " << text << '\n';
+        ok = false;
+    };
+    std::error_code ec;
+    if (!o.dataDir.empty()) {
+        const std::string name = "--data-dir " + o.dataDir.string();
+        if (fs::exists(o.dataDir, ec)) {
+            if (!fs::is_directory(o.dataDir, ec)) problem(name + " is not a folder");
+        } else if (!fs::create_directories(o.dataDir, ec) && ec) {
+            problem(name + " cannot be created: " + ec.message());
+        }
+    }
+    if (!o.assetDir.empty()) {
+        if (const auto problems = AssetProblems(o.assetDir); !problems.empty()) {
+            problem("--assets " + o.assetDir.string() + " is not the game's assets: " + Joined(problems, "; "));
+        }
+    }
+    for (const fs::path& folder : o.levelDirs) {
+        const std::string name = "--levels " + folder.string();
+        if (!fs::exists(folder, ec)) {
+            problem(name + " does not exist");
+            continue;
+        }
+        if (!fs::is_directory(folder, ec)) {
+            problem(name + " is not a folder");
+            continue;
+        }
+        const auto files = LevelFileReader::ListFolder(folder);
+        if (files.empty()) problem(name + " holds no level files (*.json)");
+        for (const fs::path& file : files) {
+            const LevelFileReader::Result result = LevelFileReader::Load(file);
+            if (result.ok()) continue;
+            for (const LevelProblem& p : result.problems) problem(p.Format(file.string()));
+            problem(file.string() + ": level refused");
+        }
+    }
+    for (const fs::path& folder : o.outputDirs) {
+        if (!fs::is_directory(folder, ec)) problem("--output-dir " + folder.string() + " is not a folder");
+    }
+    if (!(o.dt >= 0.0001 && o.dt <= 1.0)) problem("--dt must be from 0.0001 to 1 second");
+    if (o.frames < -1) problem("--frames must be 0 or more");
+    return ok;
+}
 
 bool App::Start(const Options& options) {
     g_options = options;
+    if (!CheckOptions(options, std::cerr)) return false;
+    // From here on a signal only asks: the loops stop between frames and close the stores.
+    StopSignal::Install();
+    Assets::SetFolder(options.assetDir);
+    const fs::path& assets = Assets::Folder();
+    if (assets.empty()) {
+        std::vector<std::string> looked;
+        for (const auto& c : Assets::Candidates()) looked.push_back(c.string());
+        std::cerr << "trackline: cannot find the game's assets (looked in " << Joined(looked, ", ")
+                  << "); start it with --assets FOLDER\n";
+        return false;
+    }
+    if (const auto problems = AssetProblems(assets); !problems.empty()) {
+        std::cerr << "trackline: the game's assets in " << assets.string() << " are incomplete: "
+                  << Joined(problems, "; ") << '\n';
+        return false;
+    }
+
     Log::SetVerbose(options.verbose);
     if (!options.dataDir.empty()) AppData::SetFolder(options.dataDir);
     const auto& folder = AppData::Folder();
     Log::SetFile(folder / "trackline.log");
     PlayerPrefs::Open(folder / "prefs.sqlite3");
-    g_assets = FindAssets(options);
 
     const std::uint64_t seed = options.seed.value_or(static_cast<std::uint64_t>(
         std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -60,11 +128,12 @@ bool App::Start(const Options& options) {
 
     // Runs without a display stay silent; the silent device still records what played.
     Audio::Init(options.headless || options.offscreen || options.trainTest);
-    RegisterEverything(g_assets, options.levelDirs);
+    RegisterEverything(assets, options.levelDirs);
     // There is no mode screen yet: the game opens straight into the career, with its guided
     // first level and the train's progress along the line.
     GlobalVariables::isSinglePlayerMode = true;
-    Log::Info("Trackline started (data folder " + folder.string() + ")");
+    SaveNotice::Install();
+    Log::Info("Trackline started (data folder " + folder.string() + ", assets " + assets.string() + ")");
     return true;
 }
 
@@ -79,22 +148,28 @@ bool App::LoadFirstScene(const Options& options) {
     return SceneManager::LoadSceneNow(first);
 }
 
+int App::ServeAutomation(const Options& options, AutomationDriver& driver) {
+    RegisterAutomationCommands(driver);
+    driver.AllowWritesIn(AppData::Folder());
+    for (const auto& folder : options.outputDirs) driver.AllowWritesIn(folder);
+    AutomationDriver::SetCurrent(&driver);
+    const int code = driver.Serve(STDIN_FILENO, std::cout);
+    AutomationDriver::SetCurrent(nullptr);
+    return code;
+}
+
 int App::RunHeadless(const Options& options) {
     if (!LoadFirstScene(options)) return 2;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     int code = 0;
     if (options.automation) {
         AutomationDriver driver(options.dt);
-        RegisterAutomationCommands(driver);
-        AutomationDriver::SetCurrent(&driver);
-        code = driver.Serve(std::cin, std::cout);
-        AutomationDriver::SetCurrent(nullptr);
+        code = ServeAutomation(options, driver);
     } else {
         for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-            if (g_stop || Engine::Get().quitRequested()) break;
+            if (StopSignal::Requested() || Engine::Get().quitRequested()) break;
             Engine::Get().Frame(options.dt);
         }
+        code = StopSignal::ExitCode();
     }
     Shutdown();
     return code;

@@ -135,11 +135,20 @@ glm::vec2 TapPoint(GameObject* g, std::optional<glm::vec2> at = std::nullopt) {
     return p;
 }
 
+float RequireNumber(const Json& request, const char* member) {
+    return AutomationDriver::RequireFloat(AutomationDriver::Require(request, member), member);
+}
+
+// Finger numbers a test could mean: a hand has few, and the input keeps them in a small table.
+int RequireFinger(const Json& v) {
+    if (!v.is_number_integer()) throw Refused("\"id\" must be a whole number");
+    const long long id = v.get<long long>();
+    if (id < 0 || id > 99) throw Refused("\"id\" must be from 0 to 99");
+    return static_cast<int>(id);
+}
+
 int FreeFinger(const Json& request) {
-    if (request.contains("id")) {
-        if (!request["id"].is_number_integer()) throw Refused("\"id\" must be a whole number");
-        return request["id"].get<int>();
-    }
+    if (request.contains("id")) return RequireFinger(request["id"]);
     // One finger, as a player would use; a second one when a test already holds the first.
     for (int id = 0;; ++id) {
         bool used = false;
@@ -160,12 +169,6 @@ std::optional<TouchPhase> PhaseFromName(const std::string& s) {
     if (s == "ended") return TouchPhase::Ended;
     if (s == "canceled" || s == "cancelled") return TouchPhase::Canceled;
     return std::nullopt;
-}
-
-float RequireNumber(const Json& request, const char* member) {
-    const Json& v = AutomationDriver::Require(request, member);
-    if (!v.is_number()) throw Refused(std::string("\"") + member + "\" must be a number");
-    return v.get<float>();
 }
 
 void Describe(GameObject* g, Json& a) {
@@ -299,9 +302,7 @@ void RegisterUiAutomation(AutomationDriver& driver) {
     });
 
     driver.AddCommand("touch", [](const Json& r, Json&) {
-        const Json& idJson = AutomationDriver::Require(r, "id");
-        if (!idJson.is_number_integer()) throw Refused("\"id\" must be a whole number");
-        const int id = idJson.get<int>();
+        const int id = RequireFinger(AutomationDriver::Require(r, "id"));
         const std::string phaseName = AutomationDriver::RequireString(r, "phase");
         const auto phase = PhaseFromName(phaseName);
         if (!phase) throw Refused("unknown phase " + phaseName + " (began, moved, stationary, ended, canceled)");

@@ -16,15 +16,17 @@ struct Options {
     bool verbose = false;
     bool trainTest = false;
     std::filesystem::path dataDir;   // empty: the default data folder
-    std::filesystem::path assetDir;  // empty: found next to the program or in the source tree
+    std::filesystem::path assetDir;  // empty: found next to the program (platform/storage/Assets.h)
     std::vector<std::filesystem::path> levelDirs;
+    // Folders besides the data folder where the automation driver may write (screenshots).
+    std::vector<std::filesystem::path> outputDirs;
     std::optional<std::uint64_t> seed;
     double dt = 1.0 / 60.0;
     std::string scene;      // empty: the game's first scene
-    long long frames = -1;
+    long long frames = -1;  // headless without automation: how many frames to run (-1: until quit)
     // Size of the window (or the offscreen picture) in pixels.
     int width = 1280;
-    int height = 720;  // headless without automation: how many frames to run (-1: until quit)
+    int height = 720;
 };
 
 }  // namespace tl

@@ -36,6 +36,8 @@ void RegisterAutomationCommands(AutomationDriver& driver) {
     RegisterUiAutomation(driver);
     // Headless runs answer screenshot with a clear "needs a renderer" error.
     RegisterRenderAutomation(driver);
+    // The save record is written wherever this names, at the next pause or quit.
+    driver.GuardFilePath("GameDataHandler.localGameDataPath");
 }
 
 const char* App::FirstSceneName() { return "Level1"; }

@@ -126,14 +126,7 @@ Result Drive(int trainIndex) {
 }  // namespace
 
 int RunTrainTest(std::ostream& out) {
-    if (!tl::Templates::Has(TrainManager::TemplateName(0))) {
-        const auto& assets = tl::App::AssetDir();
-        if (assets.empty()) {
-            RegisterTrainTemplates();
-        } else {
-            RegisterTrainTemplates(assets / "trains");
-        }
-    }
+    if (!tl::Templates::Has(TrainManager::TemplateName(0))) RegisterTrainTemplates();
     SavedState saved;
     int status = 0;
     for (int i = 0; i < GlobalVariables::iTotalTrainsAvalaiable; ++i) {

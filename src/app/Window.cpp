@@ -1,6 +1,5 @@
 #include <SDL.h>
 
-#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "app/AutomationRender.h"
 #include "app/KeyboardDriving.h"
 #include "app/Registration.h"
+#include "app/StopSignal.h"
 #include "app/WindowInput.h"
 #include "models/InterfaceLook.h"
 #include "models/LevelModels.h"
@@ -21,6 +21,7 @@
 #include "platform/render/gl/GLWindow.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
+#include "platform/storage/Assets.h"
 #include "platform/ui/Screen.h"
 
 // Sanitizer builds check for leaks at exit; the desktop's message bus library, which SDL starts
@@ -29,9 +30,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 namespace tl {
 namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
 
 void UpdateScreenSize(const GLWindow& window) {
     const glm::ivec2 size = window.drawableSize();
@@ -87,6 +85,9 @@ int RunWindowed(const Options& options) {
     // allowed to pose as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // SDL would turn SIGINT and SIGTERM into a quit event, which nobody reads while the
+    // automation driver serves; the game's own handlers stop every loop alike.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     GLWindow::Options wo;
     wo.offscreen = options.offscreen;
     wo.width = options.width;
@@ -100,15 +101,9 @@ int RunWindowed(const Options& options) {
     }
     Log::Info("Renderer: " + window->description() + (options.offscreen ? " (offscreen)" : ""));
     UpdateScreenSize(*window);
-    // The game's assets first, then a copy next to the program (the build puts one there).
-    std::vector<std::filesystem::path> fontFolders{App::AssetDir() / "fonts", App::AssetDir()};
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fontFolders.push_back(exe.parent_path() / "assets" / "fonts");
-        fontFolders.push_back(exe.parent_path().parent_path() / "assets" / "fonts");
-    }
-    Font::SetSearchPaths(fontFolders);
+    // The build and the install put the font among the assets; the font falls back on the
+    // system's copy by itself.
+    Font::SetSearchPaths({Assets::Folder() / "fonts"});
 
     GLDevice::Settings settings;
     settings.gles = window->gles();
@@ -142,33 +137,26 @@ int RunWindowed(const Options& options) {
     };
 
     if (!App::LoadFirstScene(options)) return finish(2);
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
 
     if (options.offscreen) {
         if (options.automation) {
             // Exactly the headless driver, except that every frame is drawn and screenshots work.
             AutomationDriver driver(options.dt);
-            RegisterAutomationCommands(driver);
-            RegisterRenderAutomation(driver);
-            AutomationDriver::SetCurrent(&driver);
-            const int code = driver.Serve(std::cin, std::cout);
-            AutomationDriver::SetCurrent(nullptr);
-            return finish(code);
+            return finish(App::ServeAutomation(options, driver));
         }
         // Without a display nobody watches the clock: fixed frame times, like a headless run.
         for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-            if (g_stop || Engine::Get().quitRequested()) break;
+            if (StopSignal::Requested() || Engine::Get().quitRequested()) break;
             PumpEvents(*window);
             Engine::Get().Frame(options.dt);
         }
-        return finish(0);
+        return finish(StopSignal::ExitCode());
     }
 
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     const bool vsync = SDL_GL_GetSwapInterval() != 0;
-    while (!g_stop && !Engine::Get().quitRequested()) {
+    while (!StopSignal::Requested() && !Engine::Get().quitRequested()) {
         if (!PumpEvents(*window)) break;
         const Uint64 now = SDL_GetPerformanceCounter();
         const double dt = static_cast<double>(now - last) / frequency;
@@ -181,7 +169,7 @@ int RunWindowed(const Options& options) {
             if (spent < 1.0 / 120.0) SDL_Delay(static_cast<Uint32>((1.0 / 120.0 - spent) * 1000.0));
         }
     }
-    return finish(0);
+    return finish(StopSignal::ExitCode());
 }
 
 }  // namespace tl

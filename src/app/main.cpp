@@ -1,3 +1,4 @@
+#include <cmath>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -22,10 +23,20 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", o.dataDir, "Folder for the player's data (default: $XDG_DATA_HOME/trackline)");
     cli.add_option("--assets", o.assetDir, "Folder with the game's assets");
     cli.add_option("--levels", o.levelDirs, "Extra folder of level files that add to or override the game's own");
+    cli.add_option("--output-dir", o.outputDirs,
+                   "Folder where the automation driver may write too (screenshots); the data folder always");
     cli.add_option("--seed", o.seed, "Seed for the random source (default: from the clock)");
-    cli.add_option("--dt", o.dt, "Frame time in seconds for headless runs")->check(CLI::Range(0.0001, 1.0));
+    // CLI11's ranges let a NaN through (every comparison with it is false).
+    cli.add_option("--dt", o.dt, "Frame time in seconds for headless runs, from 0.0001 to 1")
+        ->check([](const std::string& v) -> std::string {
+            double d = 0.0;
+            std::istringstream in(v);
+            if (in >> d && in.peek() == EOF && std::isfinite(d) && d >= 0.0001 && d <= 1.0) return {};
+            return "expected a number of seconds from 0.0001 to 1";
+        });
     cli.add_option("--scene", o.scene, "Scene to start in");
-    cli.add_option("--frames", o.frames, "Headless without automation: stop after this many frames");
+    cli.add_option("--frames", o.frames, "Headless without automation: stop after this many frames")
+        ->check(CLI::NonNegativeNumber);
     std::string size;
     cli.add_option("--size", size, "Window or offscreen picture size in pixels, WIDTHxHEIGHT (default 1280x720)")
         ->check([](const std::string& v) -> std::string {

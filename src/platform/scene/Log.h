@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -16,6 +17,10 @@ enum class LogLevel { Info, Warning, Error };
 
 // The engine log: one line per event. Three sinks: stderr (when verbose), a file in the
 // data folder, and an in-memory buffer that tests and the automation driver read.
+//
+// Neither the file nor the buffer grows without bound: the file is moved to "<name>.1"
+// (replacing the one before) once it reaches its cap, and the buffer forgets its oldest lines
+// beyond its own. Line numbers keep counting, so a reader's "since" stays meaningful.
 class Log {
 public:
     static void Info(std::string_view message);
@@ -44,9 +49,24 @@ public:
     // Opens (appending) the log file; an empty path closes it.
     static void SetFile(const std::filesystem::path& path);
 
-    // The in-memory buffer: every line ever written in this process, without its level.
-    static std::vector<std::string> Lines(std::size_t since = 0);
+    struct Limits {
+        // Text kept in the in-memory buffer. A session logs a few hundred lines a level, so
+        // this holds hours of play while bounding what a runaway loop can cost.
+        std::size_t bufferBytes = 8u << 20;
+        // Size at which the log file is moved aside and a fresh one started.
+        std::uintmax_t fileBytes = 2u << 20;
+    };
+    static void SetLimits(const Limits& limits);
+    static Limits GetLimits();
+
+    // The in-memory buffer: the lines written in this process, without their level, numbered
+    // from 0. Lines the buffer has forgotten are skipped; `next`, when given, receives the
+    // number the next line will get.
+    static std::vector<std::string> Lines(std::size_t since = 0, std::size_t* next = nullptr);
+    // How many lines were ever written (since the last ClearBuffer).
     static std::size_t LineCount();
+    // The number of the oldest line still in the buffer.
+    static std::size_t FirstKept();
     static bool Contains(std::string_view substring, std::size_t since = 0);
     static void ClearBuffer();
 

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "platform/scene/Log.h"
+#include "platform/storage/SaveStatus.h"
 
 namespace tl {
 namespace {
@@ -102,8 +103,9 @@ bool Files::WriteAtomically(const fs::path& path, std::string_view bytes) {
     const fs::path temp = TempName(path);
     auto fail = [&](const char* step, int err, bool removeTemp) {
         if (removeTemp) ::unlink(temp.c_str());
-        Log::Error("Could not write " + path.string() + " (" + step + "): " + ErrnoText(err) +
-                   "; the previous file is unchanged");
+        const std::string why = std::string(step) + ": " + ErrnoText(err);
+        Log::Error("Could not write " + path.string() + " (" + why + "); the previous file is unchanged");
+        SaveStatus::Report(path.string(), SaveStatus::FromErrno(err), why);
         return false;
     };
 
@@ -125,6 +127,7 @@ bool Files::WriteAtomically(const fs::path& path, std::string_view bytes) {
     }
     if (::close(fd) != 0) return fail("close", errno, true);
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("rename", errno, true);
+    SaveStatus::Clear(path.string());
 
     // Without this the rename itself could be forgotten by a power cut. The new content is
     // already in place, so a folder that cannot be flushed is only worth a warning.

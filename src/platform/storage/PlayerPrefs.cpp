@@ -1,6 +1,7 @@
 #include "platform/storage/PlayerPrefs.h"
 
 #include <sqlite3.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <array>
@@ -18,6 +19,7 @@
 #include "platform/scene/Log.h"
 #include "platform/storage/AppData.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/SaveStatus.h"
 
 namespace tl {
 namespace {
@@ -79,6 +81,12 @@ struct Connection {
         if (db) sqlite3_close_v2(db);
         db = nullptr;
     }
+    // Takes over `other`'s database and statements, leaving it empty.
+    void Take(Connection& other) {
+        Close();
+        db = std::exchange(other.db, nullptr);
+        for (int i = 0; i < kOpCount; ++i) stmt[static_cast<std::size_t>(i)] = std::exchange(other.stmt[static_cast<std::size_t>(i)], nullptr);
+    }
 };
 
 struct Result {
@@ -92,14 +100,28 @@ struct Attempt {
     int rc = SQLITE_OK;
     std::string why;       // readable reason when rc is not SQLITE_OK
     bool damaged = false;  // the file's own content is at fault, for certain
+    int osError = 0;       // the operating system's error number behind rc, when known
+};
+
+// One change the player made while the file could not take it, kept to be written later.
+struct Change {
+    Op op = kSet;
+    std::string key;
+    int type = kNone;
+    sqlite3_int64 integer = 0;
+    double real = 0;
+    std::string text;
 };
 
 struct Store {
     std::mutex mutex;
     Connection conn;
     fs::path path;
-    bool chosen = false;      // Open() named the file
-    bool memoryOnly = false;  // the file could not be used; this session keeps values in memory
+    bool chosen = false;  // Open() named the file
+    // The file cannot be written: `conn` is a store in memory (holding what could be read
+    // of the file) and `unsaved` the changes since, written to the file once it can take them.
+    bool memoryOnly = false;
+    std::vector<Change> unsaved;
 };
 
 Store& TheStore() {
@@ -177,12 +199,21 @@ bool Exists(const fs::path& p) {
     return fs::exists(fs::symlink_status(p, ec));
 }
 
+int PrepareAll(Connection& c) {
+    for (int op = 0; op < kOpCount; ++op) {
+        const int rc = sqlite3_prepare_v3(c.db, kSql[op], -1, SQLITE_PREPARE_PERSISTENT, &c.stmt[op], nullptr);
+        if (rc != SQLITE_OK) return rc;
+    }
+    return SQLITE_OK;
+}
+
 // Opens `file` (an empty path: a store in memory) and checks it is a sound preference store.
 Attempt OpenConnection(const fs::path& file, Connection& out) {
     out.Close();
     auto fail = [&out](int rc, std::string why, bool damaged) {
+        const int osError = out.db ? sqlite3_system_errno(out.db) : 0;
         out.Close(/*keepLog=*/true);
-        return Attempt{rc, std::move(why), damaged};
+        return Attempt{rc, std::move(why), damaged, osError};
     };
     const bool memory = file.empty();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
@@ -191,13 +222,7 @@ Attempt OpenConnection(const fs::path& file, Connection& out) {
     sqlite3_extended_result_codes(out.db, 1);
     sqlite3_busy_timeout(out.db, kBusyTimeoutMs);
 
-    auto prepareAll = [&out]() {
-        for (int op = 0; op < kOpCount; ++op) {
-            const int prc = sqlite3_prepare_v3(out.db, kSql[op], -1, SQLITE_PREPARE_PERSISTENT, &out.stmt[op], nullptr);
-            if (prc != SQLITE_OK) return prc;
-        }
-        return SQLITE_OK;
-    };
+    auto prepareAll = [&out]() { return PrepareAll(out); };
     // Our own statements only fail to compile against a table of another shape: the file is
     // some other database, not a preference store.
     auto foreign = [&](int rc) {
@@ -297,12 +322,146 @@ bool LogHeaderDamaged(const fs::path& wal) {
     return s1 != be32(24) || s2 != be32(28);
 }
 
-void UseMemory(Store& s, const std::string& why) {
-    Log::Error("PlayerPrefs: could not open " + s.path.string() + " (" + why +
-               "); preferences are kept in memory for this session only");
-    const Attempt a = OpenConnection({}, s.conn);
-    if (a.rc != SQLITE_OK) Log::Error("PlayerPrefs: no store at all: " + a.why);
+SaveStatus::Cause CauseOf(int rc, int osError) {
+    if (osError != 0) {
+        const SaveStatus::Cause cause = SaveStatus::FromErrno(osError);
+        if (cause != SaveStatus::Cause::Other) return cause;
+    }
+    switch (rc & 0xff) {
+        case SQLITE_FULL: return SaveStatus::Cause::Full;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN: return SaveStatus::Cause::ReadOnly;
+        default: return SaveStatus::Cause::Other;
+    }
+}
+
+// Copies every page of `source` into `out`, a new store in memory. False when the copy is not
+// a sound preference store; `out` is then left closed.
+bool CopyIntoMemory(sqlite3* source, Connection& out, std::string* why) {
+    out.Close();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(":memory:", &out.db, flags, nullptr) != SQLITE_OK) {
+        *why = "no memory for a copy";
+        out.Close();
+        return false;
+    }
+    sqlite3_extended_result_codes(out.db, 1);
+    sqlite3_backup* backup = sqlite3_backup_init(out.db, "main", source, "main");
+    int rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(out.db);
+    if (backup) {
+        const int finished = sqlite3_backup_finish(backup);
+        if (rc == SQLITE_DONE) rc = finished;
+    }
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        *why = Message(source, rc);
+        out.Close();
+        return false;
+    }
+    std::string verdict;
+    const Result check = Exec(out.db, "PRAGMA quick_check(3)", &verdict);
+    if (!check.ok() || verdict != "ok") {
+        *why = check.ok() ? "integrity check failed: " + OneLine(verdict) : check.message;
+        out.Close();
+        return false;
+    }
+    if (const Result r = Exec(out.db, kSchema); !r.ok() || PrepareAll(out) != SQLITE_OK) {
+        *why = "not a preference store";
+        out.Close();
+        return false;
+    }
+    return true;
+}
+
+// Reads the store in `file` without writing anything next to it, into a store in memory.
+// A write-ahead log in a folder that cannot be written stops SQLite from reading the file in
+// place, so the file and its log are then read from a private copy in the temporary folder.
+bool ReadIntoMemory(const fs::path& file, Connection& out, std::string* why) {
+    if (!Exists(file)) {
+        *why = "there is no file yet";
+        return false;
+    }
+    auto copyFrom = [&](const std::string& uri) {
+        sqlite3* source = nullptr;
+        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+        bool copied = false;
+        if (sqlite3_open_v2(uri.c_str(), &source, flags, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(source, kBusyTimeoutMs);
+            copied = CopyIntoMemory(source, out, why);
+        } else {
+            *why = Message(source, sqlite3_errcode(source));
+        }
+        sqlite3_close_v2(source);
+        return copied;
+    };
+    // URIs need '?' and '#' escaped; everything else in a path may stand as it is.
+    auto uriOf = [](const fs::path& p) {
+        std::string uri = "file:";
+        for (char c : p.string()) {
+            if (c == '?' || c == '#' || c == '%') {
+                constexpr const char* hex = "0123456789ABCDEF";
+                uri += '%';
+                uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+                uri += hex[static_cast<unsigned char>(c) & 0xf];
+            } else {
+                uri += c;
+            }
+        }
+        return uri;
+    };
+    if (copyFrom(uriOf(file) + "?mode=ro")) return true;
+
+    std::string pattern = (fs::temp_directory_path() / "trackline-prefs-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) {
+        const fs::path temp = pattern;
+        std::error_code ec;
+        fs::copy_file(file, temp / "prefs.sqlite3", ec);
+        if (!ec && Exists(WithSuffix(file, "-wal"))) fs::copy_file(WithSuffix(file, "-wal"), temp / "prefs.sqlite3-wal", ec);
+        const bool copied = !ec && copyFrom(uriOf(temp / "prefs.sqlite3"));
+        fs::remove_all(temp, ec);
+        if (copied) return true;
+    }
+    // Without a place to copy to, the database alone: everything up to its last checkpoint.
+    if (copyFrom(uriOf(file) + "?immutable=1")) {
+        if (SizeOf(WithSuffix(file, "-wal")) > 0) {
+            Log::Warning("PlayerPrefs: read " + file.string() +
+                         " without its write-ahead log; its latest changes could not be read");
+        }
+        return true;
+    }
+    return false;
+}
+
+// The store cannot be written: from now on it is a store in memory holding what could be
+// read of the file, and changes wait in `unsaved` until the file can take them.
+void UseMemory(Store& s, const std::string& why, SaveStatus::Cause cause) {
+    std::string unread;
+    const bool read = ReadIntoMemory(s.path, s.conn, &unread);
+    if (!read) {
+        const Attempt a = OpenConnection({}, s.conn);
+        if (a.rc != SQLITE_OK) Log::Error("PlayerPrefs: no store at all: " + a.why);
+    }
+    Log::Error("PlayerPrefs: could not open " + s.path.string() + " (" + why + "); " +
+               (read ? "its values are read into memory and " : "nothing could be read from it (" + unread + "); ") +
+               "preferences are kept in memory for this session only, unless the file can be written again");
     s.memoryOnly = true;
+    SaveStatus::Report(s.path.string(), cause, why);
+}
+
+// The open file just refused a change: carry on from a copy of it in memory.
+void MoveToMemory(Store& s, const std::string& why, SaveStatus::Cause cause) {
+    Connection memory;
+    std::string unread;
+    if (!CopyIntoMemory(s.conn.db, memory, &unread)) {
+        Log::Error("PlayerPrefs: could not copy " + s.path.string() + " into memory: " + unread);
+        if (OpenConnection({}, memory).rc != SQLITE_OK) return;
+    }
+    s.conn.Close(/*keepLog=*/true);  // nothing more is asked of a device that refuses writes
+    s.conn.Take(memory);
+    s.memoryOnly = true;
+    Log::Error("PlayerPrefs: cannot write " + s.path.string() + " (" + why +
+               "); changes are kept in memory and saved as soon as the file can be written again");
+    SaveStatus::Report(s.path.string(), cause, why);
 }
 
 // Opens the store in `file`, recovering from damage so that the game always gets a working
@@ -310,6 +469,7 @@ void UseMemory(Store& s, const std::string& why) {
 void OpenStore(Store& s, const fs::path& file, std::string knownDamage = {}) {
     s.conn.Close(/*keepLog=*/!knownDamage.empty());
     s.memoryOnly = false;
+    s.unsaved.clear();
     s.path = file;
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
@@ -327,8 +487,12 @@ void OpenStore(Store& s, const fs::path& file, std::string knownDamage = {}) {
         if (LogHeaderDamaged(wal)) setLogAside("not a write-ahead log; the store opens without it");
         const Attempt a = OpenConnection(file, s.conn);
         if (a.rc == SQLITE_OK) return;
-        if (IsTransient(a.rc)) return UseMemory(s, a.why);
-        if (!a.damaged && !FolderUsable(file)) return UseMemory(s, a.why);
+        // A file or folder that cannot be written is the device's doing, not damage: the
+        // player's data is read as it is and nothing is moved.
+        const bool unwritable = (a.rc & 0xff) == SQLITE_READONLY;
+        if (IsTransient(a.rc) || unwritable || (!a.damaged && !FolderUsable(file))) {
+            return UseMemory(s, a.why, CauseOf(a.rc, a.osError));
+        }
         knownDamage = a.why;
     }
 
@@ -349,7 +513,7 @@ void OpenStore(Store& s, const fs::path& file, std::string knownDamage = {}) {
     // can be opened together later) and start an empty store.
     fs::path dbAside;
     if (Exists(file) && !Files::MoveAside(file, "PlayerPrefs: the store is damaged (" + knownDamage + ")", &dbAside)) {
-        return UseMemory(s, knownDamage);
+        return UseMemory(s, knownDamage, SaveStatus::Cause::ReadOnly);
     }
     if (!dbAside.empty()) {
         for (auto [from, suffix] : {std::pair{walAside.empty() ? wal : walAside, "-wal"}, std::pair{shm, "-shm"}}) {
@@ -357,7 +521,7 @@ void OpenStore(Store& s, const fs::path& file, std::string knownDamage = {}) {
         }
     }
     const Attempt fresh = OpenConnection(file, s.conn);
-    if (fresh.rc != SQLITE_OK) return UseMemory(s, fresh.why);
+    if (fresh.rc != SQLITE_OK) return UseMemory(s, fresh.why, CauseOf(fresh.rc, fresh.osError));
     Log::Warning("PlayerPrefs: started a fresh empty store in " + file.string());
 }
 
@@ -374,11 +538,19 @@ int BindText(sqlite3_stmt* st, int index, std::string_view text) {
     return sqlite3_bind_text(st, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
+// Why a statement failed in the end.
+struct Failure {
+    int rc = SQLITE_OK;
+    int osError = 0;
+    std::string message;
+};
+
 // Runs one cached statement with `key` (if any) bound and `bind` adding the rest; `read`
 // sees every result row. Damage found on the way is recovered from and the statement tried
-// once more on the recovered store. False (logged) on failure.
+// once more on the recovered store. False (logged, and described in `failure`) on failure.
 template <class Bind, class Read>
-bool Perform(Store& s, Op op, const std::string* key, std::string_view what, Bind&& bind, Read&& read) {
+bool Perform(Store& s, Op op, const std::string* key, std::string_view what, Bind&& bind, Read&& read,
+             Failure* failure = nullptr) {
     for (int attempt = 0;; ++attempt) {
         EnsureOpen(s);
         sqlite3_stmt* st = s.conn.stmt[op];
@@ -390,6 +562,7 @@ bool Perform(Store& s, Op op, const std::string* key, std::string_view what, Bin
             if (rc == SQLITE_DONE) rc = SQLITE_OK;
         }
         const std::string message = rc == SQLITE_OK ? std::string() : OneLine(Message(s.conn.db, rc));
+        const int osError = rc == SQLITE_OK ? 0 : sqlite3_system_errno(s.conn.db);
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
         if (rc == SQLITE_OK) return true;
@@ -401,6 +574,7 @@ bool Perform(Store& s, Op op, const std::string* key, std::string_view what, Bin
             continue;
         }
         Log::Error("PlayerPrefs: could not " + std::string(what) + subject + ": " + message);
+        if (failure) *failure = {rc, osError, message};
         return false;
     }
 }
@@ -440,22 +614,99 @@ void Unreadable(const std::string& key) {
     Log::Warning("PlayerPrefs: the stored value of \"" + OneLine(key) + "\" is unreadable; answering the default");
 }
 
-template <class Bind>
-void Write(const std::string& key, StoredType type, Bind&& bindValue) {
+// Binds what a change needs after its key.
+int BindChange(sqlite3_stmt* st, const Change& c) {
+    if (c.op != kSet) return SQLITE_OK;
+    const int rc = sqlite3_bind_int(st, 2, c.type);
+    if (rc != SQLITE_OK) return rc;
+    switch (c.type) {
+        case kInt: return sqlite3_bind_int64(st, 3, c.integer);
+        // SQLite stores a NaN as NULL; a float row with a NULL value reads back as NaN.
+        case kFloat: return sqlite3_bind_double(st, 3, c.real);
+        default: return BindText(st, 3, c.text);
+    }
+}
+
+const char* WhatOf(const Change& c) {
+    switch (c.op) {
+        case kDelete: return "delete";
+        case kDeleteAll: return "delete every key";
+        default: return "store";
+    }
+}
+
+bool Apply(Store& s, const Change& c, Failure* failure) {
+    return Perform(s, c.op, c.op == kDeleteAll ? nullptr : &c.key, WhatOf(c),
+                   [&c](sqlite3_stmt* st) { return BindChange(st, c); }, kNoRead, failure);
+}
+
+// Writes the changes kept in memory to the file, all or none, once it can take them; from
+// then on the store is the file again.
+bool TryWriteBack(Store& s) {
+    if (!s.memoryOnly || s.path.empty()) return false;
+    std::error_code ec;
+    if (s.path.has_parent_path() && !fs::is_directory(s.path.parent_path(), ec)) return false;
+    if (LogHeaderDamaged(WithSuffix(s.path, "-wal"))) return false;  // left for a full open to set aside
+    Connection file;
+    if (OpenConnection(s.path, file).rc != SQLITE_OK) return false;
+    bool ok = Exec(file.db, "BEGIN IMMEDIATE").ok();
+    for (std::size_t i = 0; ok && i < s.unsaved.size(); ++i) {
+        const Change& c = s.unsaved[i];
+        sqlite3_stmt* st = file.stmt[c.op];
+        int rc = c.op == kDeleteAll ? SQLITE_OK : BindText(st, 1, c.key);
+        if (rc == SQLITE_OK) rc = BindChange(st, c);
+        if (rc == SQLITE_OK) rc = sqlite3_step(st);
+        ok = rc == SQLITE_DONE;
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
+    ok = ok && Exec(file.db, "COMMIT").ok();
+    if (!ok) {
+        Exec(file.db, "ROLLBACK");
+        file.Close(/*keepLog=*/true);
+        return false;
+    }
+    const std::size_t saved = s.unsaved.size();
+    s.conn.Take(file);
+    s.memoryOnly = false;
+    s.unsaved.clear();
+    Log::Warning("PlayerPrefs: " + s.path.string() + " can be written again; saved the " + std::to_string(saved) +
+                 " changes kept in memory");
+    SaveStatus::Clear(s.path.string());
+    return true;
+}
+
+// Every change goes through here: to the file while it takes them, else to the store in
+// memory and the list waiting for the file, which is tried again each time.
+void Commit(Change c) {
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
-    Perform(s, kSet, &key, "store",
-            [&](sqlite3_stmt* st) {
-                const int rc = sqlite3_bind_int(st, 2, type);
-                return rc != SQLITE_OK ? rc : bindValue(st);
-            },
-            kNoRead);
+    EnsureOpen(s);
+    Failure failure;
+    bool ok = Apply(s, c, &failure);
+    if (!ok && !s.memoryOnly && s.conn.db && !IsDamage(failure.rc)) {
+        MoveToMemory(s, failure.message, CauseOf(failure.rc, failure.osError));
+        ok = s.memoryOnly && Apply(s, c, nullptr);
+    }
+    if (!s.memoryOnly) return;
+    if (ok) s.unsaved.push_back(std::move(c));
+    TryWriteBack(s);
+}
+
+Change Set(const std::string& key, int type) {
+    Change c;
+    c.op = kSet;
+    c.key = key;
+    c.type = type;
+    return c;
 }
 
 }  // namespace
 
 void PlayerPrefs::SetInt(const std::string& key, int value) {
-    Write(key, kInt, [value](sqlite3_stmt* st) { return sqlite3_bind_int(st, 3, value); });
+    Change c = Set(key, kInt);
+    c.integer = value;
+    Commit(std::move(c));
 }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
@@ -471,8 +722,9 @@ int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
 }
 
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
-    // SQLite stores a NaN as NULL; a float row with a NULL value reads back as NaN.
-    Write(key, kFloat, [value](sqlite3_stmt* st) { return sqlite3_bind_double(st, 3, static_cast<double>(value)); });
+    Change c = Set(key, kFloat);
+    c.real = static_cast<double>(value);
+    Commit(std::move(c));
 }
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
@@ -489,7 +741,9 @@ float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
 }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-    Write(key, kString, [&value](sqlite3_stmt* st) { return BindText(st, 3, value); });
+    Change c = Set(key, kString);
+    c.text = value;
+    Commit(std::move(c));
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
@@ -524,22 +778,53 @@ PlayerPrefs::Kind PlayerPrefs::KindOf(const std::string& key) {
 }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
-    Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
-    Perform(s, kDelete, &key, "delete", kNoBind, kNoRead);
+    Change c;
+    c.op = kDelete;
+    c.key = key;
+    Commit(std::move(c));
 }
 
 void PlayerPrefs::DeleteAll() {
-    Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
-    Perform(s, kDeleteAll, nullptr, "delete every key", kNoBind, kNoRead);
+    Change c;
+    c.op = kDeleteAll;
+    Commit(std::move(c));
 }
 
-void PlayerPrefs::Save() {}
+bool PlayerPrefs::Save() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    return !s.memoryOnly || TryWriteBack(s);
+}
+
+bool PlayerPrefs::Saving() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    return !s.memoryOnly;
+}
+
+std::size_t PlayerPrefs::UnsavedChanges() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    return s.unsaved.size();
+}
+
+namespace {
+
+// Before the store is closed or another opened: one last try to get this session's changes
+// into the file, and a log line if even that fails.
+void LastWriteBack(Store& s) {
+    if (!s.memoryOnly || s.unsaved.empty() || TryWriteBack(s)) return;
+    Log::Error("PlayerPrefs: " + std::to_string(s.unsaved.size()) + " changes of this session could not be saved to " +
+               s.path.string());
+}
+
+}  // namespace
 
 void PlayerPrefs::Open(const fs::path& file) {
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
+    LastWriteBack(s);
+    if (s.memoryOnly) SaveStatus::Clear(s.path.string());
     std::error_code ec;
     fs::path absolute = fs::absolute(file, ec);
     s.chosen = true;
@@ -549,9 +834,12 @@ void PlayerPrefs::Open(const fs::path& file) {
 void PlayerPrefs::Close() {
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
+    LastWriteBack(s);
+    if (s.memoryOnly) SaveStatus::Clear(s.path.string());
     s.conn.Close();
     s.chosen = false;
     s.memoryOnly = false;
+    s.unsaved.clear();
     s.path.clear();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -15,7 +16,8 @@ namespace tl {
 // phone whose battery dies) keeps it. A key holds one value of one type: writing it with
 // another type replaces it, and reading it as another type answers the default. Failures
 // never reach the caller: a damaged file is set aside and replaced by an empty store, a
-// failed read answers the default, and both leave a line in the engine log.
+// failed read answers the default, a file that cannot be written is read into memory (and
+// reported to SaveStatus), and each leaves a line in the engine log.
 //
 // Meant for the main thread; calls from other threads are serialised and safe.
 class PlayerPrefs {
@@ -34,9 +36,15 @@ public:
     static Kind KindOf(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    // Nothing to do: every write is already durable. Kept so callers can mark the moments
-    // where they expect progress to be safe.
-    static void Save();
+    // Every write is already durable while the file can be written. When it cannot (a
+    // read-only folder, a full disk), the store is a copy in memory of what the file held, so
+    // the player still sees their progress, and changes wait there: every write, and every
+    // Save, tries to write them to the file again. True when nothing is waiting.
+    static bool Save();
+    // False while changes can only be kept in memory.
+    static bool Saving();
+    // Changes of this session kept in memory, waiting for the file.
+    static std::size_t UnsavedChanges();
 
     // Uses the store in `file` from now on (creating it and its folder if needed); the
     // previous store is closed.

@@ -5,29 +5,45 @@
 
 #include "scenes/trains/TrainBuilder.h"
 #include "data/trains/TrainDescription.h"
+#include "platform/scene/Log.h"
 #include "platform/scene/Templates.h"
+#include "platform/storage/Assets.h"
 #include "train/TrainManager.h"
 
-std::filesystem::path DefaultTrainsFolder() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (auto dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            if (std::filesystem::is_directory(dir / "assets" / "trains", ec)) return dir / "assets" / "trains";
-            if (dir == dir.root_path()) break;
-        }
-    }
-    return std::filesystem::path("assets") / "trains";
+namespace {
+
+std::filesystem::path TemplateFile(const std::filesystem::path& folder, int index) {
+    return folder / (TrainManager::TemplateName(index) + ".json");
 }
 
+}  // namespace
+
+std::filesystem::path DefaultTrainsFolder() { return tl::Assets::Folder() / "trains"; }
+
 void RegisterTrainTemplates() { RegisterTrainTemplates(DefaultTrainsFolder()); }
+
+std::vector<std::string> MissingTrainTemplates(const std::filesystem::path& trainsFolder) {
+    std::vector<std::string> missing;
+    for (int i = 0; i < TrainManager::kTrainCount; ++i) {
+        std::error_code ec;
+        const auto file = TemplateFile(trainsFolder, i);
+        if (!std::filesystem::is_regular_file(file, ec)) missing.push_back(file.filename().string());
+    }
+    return missing;
+}
 
 void RegisterTrainTemplates(const std::filesystem::path& trainsFolder) {
     for (int i = 0; i < TrainManager::kTrainCount; ++i) {
         const std::string name = TrainManager::TemplateName(i);
+        const auto file = TemplateFile(trainsFolder, i);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            tl::Log::Error("Train template " + name + " is missing: no file " + file.string() +
+                           "; the game's assets are incomplete");
+            continue;
+        }
         // Read once, when registering: building a train then costs no file access.
-        auto description = std::make_shared<const TrainDescription>(
-            TrainDescription::Read(trainsFolder / (name + ".json"), name));
+        auto description = std::make_shared<const TrainDescription>(TrainDescription::Read(file, name));
         tl::Templates::Register(name, [description](tl::GameObject* parent) { return BuildTrain(*description, parent); });
     }
 }

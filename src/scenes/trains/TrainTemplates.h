@@ -1,13 +1,20 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 // Registers the ten train templates "Train_1" ... "Train_10" with the stored templates, each
 // built from its description in the trains folder (Train_<n>.json). Without a folder the
-// assets are looked for beside the program, then in ./assets. A missing or damaged file is
-// logged and its train built from the standard values. Safe to call more than once.
+// game's asset folder is used (platform/storage/Assets.h). A damaged file is logged and its
+// train built from the standard values; a missing file is an error: its template is not
+// registered, so the game says "no train template" rather than spawning a train nobody
+// described. Safe to call more than once.
 void RegisterTrainTemplates();
 void RegisterTrainTemplates(const std::filesystem::path& trainsFolder);
 
 // Where RegisterTrainTemplates() looks when given no folder.
 std::filesystem::path DefaultTrainsFolder();
+
+// The template files missing from `trainsFolder` ("Train_4.json"), for start-up checks.
+std::vector<std::string> MissingTrainTemplates(const std::filesystem::path& trainsFolder);

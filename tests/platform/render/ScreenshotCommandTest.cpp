@@ -85,7 +85,8 @@ TEST(TracklineOffscreen, ServesTheDriverAndTakesScreenshots) {
     std::filesystem::remove(shot);
     const std::string cmd = std::string("printf '%s\\n' '{\"cmd\":\"step\",\"frames\":3}' '{\"cmd\":\"screenshot\",\"path\":\"") +
                             shot.string() + "\"}' '{\"cmd\":\"quit\"}' | " + TRACKLINE_BINARY +
-                            " --offscreen --automation --scene GameUI --seed 1 --data-dir " + (dir / "data").string();
+                            " --offscreen --automation --scene GameUI --seed 1 --data-dir " + (dir / "data").string() +
+                            " --output-dir " + dir.string();
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;
