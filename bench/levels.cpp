@@ -1,44 +1,60 @@
-// Building a career level's scene from its file: reading and checking the file, then making
-// every object of the scene (the goal is under 20 ms for the whole build).
+// Building a career level's scene as the player gets it: reading and checking the file, then
+// making every object of the scene with its models (the land, the track, the scenery of its
+// theme), woken once the scene is complete, as a scene switch does it. For Level1, for Level1
+// dressed in every theme, and for Level1 laid four times over (a line four times as long, as
+// busy per kilometre): the build should grow with the line's length, no faster.
+//
+// The goal: within 20 ms for every theme's Level1, and within 4.5 times that for the level four
+// times as long. Best of several runs on a shared machine:
+//   build/release/bench/bench_levels --benchmark_repetitions=5 --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "data/levels/LevelFileReader.h"
-#include "data/themes/ThemeCatalog.h"
-#include "scenes/levels/LevelSceneBuilder.h"
+#include "models/LevelModels.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
+#include "scenes/levels/LevelSceneBuilder.h"
+#include "support/LongerLevel.h"
+#include "support/Themes.h"
 
 namespace {
 
-const std::filesystem::path kLevel1 = std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "levels" / "Level1.json";
-
-// Level files name their theme among those loaded, as the game loads them at start-up.
-tl::LevelFileReader::Result LoadLevel1() {
-    static const bool themes = (tl::ThemeCatalog::Load({std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "themes"}), true);
-    (void)themes;
-    return tl::LevelFileReader::Load(kLevel1);
-}
+const std::filesystem::path kAssets = std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets";
+const std::filesystem::path kLevel1 = kAssets / "levels" / "Level1.json";
 
 void ReadAndCheckLevelFile(benchmark::State& state) {
+    bench::Themes();
     for (auto _ : state) {
-        auto result = LoadLevel1();
+        auto result = tl::LevelFileReader::Load(kLevel1);
         benchmark::DoNotOptimize(result);
         if (!result.ok()) state.SkipWithError("Level1.json is refused");
     }
 }
 BENCHMARK(ReadAndCheckLevelFile)->Unit(benchmark::kMillisecond);
 
-// What loading the level costs once the file has been read at start-up: the objects are made
-// and wake once the scene is complete, as a scene switch does it.
-void BuildLevelScene(benchmark::State& state) {
-    auto result = LoadLevel1();
+// Level1 made `copies` times as long and dressed in `theme` (empty: its own).
+nlohmann::json Level1(int copies, const std::string& theme) {
+    nlohmann::json level = nlohmann::json::parse(std::ifstream(kLevel1));
+    if (copies > 1) level = bench::LongerLevel(level, copies);
+    if (!theme.empty()) level["scenery"]["theme"] = theme;
+    return level;
+}
+
+// What loading the level costs once the file has been read at start-up.
+void Build(benchmark::State& state, const nlohmann::json& document) {
+    bench::Themes();
+    auto result = tl::LevelFileReader::FromJson(document);
     if (!result.ok()) {
-        state.SkipWithError("Level1.json is refused");
+        state.SkipWithError("the level is refused");
         return;
     }
     tl::Engine& engine = tl::Engine::Get();
+    tl::LevelModels::Enable(true);
     std::size_t objects = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -52,24 +68,45 @@ void BuildLevelScene(benchmark::State& state) {
         objects = engine.objects().size();
     }
     state.counters["objects"] = static_cast<double>(objects);
+    state.counters["line_km"] = bench::LineLength(document["line"]) / 1000.0;
+    tl::LevelModels::Enable(false);
     engine.Reset();
 }
-BENCHMARK(BuildLevelScene)->Unit(benchmark::kMillisecond);
+
+void BuildLevel1(benchmark::State& state) { Build(state, Level1(1, "")); }
+BENCHMARK(BuildLevel1)->Unit(benchmark::kMillisecond);
+
+// Level1 dressed in each of the other themes.
+const bool kThemesRegistered = [] {
+    for (const std::string& theme : bench::Themes()) {
+        if (theme == "plains") continue;
+        benchmark::RegisterBenchmark(("BuildLevel1InTheme/" + theme).c_str(), [theme](benchmark::State& state) {
+            Build(state, Level1(1, theme));
+        })->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+void BuildLevel1FourTimesAsLong(benchmark::State& state) { Build(state, Level1(4, "")); }
+BENCHMARK(BuildLevel1FourTimesAsLong)->Unit(benchmark::kMillisecond);
 
 // The whole path from the file on disk to a woken scene.
-void ReadAndBuildLevelScene(benchmark::State& state) {
+void ReadAndBuildLevel1(benchmark::State& state) {
+    bench::Themes();
     tl::Engine& engine = tl::Engine::Get();
+    tl::LevelModels::Enable(true);
     for (auto _ : state) {
         state.PauseTiming();
         engine.Reset();
         tl::Log::ClearBuffer();
         state.ResumeTiming();
-        auto result = LoadLevel1();
+        auto result = tl::LevelFileReader::Load(kLevel1);
         tl::Engine::Batch batch;
         tl::LevelSceneBuilder::Build(*result.level);
     }
+    tl::LevelModels::Enable(false);
     engine.Reset();
 }
-BENCHMARK(ReadAndBuildLevelScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAndBuildLevel1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

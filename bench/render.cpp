@@ -7,6 +7,8 @@
 //
 // To measure as on a two-core phone-class machine:
 //   LP_NUM_THREADS=2 taskset -c 0,1 build/<dir>/bench/bench_render
+// The goal there: Level1 at top speed with the blur on, mean within 16 ms and the 95th
+// percentile within 20 ms, in every theme.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -19,12 +21,12 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/AutomationDriver.h"
 #include "app/AutomationUi.h"
-#include "data/themes/ThemeCatalog.h"
 #include "scenes/levels/LevelScenes.h"
 #include "models/InterfaceLook.h"
 #include "models/LevelModels.h"
@@ -42,16 +44,22 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Screen.h"
 #include "core/PreferenceKeys.h"
+#include "support/Themes.h"
+#include "train/TrainMovementScript.h"
 
 namespace {
 
 // CPU time of the whole process, every thread included: the rasteriser's worker threads do
 // most of the work, so this shows what a frame costs however many cores share it.
-double ProcessCpuSeconds() {
+double CpuSeconds(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+double ProcessCpuSeconds() { return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
+// The game's own thread: its frame, the renderer's choices, and the rasteriser's work on the
+// calling thread (vertex processing, binning); the rest is the rasteriser's worker threads.
+double MainThreadCpuSeconds() { return CpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
 
 tl::GLWindow* Window(std::string& why) {
     static std::unique_ptr<tl::GLWindow> window = [&why] {
@@ -72,22 +80,45 @@ tl::GLDevice::Settings DeviceFor(const benchmark::State& state, const tl::GLWind
 }
 
 // Whole engine frames, each waited for until its picture is finished, after a few that
-// upload meshes and compile shaders (not the steady cost); then what they drew.
+// upload meshes and compile shaders (not the steady cost); then what they drew. A steady rate
+// needs every frame on time, not just the average: the 95th percentile and the slowest frame
+// are reported beside the mean.
 void MeasureFrames(benchmark::State& state, const tl::GLWindow& w, const tl::GLDevice::Settings& s) {
     tl::Renderer& r = tl::Renderer::Get();
-    for (int i = 0; i < 3; ++i) tl::Engine::Get().Frame(1.0 / 60.0);
-    glFinish();
+    // A second's worth first: the 3D view's resolution settles to what this machine holds.
+    for (int i = 0; i < 60; ++i) {
+        tl::Engine::Get().Frame(1.0 / 60.0);
+        glFinish();
+    }
     const double cpuBefore = ProcessCpuSeconds();
-    // A steady rate needs every frame on time, not just the average: keep the slowest one too.
-    double slowest = 0.0;
+    const double mainBefore = MainThreadCpuSeconds();
+    std::vector<double> frames;
+    frames.reserve(static_cast<std::size_t>(state.max_iterations));
+    double scaleSum = 0.0;
+    float lowestScale = 1.0f;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         tl::Engine::Get().Frame(1.0 / 60.0);
         glFinish();
-        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        scaleSum += r.viewScale();
+        lowestScale = std::min(lowestScale, r.viewScale());
     }
+    // The share of the screen's width and height the 3D view was drawn at (the interface is
+    // always at full size).
+    state.counters["view_scale"] = scaleSum / static_cast<double>(std::max<std::size_t>(frames.size(), 1));
+    state.counters["view_scale_lowest"] = lowestScale;
     state.counters["cpu_ms_all_threads"] = (ProcessCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
-    state.counters["slowest_frame_ms"] = slowest;
+    state.counters["cpu_ms_main_thread"] = (MainThreadCpuSeconds() - mainBefore) * 1000.0 / static_cast<double>(state.iterations());
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    if (!sorted.empty()) {
+        double sum = 0.0;
+        for (double f : sorted) sum += f;
+        state.counters["mean_ms"] = sum / static_cast<double>(sorted.size());
+        state.counters["p95_ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
+        state.counters["slowest_frame_ms"] = sorted.back();
+    }
     state.counters["draw_calls"] = r.stats().drawCalls;
     state.counters["triangles"] = static_cast<double>(r.stats().triangles);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -127,8 +158,10 @@ void RenderDemoFrame(benchmark::State& state) {
 }
 BENCHMARK(RenderDemoFrame)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The first career level driven at full throttle; with a theme, the same level dressed in it.
-void DriveFirstLevel(benchmark::State& state, const std::string& theme) {
+// The first career level driven at full throttle until the train holds its top speed (where the
+// motion blur is on); with a theme, the same level dressed in it. `measure` then runs the frames.
+template <class Measure>
+void DriveFirstLevel(benchmark::State& state, const std::string& theme, Measure measure) {
     tl::GLWindow* w = FreshWorld(state);
     if (!w) return;
     const auto folder = std::filesystem::temp_directory_path() / ("trackline-bench-render-" + std::to_string(::getpid()));
@@ -147,7 +180,7 @@ void DriveFirstLevel(benchmark::State& state, const std::string& theme) {
     tl::LevelModels::Enable(true);
     tl::InstallInterfaceLook();
     tl::InterfacePainter::Install();
-    tl::ThemeCatalog::Load({std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "themes"});
+    bench::Themes();
     tl::RegisterLevelScenes(levels, {});
     tl::AutomationDriver driver(1.0 / 60.0);
     tl::RegisterUiAutomation(driver);
@@ -159,6 +192,8 @@ void DriveFirstLevel(benchmark::State& state, const std::string& theme) {
     const tl::GLDevice::Settings s = DeviceFor(state, *w);
     tl::Renderer& r = tl::Renderer::Get();
     r.SetDevice(std::make_unique<tl::GLDevice>(s));
+    // As the game has it: the 3D view's resolution follows the frame time.
+    r.SetAdaptiveResolution(true);
     // The opening and the station stop are not drawn: only the driving is measured, past the
     // guided start (which holds the train until its hints are answered).
     tl::PlayerPrefs::SetInt(PreferenceKeys::TutorialDone, 1);
@@ -170,13 +205,18 @@ void DriveFirstLevel(benchmark::State& state, const std::string& theme) {
                  ask({{"cmd", "wait"}, {"for", {{"state", "GamePlay"}}}, {"timeout", 5}}) &&
                  ask({{"cmd", "slider"}, {"name", "Accelerometer"}, {"value", 1.0}}) &&
                  ask({{"cmd", "advance"}, {"seconds", 25.0}});
-    if (!ready) {
+    const auto* train = tl::FindObjectOfType<TrainMovementScript>();
+    if (!ready || !train) {
         state.SkipWithError("Level1 did not get going");
+    } else if (train->m_fTrainSpeed < train->_fMaxSpeedOfTrain - 10.0f) {
+        state.SkipWithError("the train is not at its top speed");
     } else {
+        state.counters["speed"] = train->m_fTrainSpeed;
         r.InstallFrameHook();
-        MeasureFrames(state, *w, s);
+        measure(*w, s);
     }
     r.RemoveFrameHook();
+    r.SetAdaptiveResolution(false);
     tl::InterfacePainter::Uninstall();
     tl::LevelModels::Enable(false);
     tl::Engine::Get().Reset();
@@ -185,20 +225,53 @@ void DriveFirstLevel(benchmark::State& state, const std::string& theme) {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
-void CareerLevelFrame(benchmark::State& state) { DriveFirstLevel(state, ""); }
-void ThemedLevelFrame(benchmark::State& state, const char* theme) { DriveFirstLevel(state, theme); }
+void CareerLevelFrame(benchmark::State& state) {
+    DriveFirstLevel(state, "", [&](const tl::GLWindow& w, const tl::GLDevice::Settings& s) { MeasureFrames(state, w, s); });
+}
+void ThemedLevelFrame(benchmark::State& state, const std::string& theme) {
+    DriveFirstLevel(state, theme, [&](const tl::GLWindow& w, const tl::GLDevice::Settings& s) { MeasureFrames(state, w, s); });
+}
+
+// Resident memory of the process, in megabytes.
+double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Offscreen frames as the game runs them without a display: nothing waits for the picture but
+// the device's own pacing, so memory must stay flat however far the rasteriser lags. Compares
+// the resident memory after 200 and after 2000 frames (the goal: within 10 %).
+void OffscreenMemory(benchmark::State& state) {
+    DriveFirstLevel(state, "", [&](const tl::GLWindow&, const tl::GLDevice::Settings&) {
+        double at200 = 0.0, at2000 = 0.0;
+        for (auto _ : state) {
+            for (int frame = 1; frame <= 2000; ++frame) {
+                tl::Engine::Get().Frame(1.0 / 60.0);
+                if (frame == 200) at200 = ResidentMegabytes();
+            }
+            at2000 = ResidentMegabytes();
+        }
+        state.counters["rss_mb_200_frames"] = at200;
+        state.counters["rss_mb_2000_frames"] = at2000;
+        state.counters["growth_percent"] = at200 > 0.0 ? (at2000 / at200 - 1.0) * 100.0 : 0.0;
+    });
+}
+BENCHMARK(OffscreenMemory)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // A fixed number of frames, so every run draws the same stretch of the line.
 BENCHMARK(CareerLevelFrame)->Arg(0)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
-#define TRACKLINE_THEMED(theme) \
-    BENCHMARK_CAPTURE(ThemedLevelFrame, theme, #theme)->Arg(0)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime()
-TRACKLINE_THEMED(hills);
-TRACKLINE_THEMED(desert);
-TRACKLINE_THEMED(snow);
-TRACKLINE_THEMED(city);
-TRACKLINE_THEMED(forest);
-TRACKLINE_THEMED(coast);
-TRACKLINE_THEMED(river);
-TRACKLINE_THEMED(night);
+// Level1 dressed in each of the other themes.
+const bool kThemesRegistered = [] {
+    for (const std::string& theme : bench::Themes()) {
+        if (theme == "plains") continue;
+        benchmark::RegisterBenchmark(("ThemedLevelFrame/" + theme).c_str(), [theme](benchmark::State& state) { ThemedLevelFrame(state, theme); })
+            ->Arg(0)
+            ->Iterations(120)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    return true;
+}();
 
 }  // namespace

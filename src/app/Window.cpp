@@ -113,6 +113,14 @@ int RunWindowed(const Options& options) {
     settings.drawToDefaultFramebuffer = !options.offscreen;
     Renderer& renderer = Renderer::Get();
     renderer.SetDevice(std::make_unique<GLDevice>(settings));
+    // In step with the display's refresh, a frame that fits takes the whole refresh: only a
+    // missed one tells the 3D view's resolution to give way.
+    SDL_DisplayMode mode{};
+    const bool synced = !options.offscreen && SDL_GL_GetSwapInterval() != 0;
+    const int refresh = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window->window()), &mode) == 0 && mode.refresh_rate > 0
+                            ? mode.refresh_rate
+                            : 60;
+    renderer.SetAdaptiveResolution(true, synced ? ViewScale::Display(1.0 / refresh) : ViewScale::Unpaced());
     renderer.InstallFrameHook();
     InstallInterfaceLook();
     InterfacePainter::Install();

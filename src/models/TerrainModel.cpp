@@ -41,17 +41,34 @@ TerrainModel::Look TerrainModel::Plains() {
     return l;
 }
 
+float TerrainModel::Interpolated(const std::vector<glm::vec3>& line, std::size_t i, float x, float z) {
+    if (i >= line.size()) return x - line.back().x;
+    const float span = std::max(line[i].z - line[i - 1].z, 1e-6f);
+    const float t = (z - line[i - 1].z) / span;
+    return x - (line[i - 1].x + (line[i].x - line[i - 1].x) * t);
+}
+
 float TerrainModel::Across(const std::vector<glm::vec3>& line, float x, float z) {
     if (line.empty()) return x;
     if (line.size() == 1 || z <= line.front().z) return x - line.front().x;
-    for (std::size_t i = 1; i < line.size(); ++i) {
-        if (z <= line[i].z) {
-            const float span = std::max(line[i].z - line[i - 1].z, 1e-6f);
-            const float t = (z - line[i - 1].z) / span;
-            return x - (line[i - 1].x + (line[i].x - line[i - 1].x) * t);
-        }
-    }
-    return x - line.back().x;
+    std::size_t i = 1;
+    while (i < line.size() && !(z <= line[i].z)) ++i;
+    return Interpolated(line, i, x, z);
+}
+
+TerrainModel::Outline::Outline(const std::vector<glm::vec3>& points) : points_(&points) {
+    reach_.reserve(points.size());
+    reach_.push_back(points.empty() ? 0.0f : points.front().z);  // unused: point 0 is never a stretch's end
+    for (std::size_t i = 1; i < points.size(); ++i) reach_.push_back(i == 1 ? points[1].z : std::max(reach_.back(), points[i].z));
+}
+
+float TerrainModel::Outline::Across(float x, float z) const {
+    const std::vector<glm::vec3>& line = *points_;
+    if (line.empty()) return x;
+    if (line.size() == 1 || z <= line.front().z) return x - line.front().x;
+    // The first point from 1 on at or beyond z is the first whose reach is.
+    const auto it = std::lower_bound(reach_.begin() + 1, reach_.end(), z, [](float r, float v) { return !(v <= r); });
+    return Interpolated(line, static_cast<std::size_t>(it - reach_.begin()), x, z);
 }
 
 float TerrainModel::RiverCentreZ(const Look& look, float across) {
@@ -66,9 +83,16 @@ float TerrainModel::RiverDepthFactor(const Look& look, float across, float z) {
 }
 
 float TerrainModel::HeightAt(const std::vector<glm::vec3>& line, float x, float z, const Look& look) {
-    const float signedAcross = Across(line, x, z);
+    return Height(Across(line, x, z), line.empty() ? 0.0f : line.front().y, x, z, look);
+}
+
+float TerrainModel::HeightAt(const Outline& line, float x, float z, const Look& look) {
+    const std::vector<glm::vec3>& points = line.points();
+    return Height(line.Across(x, z), points.empty() ? 0.0f : points.front().y, x, z, look);
+}
+
+float TerrainModel::Height(float signedAcross, float base, float x, float z, const Look& look) {
     const float d = std::abs(signedAcross);
-    const float base = line.empty() ? 0.0f : line.front().y;
     const float rolling = (noise::Fractal(x * 0.012f, z * 0.012f, look.seed, 4) - 0.35f) * look.hillHeight;
     const float rise = noise::SmoothStep(kFlatHalfWidth, 45.0f, d);
     float edge = noise::SmoothStep(110.0f, 260.0f, d) * look.edgeHeight * (0.6f + 0.8f * noise::Value(z * 0.01f, d * 0.01f, look.seed + 9u));
@@ -92,6 +116,7 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
                                 const std::string& name, GameObject* parent) {
     GameObject* root = GameObject::Create(name, parent);
     const float centreX = line.empty() ? 0.0f : line.front().x;
+    const Outline outline(line);
     // Columns across the line: fine near the track, where the eye is, coarser towards the hills.
     std::vector<float> columns;
     for (float x = -halfWidth; x < halfWidth + 0.01f;) {
@@ -106,25 +131,37 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
     // Rows every 8 m near the camera (the land rolls gently, and every triangle saved is time
     // saved on a phone), every 24 m beyond kFineUntil. Both copies of a piece share its edge
     // rows and the columns, so neighbours of either kind meet without a crack.
-    auto buildPiece = [&](int p, float rowStep) {
+    // The coarse copy's rows are every third of the fine copy's (at the very same z), so it
+    // takes their points as they are instead of working them out again.
+    constexpr int kRowsPerCoarseRow = static_cast<int>(kCoarseRow / kFineRow);
+    static_assert(kRowsPerCoarseRow * kFineRow == kCoarseRow);
+    auto buildPiece = [&](int p, float rowStep, const Mesh* fine) {
         const float z0 = zFrom + static_cast<float>(p) * kPieceLength;
         const int rows = static_cast<int>(kPieceLength / rowStep);
         auto mesh = std::make_shared<Mesh>();
         mesh->name = "Terrain piece";
         for (int r = 0; r <= rows; ++r) {
             const float z = z0 + static_cast<float>(r) * rowStep;
+            // The grid follows the line sideways, so the level strip stays under the track.
+            const float offset = outline.Across(centreX, z);
             for (int c = 0; c < cols; ++c) {
-                // The grid follows the line sideways, so the level strip stays under the track.
-                const float offset = Across(line, centreX, z);
+                if (fine) {
+                    const auto k = static_cast<std::size_t>(r * kRowsPerCoarseRow * cols + c);
+                    mesh->positions.push_back(fine->positions[k]);
+                    mesh->normals.push_back(fine->normals[k]);
+                    mesh->colors.push_back(fine->colors[k]);
+                    mesh->uv.push_back(fine->uv[k]);
+                    continue;
+                }
                 const float x = centreX - offset + columns[static_cast<std::size_t>(c)];
-                const float h = HeightAt(line, x, z, look);
+                const float h = HeightAt(outline, x, z, look);
                 mesh->positions.push_back({x, h, z});
                 // Normals from the slope, measured either side.
                 const float e = 1.5f;
-                const float hx = HeightAt(line, x + e, z, look) - HeightAt(line, x - e, z, look);
-                const float hz = HeightAt(line, x, z + e, look) - HeightAt(line, x, z - e, look);
+                const float hx = HeightAt(outline, x + e, z, look) - HeightAt(outline, x - e, z, look);
+                const float hz = HeightAt(outline, x, z + e, look) - HeightAt(outline, x, z - e, look);
                 mesh->normals.push_back(glm::normalize(glm::vec3(-hx, 2.0f * e, -hz)));
-                const float d = std::abs(Across(line, x, z));
+                const float d = std::abs(outline.Across(x, z));
                 const float patch = noise::Fractal(x * 0.03f, z * 0.03f, look.seed + 3u, 3);
                 const float dry = noise::Fractal(x * 0.008f + 5.0f, z * 0.008f, look.seed + 4u, 2);
                 glm::vec3 col = Lerp(look.grass, look.grassDark, noise::SmoothStep(0.35f, 0.7f, patch));
@@ -134,11 +171,11 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
                     const glm::vec3 slab = look.paved * (0.92f + 0.16f * patch);
                     col = Lerp(slab, col, noise::SmoothStep(look.pavedWidth - 4.0f, look.pavedWidth + 2.0f, d));
                 }
-                if (look.seaSide != 0.0f && Across(line, x, z) * look.seaSide > 0.0f)
+                if (look.seaSide != 0.0f && outline.Across(x, z) * look.seaSide > 0.0f)
                     col = Lerp(col, look.sand * (0.95f + 0.08f * patch), noise::SmoothStep(look.shoreFrom - 16.0f, look.shoreFrom - 8.0f, d));
                 if (look.river) {
                     // Sandy banks and a dark bed under the water.
-                    const float bed = RiverDepthFactor(look, Across(line, x, z), z);
+                    const float bed = RiverDepthFactor(look, outline.Across(x, z), z);
                     col = Lerp(col, look.sand * 0.8f, noise::SmoothStep(0.05f, 0.3f, bed));
                 }
                 col = Lerp(look.shoulder, col, noise::SmoothStep(2.6f, 5.5f, d));
@@ -161,11 +198,12 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
     };
     for (int p = 0; p < pieces; ++p) {
         GameObject* piece = GameObject::Create(name + " " + std::to_string(p), root);
-        auto* fine = piece->AddComponent<MeshRenderer>(buildPiece(p, kFineRow), SceneryMaterials::Ground());
+        const std::shared_ptr<Mesh> fineMesh = buildPiece(p, kFineRow, nullptr);
+        auto* fine = piece->AddComponent<MeshRenderer>(fineMesh, SceneryMaterials::Ground());
         fine->isStatic = true;
         fine->lodRange = {0.0f, kFineUntil};
         GameObject* far = GameObject::Create(name + " " + std::to_string(p) + " far", root);
-        auto* coarse = far->AddComponent<MeshRenderer>(buildPiece(p, kCoarseRow), SceneryMaterials::Ground());
+        auto* coarse = far->AddComponent<MeshRenderer>(buildPiece(p, kCoarseRow, fineMesh.get()), SceneryMaterials::Ground());
         coarse->isStatic = true;
         coarse->lodRange = {kFineUntil, std::numeric_limits<float>::infinity()};
     }

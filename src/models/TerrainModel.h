@@ -50,14 +50,37 @@ public:
     static float RiverDepthFactor(const Look& look, float across, float z);
     static Look Plains();
 
+    // The line's outline (points along it, as for TrackModel) with an index for finding where
+    // it runs at a given z: a search instead of a walk along all of it. It refers to the
+    // points, which must outlive it.
+    class Outline {
+    public:
+        explicit Outline(const std::vector<glm::vec3>& points);
+        const std::vector<glm::vec3>& points() const { return *points_; }
+        // As TerrainModel::Across.
+        float Across(float x, float z) const;
+
+    private:
+        const std::vector<glm::vec3>* points_;
+        // reach_[i]: the furthest z of points 1 to i. It never falls, so the first point at or
+        // beyond a z is found by bisection, even on a line that doubles back.
+        std::vector<float> reach_;
+    };
+
     // The land from `zFrom` to `zTo`, `halfWidth` metres either side of the line, in pieces of
     // about 96 m. `line` gives the track's centre (as for TrackModel).
     static GameObject* Build(const std::vector<glm::vec3>& line, float zFrom, float zTo, float halfWidth, const Look& look,
                              const std::string& name = "Terrain", GameObject* parent = nullptr);
     // The height of the land at a point (for placing scenery on it).
     static float HeightAt(const std::vector<glm::vec3>& line, float x, float z, const Look& look);
-    // The distance across from the line at a given z (negative to its left).
+    static float HeightAt(const Outline& line, float x, float z, const Look& look);
+    // The distance across from the line at a given z (negative to its left): measured from the
+    // first stretch of the outline that reaches z.
     static float Across(const std::vector<glm::vec3>& line, float x, float z);
+
+private:
+    static float Height(float signedAcross, float base, float x, float z, const Look& look);
+    static float Interpolated(const std::vector<glm::vec3>& line, std::size_t i, float x, float z);
 };
 
 }  // namespace tl

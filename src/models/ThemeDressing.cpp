@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -98,11 +101,50 @@ std::vector<KeepOut> KeepOuts(const LevelFile& level, const LineGeometry& line) 
     return out;
 }
 
-bool Clear(const std::vector<KeepOut>& keepOuts, glm::vec3 p, float radius) {
-    for (const KeepOut& k : keepOuts)
-        if (Distance2D(p, k) < k.radius + radius) return false;
-    return true;
-}
+// The keep-outs sorted into square cells of the ground plane, each under every cell its reach
+// touches, so that a place is checked against the few near it rather than all of the level's.
+class KeepOutGrid {
+public:
+    explicit KeepOutGrid(std::vector<KeepOut> keepOuts) : keepOuts_(std::move(keepOuts)) {
+        for (std::size_t i = 0; i < keepOuts_.size(); ++i) {
+            const KeepOut& k = keepOuts_[i];
+            const glm::vec2 lo = glm::min(glm::vec2(k.a.x, k.a.z), glm::vec2(k.b.x, k.b.z)) - k.radius;
+            const glm::vec2 hi = glm::max(glm::vec2(k.a.x, k.a.z), glm::vec2(k.b.x, k.b.z)) + k.radius;
+            ForCells(lo, hi, [&](long long cell) { cells_[cell].push_back(static_cast<std::uint32_t>(i)); });
+        }
+    }
+
+    // Whether nothing to keep away from lies within `radius` of the place (plus its own reach).
+    bool Clear(glm::vec3 p, float radius) const {
+        bool clear = true;
+        // A metre more than asked, so that rounding at a cell's edge never hides a keep-out.
+        const glm::vec2 q(p.x, p.z);
+        ForCells(q - (radius + 1.0f), q + (radius + 1.0f), [&](long long cell) {
+            if (!clear) return;
+            const auto it = cells_.find(cell);
+            if (it == cells_.end()) return;
+            for (std::uint32_t i : it->second) {
+                const KeepOut& k = keepOuts_[i];
+                if (Distance2D(p, k) < k.radius + radius) {
+                    clear = false;
+                    return;
+                }
+            }
+        });
+        return clear;
+    }
+
+private:
+    static constexpr float kCell = 64.0f;
+    template <class F>
+    static void ForCells(glm::vec2 lo, glm::vec2 hi, F&& visit) {
+        const auto cell = [](float v) { return static_cast<long long>(std::floor(std::clamp(v / kCell, -1.0e9f, 1.0e9f))); };
+        for (long long x = cell(lo.x); x <= cell(hi.x); ++x)
+            for (long long z = cell(lo.y); z <= cell(hi.y); ++z) visit((x << 32) ^ (z & 0xffffffffLL));
+    }
+    std::vector<KeepOut> keepOuts_;
+    std::unordered_map<long long, std::vector<std::uint32_t>> cells_;
+};
 
 // Copies of shapes gathered into one mesh per stretch, material and layer. A shape given with a
 // coarse copy gets two meshes per stretch, the fine one drawn near and the coarse one beyond.
@@ -208,7 +250,7 @@ public:
                 float separation = 0.0f;
                 line_.Nearest(p, &separation);
                 if (separation < 6.0f + radius + 2.0f) continue;
-                if (!Clear(keepOuts_, p, radius) || Wet(p, 0.3f)) continue;
+                if (!keepOuts_.Clear(p, radius) || Wet(p, 0.3f)) continue;
                 const float heading = 360.0f * noise::Hash(i, 4, s);
                 p.y = Ground(p) - look.sink * scale;
                 std::shared_ptr<Mesh> mesh = look.mesh;
@@ -247,7 +289,7 @@ public:
         glm::vec3 p = line_.Place(d, lateral);
         float separation = 0.0f;
         line_.Nearest(p, &separation);
-        if (separation < 6.0f + radius || !Clear(keepOuts_, p, radius) || Wet(p, 0.5f)) return;
+        if (separation < 6.0f + radius || !keepOuts_.Clear(p, radius) || Wet(p, 0.5f)) return;
         p.y = Ground(p) - 0.3f;
         glm::mat4 m = glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(line_.At(d).Rotation());
         m = glm::scale(m, glm::vec3(1.0f, tall, 1.0f));
@@ -267,7 +309,7 @@ public:
         for (float d = 20.0f; d < line_.length(); d += spacing, ++k) {
             const float side = k % 2 == 0 ? -1.0f : 1.0f;
             glm::vec3 p = line_.Place(d, side * 8.0f);
-            if (!Clear(keepOuts_, p, 1.0f) || Wet(p, 0.3f)) continue;
+            if (!keepOuts_.Clear(p, 1.0f) || Wet(p, 0.3f)) continue;
             p.y = Ground(p);
             // The lamp's arm reaches along its -Z: turn it to face the line.
             const glm::quat face = line_.At(d).Rotation() * glm::angleAxis(side * kPi * 0.5f, glm::vec3(0, 1, 0));
@@ -285,8 +327,8 @@ private:
     const ThemeStyle& style_;
     const LevelFile& level_;
     const LineGeometry& line_;
-    const std::vector<glm::vec3>& land_;
-    std::vector<KeepOut> keepOuts_;
+    const TerrainModel::Outline land_;
+    KeepOutGrid keepOuts_;
     float water_;
     Merger merger_;
     std::map<std::string, int> placed_;

@@ -44,8 +44,9 @@ TEST(StopSignal, EndsTheRunCleanlyIdleOrBusy) {
         bool sent = false;
         run.watch = [&](pid_t pid, const std::string& out) {
             if (sent || out.find('\n') == std::string::npos) return;
-            // The write is answered; give a long command a moment to be well under way.
-            if (*m.secondCommand) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // The write is answered; give a long command a moment to be well under way. A moment
+            // only: a million frames of an empty scene take the engine a fifth of a second.
+            if (*m.secondCommand) std::this_thread::sleep_for(std::chrono::milliseconds(20));
             ::kill(pid, m.signal);
             sent = true;
         };

@@ -1,7 +1,9 @@
 #include "data/levels/LineGeometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 #include <glm/geometric.hpp>
 
@@ -81,33 +83,113 @@ float LineGeometry::ChordDeviation(float from, float to) const {
     return worst;
 }
 
+namespace {
+
+constexpr float kNearestStep = 2.0f;
+
+float BoxGap(const glm::vec2& min, const glm::vec2& max, const glm::vec2& p) {
+    const float dx = std::max({min.x - p.x, 0.0f, p.x - max.x});
+    const float dz = std::max({min.y - p.y, 0.0f, p.y - max.y});
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+}  // namespace
+
+const LineGeometry::Samples& LineGeometry::samples() const {
+    if (samples_) return *samples_;
+    auto s = std::make_shared<Samples>();
+    auto add = [&](float d) {
+        const glm::vec3 p = At(d).position;
+        s->distance.push_back(d);
+        s->point.push_back({p.x, p.z});
+    };
+    // The same walk, step for step, as a plain scan would take.
+    add(0.0f);
+    for (float d = kNearestStep; d < length_ + kNearestStep; d += kNearestStep) add(std::min(d, length_));
+    auto boxes = [](std::size_t count, auto corner) {
+        std::vector<Samples::Box> out;
+        for (std::size_t i = 0; i < count; i += Samples::kRun) {
+            Samples::Box b = corner(i);
+            for (std::size_t k = i + 1; k < std::min(count, i + Samples::kRun); ++k) {
+                const Samples::Box c = corner(k);
+                b.min = glm::min(b.min, c.min);
+                b.max = glm::max(b.max, c.max);
+            }
+            out.push_back(b);
+        }
+        return out;
+    };
+    s->runs = boxes(s->point.size(), [&](std::size_t i) { return Samples::Box{s->point[i], s->point[i]}; });
+    s->groups = boxes(s->runs.size(), [&](std::size_t i) { return s->runs[i]; });
+    samples_ = s;
+    return *samples_;
+}
+
 float LineGeometry::Nearest(const glm::vec3& world, float* separation) const {
     auto gap = [&](float d) {
         glm::vec3 v = At(d).position - world;
         v.y = 0.0f;
         return glm::length(v);
     };
-    // A coarse walk, then a finer look around the best sample.
-    const float step = 2.0f;
-    float best = 0.0f;
-    float bestGap = gap(0.0f);
-    for (float d = step; d < length_ + step; d += step) {
-        const float dd = std::min(d, length_);
-        const float g = gap(dd);
-        if (g < bestGap) {
-            bestGap = g;
-            best = dd;
+    // The first sample along the line whose gap is the smallest: stretches are looked at
+    // nearest box first, and one whose box lies further off than the best gap so far cannot
+    // hold it (the margin covers rounding). Ties go to the sample nearer the line's start, so
+    // the order the stretches are looked at in changes nothing.
+    const Samples& s = samples();
+    const glm::vec2 at(world.x, world.z);
+    constexpr float kMargin = 0.05f;
+    std::size_t best = 0;
+    float bestGap = std::numeric_limits<float>::infinity();
+    auto visitRun = [&](std::size_t run) {
+        const std::size_t end = std::min(s.point.size(), (run + 1) * Samples::kRun);
+        for (std::size_t i = run * Samples::kRun; i < end; ++i) {
+            glm::vec3 v = glm::vec3(s.point[i].x, 0.0f, s.point[i].y) - world;
+            v.y = 0.0f;
+            const float g = glm::length(v);
+            if (g < bestGap || (g == bestGap && i < best)) {
+                bestGap = g;
+                best = i;
+            }
         }
+    };
+    // The nearest box first, then any other that could still hold a sample as near as the best.
+    auto visitRuns = [&](std::size_t group) {
+        const std::size_t first = group * Samples::kRun, last = std::min(s.runs.size(), first + Samples::kRun);
+        std::array<float, Samples::kRun> gaps{};
+        std::size_t nearest = first;
+        for (std::size_t r = first; r < last; ++r) {
+            gaps[r - first] = BoxGap(s.runs[r].min, s.runs[r].max, at);
+            if (gaps[r - first] < gaps[nearest - first]) nearest = r;
+        }
+        if (gaps[nearest - first] > bestGap + kMargin) return;
+        visitRun(nearest);
+        for (std::size_t r = first; r < last; ++r) {
+            if (r != nearest && gaps[r - first] <= bestGap + kMargin) visitRun(r);
+        }
+    };
+    thread_local std::vector<float> groupGaps;
+    groupGaps.resize(s.groups.size());
+    std::size_t nearest = 0;
+    for (std::size_t g = 0; g < s.groups.size(); ++g) {
+        groupGaps[g] = BoxGap(s.groups[g].min, s.groups[g].max, at);
+        if (groupGaps[g] < groupGaps[nearest]) nearest = g;
     }
-    float lo = std::max(0.0f, best - step), hi = std::min(length_, best + step);
+    if (!s.groups.empty()) visitRuns(nearest);
+    for (std::size_t g = 0; g < s.groups.size(); ++g) {
+        if (g != nearest && groupGaps[g] <= bestGap + kMargin) visitRuns(g);
+    }
+    // A finer look around the best sample.
+    const float step = kNearestStep;
+    const float bestD = s.distance[best];
+    float lo = std::max(0.0f, bestD - step), hi = std::min(length_, bestD + step);
     for (int i = 0; i < 40; ++i) {
         const float m1 = lo + (hi - lo) / 3.0f, m2 = hi - (hi - lo) / 3.0f;
         if (gap(m1) < gap(m2)) hi = m2;
         else lo = m1;
     }
-    best = (lo + hi) / 2.0f;
-    if (separation) *separation = gap(best);
-    return best;
+    const float found = (lo + hi) / 2.0f;
+    if (separation) *separation = gap(found);
+    return found;
 }
 
 std::vector<LinePiece> LineGeometry::Slice(const std::vector<LinePiece>& pieces, float from, float to) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "data/levels/LevelFile.h"
@@ -37,7 +39,9 @@ public:
     // along that chord covers the line only if it is at least this much wider than the train.
     float ChordDeviation(float from, float to) const;
     // The distance along the line nearest to a world point (within [0, length]); the
-    // horizontal separation goes to `separation`.
+    // horizontal separation goes to `separation`. The line is sampled every 2 m and the best
+    // sample refined; an index of the samples' extents lets a lookup visit only the stretches
+    // that can hold the nearest one, so it costs about the same on a line of any length.
     float Nearest(const glm::vec3& world, float* separation = nullptr) const;
 
     // The pieces between two distances, cutting the pieces at either end.
@@ -52,7 +56,21 @@ private:
     };
     static LinePose Advance(const LinePose& pose, const LinePiece& piece, float along);
 
+    // The 2 m samples Nearest looks at, in order along the line, with the ground-plane box of
+    // every run of kRun of them and of every kRun runs. Made on the first lookup.
+    struct Samples {
+        static constexpr std::size_t kRun = 32;
+        struct Box {
+            glm::vec2 min, max;
+        };
+        std::vector<float> distance;
+        std::vector<glm::vec2> point;  // x, z
+        std::vector<Box> runs, groups;
+    };
+    const Samples& samples() const;
+
     std::vector<Laid> laid_;
+    mutable std::shared_ptr<const Samples> samples_;
     LinePose start_;
     LinePose end_;
     float length_ = 0.0f;

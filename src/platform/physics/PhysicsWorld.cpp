@@ -219,12 +219,19 @@ void PhysicsWorld::ResolveAttachments() {
     }
 }
 
-void PhysicsWorld::RefreshSlot(std::uint32_t i) {
-    Slot& s = slots_[i];
-    if (!s.collider) return;
+bool PhysicsWorld::ReadShape(Slot& s, bool always) {
+    if (!always && !s.dirty && !s.collider->transform()->ChangedSince(s.readAt)) return false;
+    s.readAt = Transform::Stamp();
     s.shape = s.collider->WorldShape();
     s.bounds = s.shape.bounds();
     s.dirty = false;
+    return true;
+}
+
+void PhysicsWorld::RefreshSlot(std::uint32_t i) {
+    Slot& s = slots_[i];
+    if (!s.collider) return;
+    ReadShape(s, true);
     if (s.isStatic) grid_.Update(i, s.bounds);
 }
 
@@ -242,31 +249,22 @@ void PhysicsWorld::RefreshStatics() {
         refreshCursor_ = (refreshCursor_ + 1) % slots_.size();
         Slot& s = slots_[refreshCursor_];
         if (!s.collider || !s.isStatic) continue;
-        const Shape shape = s.collider->WorldShape();
-        const Bounds b = shape.bounds();
-        s.shape = shape;
-        if (!(b == s.bounds)) {
-            s.bounds = b;
-            grid_.Update(static_cast<std::uint32_t>(refreshCursor_), b);
-        }
+        const Bounds before = s.bounds;
+        if (ReadShape(s, false) && !(s.bounds == before)) grid_.Update(static_cast<std::uint32_t>(refreshCursor_), s.bounds);
     }
 }
 
 void PhysicsWorld::UpdateMovingShapes() {
-    for (std::uint32_t i : moving_) {
-        Slot& s = slots_[i];
-        s.shape = s.collider->WorldShape();
-        s.bounds = s.shape.bounds();
-        s.dirty = false;
-    }
+    for (std::uint32_t i : moving_) ReadShape(slots_[i], false);
 }
 
 void PhysicsWorld::UpdateVehicleShapes(const RailVehicle* v) {
     for (std::uint32_t i : moving_) {
         Slot& s = slots_[i];
         if (s.vehicle != v) continue;
-        s.shape = s.collider->WorldShape();
-        s.bounds = s.shape.bounds();
+        const bool dirty = s.dirty;
+        ReadShape(s, false);
+        s.dirty = dirty;  // only UpdateMovingShapes settles a changed collider
     }
 }
 
@@ -423,8 +421,9 @@ void PhysicsWorld::PushOutFreeBodies() {
             b->lastPosition_ += move;
             const float into = glm::dot(b->velocity_, n);
             if (into < 0.0f) b->velocity_ -= n * into;
-            s.shape = s.collider->WorldShape();
-            s.bounds = s.shape.bounds();
+            const bool dirty = s.dirty;
+            ReadShape(s, true);
+            s.dirty = dirty;
             moved = true;
         }
     }

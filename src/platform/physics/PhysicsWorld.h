@@ -95,6 +95,7 @@ private:
         RailVehicle* vehicle = nullptr;
         Shape shape;
         Bounds bounds;
+        std::uint64_t readAt = 0;  // Transform::Stamp() when shape was last read
         bool isStatic = true;
         bool dirty = true;
         bool queued = false;  // in dirtyStatics_
@@ -119,6 +120,9 @@ private:
     void ResolveAttachments();
     void RefreshStatics();
     void RefreshSlot(std::uint32_t slot);
+    // Reads the collider's world shape again, unless nothing above it has moved since it was
+    // last read (then it is exactly what it was). Answers whether it was read.
+    static bool ReadShape(Slot& s, bool always);
     void MarkDirty(std::uint32_t slot);
     void IntegrateBodies(float dt);
     void UpdateMovingShapes();

@@ -1,5 +1,7 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
@@ -78,6 +80,17 @@ std::string Mesh::Validate() {
     return found;
 }
 
+namespace {
+
+// Room for `needed` elements, growing by doubling: merging thousands of small meshes into one
+// must not copy the whole of it on every one.
+template <class T>
+void Grow(std::vector<T>& v, std::size_t needed) {
+    if (needed > v.capacity()) v.reserve(std::max(needed, v.capacity() * 2));
+}
+
+}  // namespace
+
 void Mesh::Append(const Mesh& o, const glm::mat4& m) {
     const std::size_t base = positions.size();
     const std::size_t count = o.positions.size();
@@ -85,6 +98,7 @@ void Mesh::Append(const Mesh& o, const glm::mat4& m) {
     // Keep the optional arrays aligned when only one side has them.
     auto align = [&](auto& mine, const auto& theirs, auto fill) {
         if (mine.empty() && theirs.empty()) return;
+        Grow(mine, base + count);
         mine.resize(base, fill);
         if (theirs.empty()) {
             mine.resize(base + count, fill);
@@ -92,9 +106,10 @@ void Mesh::Append(const Mesh& o, const glm::mat4& m) {
             mine.insert(mine.end(), theirs.begin(), theirs.end());
         }
     };
-    positions.reserve(base + count);
+    Grow(positions, base + count);
     for (const auto& p : o.positions) positions.push_back(glm::vec3(m * glm::vec4(p, 1.0f)));
     if (!o.normals.empty() || !normals.empty()) {
+        Grow(normals, base + count);
         normals.resize(base, glm::vec3(0, 1, 0));
         if (o.normals.empty()) {
             normals.resize(base + count, glm::vec3(0, 1, 0));
@@ -110,13 +125,14 @@ void Mesh::Append(const Mesh& o, const glm::mat4& m) {
     // Lightmap coordinates fall back to the first set on either side.
     if (!uv2.empty() || !o.uv2.empty()) {
         if (uv2.empty()) uv2 = uv;
+        Grow(uv2, base + count);
         uv2.resize(base, glm::vec2(0.0f));
         const auto& theirs = o.uv2.empty() ? o.uv : o.uv2;
         uv2.insert(uv2.end(), theirs.begin(), theirs.end());
         uv2.resize(base + count, glm::vec2(0.0f));
     }
     align(uv, o.uv, glm::vec2(0.0f));
-    indices.reserve(indices.size() + o.indices.size());
+    Grow(indices, indices.size() + o.indices.size());
     for (std::uint32_t i : o.indices) indices.push_back(static_cast<std::uint32_t>(base) + i);
     // A mirrored transform turns the winding inside out; swap two corners to keep fronts in front.
     if (glm::determinant(glm::mat3(m)) < 0.0f) {

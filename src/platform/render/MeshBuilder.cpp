@@ -27,17 +27,19 @@ void MeshBuilder::SetColor(glm::vec4 c) { color_ = c; }
 void MeshBuilder::PushTransform(const glm::mat4& m) {
     stack_.push_back(current_);
     current_ = current_ * m;
+    normalMatrix_ = glm::transpose(glm::inverse(glm::mat3(current_)));
 }
 
 void MeshBuilder::PopTransform() {
     if (stack_.empty()) return;
     current_ = stack_.back();
     stack_.pop_back();
+    normalMatrix_ = glm::transpose(glm::inverse(glm::mat3(current_)));
 }
 
 glm::vec3 MeshBuilder::P(glm::vec3 p) const { return glm::vec3(current_ * glm::vec4(p, 1.0f)); }
 glm::vec3 MeshBuilder::N(glm::vec3 n) const {
-    const glm::vec3 t = glm::transpose(glm::inverse(glm::mat3(current_))) * n;
+    const glm::vec3 t = normalMatrix_ * n;
     const float len = glm::length(t);
     return len > 1e-12f ? t / len : glm::vec3(0, 1, 0);
 }

@@ -63,6 +63,8 @@ private:
     glm::vec4 color_{1.0f};
     std::vector<glm::mat4> stack_;
     glm::mat4 current_{1.0f};
+    // Normals go through the inverse transpose of the transform, worked out once per transform.
+    glm::mat3 normalMatrix_{1.0f};
 };
 
 }  // namespace tl

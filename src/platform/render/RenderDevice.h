@@ -90,6 +90,11 @@ public:
     virtual void EndFrame() = 0;
     // The last finished frame, top row first.
     virtual bool ReadFrame(Bitmap& out) = 0;
+    // Draws the 3D views at this share of the output's width and height (0.25 to 1) from the
+    // next frame on, enlarged to the output before the interface goes over them; the
+    // interface is always drawn at the output's full size. Devices that cannot answer 1.
+    virtual void SetViewScale(float /*scale*/) {}
+    virtual float viewScale() const { return 1.0f; }
 };
 
 }  // namespace tl

@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <tuple>
 
@@ -109,6 +110,15 @@ Renderer& Renderer::Get() {
 void Renderer::SetDevice(std::unique_ptr<RenderDevice> device) {
     device_ = std::move(device);
     framesDrawn_ = 0;
+    scale_.Reset();
+    lastFrameStart_ = -1.0;
+}
+
+void Renderer::SetAdaptiveResolution(bool on, ViewScale::Pace pace) {
+    adaptive_ = on;
+    scale_ = ViewScale(pace);
+    lastFrameStart_ = -1.0;
+    if (device_) device_->SetViewScale(1.0f);
 }
 
 void Renderer::InstallFrameHook() {
@@ -138,6 +148,12 @@ void Renderer::RenderFrame(float effectSeconds) {
     // A minimised window has no pixels to draw.
     if (!device_ || Screen::width() <= 0 || Screen::height() <= 0) return;
     stats_ = FrameStats{};
+    if (adaptive_ && !redrawing_) {
+        const double now =
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        if (lastFrameStart_ >= 0.0) device_->SetViewScale(scale_.Next(now - lastFrameStart_));
+        lastFrameStart_ = now;
+    }
     device_->BeginFrame(Screen::width(), Screen::height());
     const std::vector<Camera*> cameras = Camera::allCameras();
     if (cameras.empty()) {
@@ -384,7 +400,10 @@ bool Renderer::Screenshot(const std::filesystem::path& png, std::string* error) 
         if (error) *error = "no renderer: run with --offscreen or in a window";
         return false;
     }
+    // The same moment again: not a frame of the game's, so it says nothing of the frame rate.
+    redrawing_ = true;
     RenderFrame(0.0f);
+    redrawing_ = false;
     Bitmap img;
     if (!device_->ReadFrame(img)) {
         if (error) *error = "the frame could not be read back";

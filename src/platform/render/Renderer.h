@@ -9,6 +9,7 @@
 
 #include "platform/render/DrawList2D.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/ViewScale.h"
 
 namespace tl {
 
@@ -55,6 +56,13 @@ public:
     // Draws the current moment again and writes it as a PNG.
     bool Screenshot(const std::filesystem::path& png, std::string* error = nullptr);
 
+    // The 3D view's resolution follows the frame time (ViewScale) when on; off, the view is
+    // drawn at full size, which keeps pictures the same on every machine (tests).
+    void SetAdaptiveResolution(bool on, ViewScale::Pace pace = ViewScale::Unpaced());
+    bool adaptiveResolution() const { return adaptive_; }
+    // The share of the screen's width and height the last frame's 3D view was drawn at.
+    float viewScale() const { return device_ ? device_->viewScale() : 1.0f; }
+
     const FrameStats& stats() const { return stats_; }
     std::int64_t framesDrawn() const { return framesDrawn_; }
 
@@ -73,6 +81,10 @@ private:
     int hook_ = 0;
     FrameStats stats_;
     std::int64_t framesDrawn_ = 0;
+    bool adaptive_ = false;
+    bool redrawing_ = false;
+    ViewScale scale_;
+    double lastFrameStart_ = -1.0;  // seconds on the steady clock
     DrawList2D overlayList_;
     std::vector<InstanceData> instances_;
 };

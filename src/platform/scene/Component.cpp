@@ -24,8 +24,6 @@ void Component::SetEnabled(bool enabled) {
     if (owner_) Engine::Get().SetEnabledState(this, enabled);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
-
 void Component::Invoke(const std::string& method, float seconds, std::function<void()> call, bool unscaled) {
     Engine::Get().Invoke(this, method, seconds, std::move(call), unscaled);
 }

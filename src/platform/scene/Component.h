@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "platform/scene/ComponentCallbacks.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Routine.h"
 
@@ -31,7 +33,7 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const;  // inline below: the frame loop asks it of every visit
 
     // Lifecycle.
     virtual void Awake() {}
@@ -91,8 +93,14 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class ComponentList;
 
     GameObject* owner_ = nullptr;
+    std::uint64_t order_ = 0;       // creation number (from 1), the order of every pass
+    // The per-frame callbacks its class defines (ComponentCallbacks.h): the frame loop's passes
+    // it is visited in.
+    std::uint8_t callbacks_ = kCallsAll;
+    std::uint8_t listed_ = 0;       // the engine's pass lists it is in (ComponentList bits)
     bool enabled_ = true;
     // Lifecycle bookkeeping kept by the engine.
     bool awoken_ = false;
@@ -107,6 +115,8 @@ private:
 #include "platform/scene/GameObject.h"
 
 namespace tl {
+inline bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+
 template <class T>
 T* Component::GetComponent() const {
     return owner_->GetComponent<T>();

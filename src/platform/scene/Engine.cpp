@@ -35,8 +35,24 @@ GameObject* Engine::NewObject(std::string name) {
 }
 
 void Engine::Register(Component* c) {
+    c->order_ = nextComponentOrder_++;
     components_.push_back(c);
     if (c->gameObject()->activeInHierarchy()) Awaken(c);
+}
+
+void Engine::Track(Component* c) {
+    const bool live = !c->destroyed_ && c->awoken_ && c->enabled_ && c->owner_ && c->owner_->activeInHierarchy_;
+    auto place = [c](ComponentList& list, bool wanted) {
+        if (wanted) {
+            list.Add(c);
+        } else {
+            list.Remove(c);
+        }
+    };
+    place(updates_, live && (c->callbacks_ & kCallsUpdate));
+    place(lateUpdates_, live && (c->callbacks_ & kCallsLateUpdate));
+    place(fixedUpdates_, live && (c->callbacks_ & kCallsFixedUpdate));
+    place(starts_, live && !c->started_);
 }
 
 void Engine::Awaken(Component* c) {
@@ -50,6 +66,7 @@ void Engine::Awaken(Component* c) {
     }
     if (!c->awoken_) {
         c->awoken_ = true;
+        Track(c);
         Guard(c, "Awake", [c] { c->Awake(); });
     }
     if (c->enabled_ && !c->onEnabledSent_ && !c->destroyed_ && c->gameObject()->activeInHierarchy()) {
@@ -59,6 +76,7 @@ void Engine::Awaken(Component* c) {
 }
 
 void Engine::SetEnabledState(Component* c, bool enable) {
+    Track(c);
     if (!c->gameObject()->activeInHierarchy() || c->destroyed_) return;
     if (enable) {
         Awaken(c);
@@ -73,6 +91,7 @@ void Engine::OnHierarchyActivation(GameObject* g) {
     const bool now = g->activeSelf_ && parentActive;
     if (now == g->activeInHierarchy_) return;
     g->activeInHierarchy_ = now;
+    for (const auto& c : g->components_) Track(c.get());
     for (std::size_t i = 0; i < g->components_.size(); ++i) {
         Component* c = g->components_[i].get();
         if (now) {
@@ -169,9 +188,11 @@ void Engine::DestroyNow(GameObject* g) {
         }
         if (c->awoken_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
         c->destroyed_ = true;
+        Track(c);
     }
     if (g->transform_.parent()) g->transform_.parent()->DetachChild(&g->transform_);
     g->transform_.parent_ = nullptr;
+    g->transform_.Touch();
     // The memory stays until Compact, so callbacks that still hold the pointer see a dead object.
     g->dead_ = true;
     needsCompact_ = true;
@@ -185,11 +206,13 @@ void Engine::DestroyComponentNow(Component* c) {
     }
     if (c->awoken_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
     c->destroyed_ = true;
+    Track(c);
     auto& owned = c->gameObject()->components_;
     for (auto it = owned.begin(); it != owned.end(); ++it) {
         if (it->get() == c) {
             componentGraveyard_.push_back(std::move(*it));
             owned.erase(it);
+            c->gameObject()->lookups_.clear();
             break;
         }
     }
@@ -389,12 +412,31 @@ void Engine::RunHooks(Phase phase) {
     }
 }
 
+// Each pass walks its list in creation order, checking every component as it comes to it, just
+// as a walk over all components would; `after` is the creation number of the last one visited.
+
 void Engine::RunStarts() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (!c || c->started_ || c->destroyed_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    // Components made by a Start start in the same pass when they come after it.
+    ComponentList::Cursor cursor;
+    std::uint64_t after = 0;
+    while (Component* c = starts_.Next(cursor, after, UINT64_MAX)) {
+        after = c->order_;
+        if (c->started_ || c->destroyed_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        starts_.Remove(c);
         Guard(c, "Start", [c] { c->Start(); });
+    }
+}
+
+template <class F>
+void Engine::RunStartedPass(const ComponentList& list, const char* callback, F&& call) {
+    const std::uint64_t bound = nextComponentOrder_;  // components added now wait for the next pass
+    ComponentList::Cursor cursor;
+    std::uint64_t after = 0;
+    while (Component* c = list.Next(cursor, after, bound)) {
+        after = c->order_;
+        if (!c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
+        Guard(c, callback, [&call, c] { call(c); });
     }
 }
 
@@ -405,12 +447,7 @@ void Engine::RunFixedSteps() {
         s.accumulator -= Time::kFixedDeltaTime;
         s.fixedTime += Time::kFixedDeltaTime;
         s.inFixedStep = true;
-        const std::size_t count = components_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = components_[i];
-            if (!c || !c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
-            Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
-        }
+        RunStartedPass(fixedUpdates_, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
         RunHooks(Phase::FixedStep);
         s.inFixedStep = false;
     }
@@ -418,27 +455,30 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunUpdates() {
-    const std::size_t count = components_.size();  // components added now wait for the next frame
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || c->destroyed_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    // Components added now wait for the next frame. A component that has not started starts
+    // here, just before its first Update, in its place among the others: the walk takes the
+    // starts and the updates together, in creation order.
+    const std::uint64_t bound = nextComponentOrder_;
+    ComponentList::Cursor updateCursor, startCursor;
+    std::uint64_t after = 0;
+    for (;;) {
+        Component* u = updates_.Next(updateCursor, after, bound);
+        Component* n = starts_.Next(startCursor, after, bound);
+        Component* c = !u ? n : !n ? u : (n->order_ < u->order_ ? n : u);
+        if (!c) break;
+        after = c->order_;
+        if (c->destroyed_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
         if (!c->started_) {
             c->started_ = true;
+            starts_.Remove(c);
             Guard(c, "Start", [c] { c->Start(); });
             if (c->destroyed_ || !c->isActiveAndEnabled()) continue;
         }
-        Guard(c, "Update", [c] { c->Update(); });
+        if (c->callbacks_ & kCallsUpdate) Guard(c, "Update", [c] { c->Update(); });
     }
 }
 
-void Engine::RunLateUpdates() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
-        Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
-    }
-}
+void Engine::RunLateUpdates() { RunStartedPass(lateUpdates_, "LateUpdate", [](Component* c) { c->LateUpdate(); }); }
 
 void Engine::Frame(double realDeltaSeconds) {
     Time::State& s = Time::state();
@@ -460,6 +500,8 @@ void Engine::Frame(double realDeltaSeconds) {
     RunHooks(Phase::EndOfFrame);
     FlushDestroyed();
     SceneManager::ProcessPending();
+    // Between passes: drop the entries of components that left their lists this frame.
+    for (ComponentList* list : {&updates_, &lateUpdates_, &fixedUpdates_, &starts_}) list->Compact();
 }
 
 // ---- application events ------------------------------------------------------------------
@@ -492,6 +534,7 @@ void Engine::Reset() {
     pendingDestroy_.clear();
     pendingComponentDestroy_.clear();
     delayedDestroys_.clear();
+    for (ComponentList* list : {&updates_, &lateUpdates_, &fixedUpdates_, &starts_}) list->Clear();
     objects_.clear();
     components_.clear();
     pendingAwake_.clear();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentList.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/Time.h"
@@ -110,6 +111,8 @@ private:
     GameObject* NewObject(std::string name);
     void Register(Component* component);
     void Awaken(Component* c);
+    // Puts a component in, or takes it out of, the pass lists its state now calls for.
+    void Track(Component* c);
     void SetEnabledState(Component* c, bool enable);
     void OnHierarchyActivation(GameObject* root);
     void RunStarts();
@@ -127,6 +130,9 @@ private:
 
     template <class F>
     void Guard(Component* c, const char* callback, F&& f);
+    // FixedUpdate and LateUpdate: every started component of the list, in creation order.
+    template <class F>
+    void RunStartedPass(const ComponentList& list, const char* callback, F&& call);
 
     struct HookEntry {
         int id;
@@ -152,6 +158,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null where removed
+    // What each pass visits: components that are awake, enabled and on an active object, and
+    // whose class defines the callback; starts: those that have not started yet.
+    ComponentList updates_{1}, lateUpdates_{2}, fixedUpdates_{4}, starts_{8};
+    std::uint64_t nextComponentOrder_ = 1;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     struct DelayedDestroy {

@@ -9,7 +9,10 @@ GameObject::GameObject(std::string objectName) : name(std::move(objectName)), tr
 
 GameObject::~GameObject() {
     // Children were destroyed first; make sure no child keeps a pointer back here.
-    for (Transform* c : transform_.children_) c->parent_ = nullptr;
+    for (Transform* c : transform_.children_) {
+        c->parent_ = nullptr;
+        c->Touch();
+    }
 }
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
@@ -36,10 +39,13 @@ void GameObject::OnParentChanged() {
     Engine::Get().OnHierarchyActivation(this);
 }
 
+void GameObject::SetCallbacks(Component* component, std::uint8_t callbacks) { component->callbacks_ = callbacks; }
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
+    lookups_.clear();
     Engine::Get().Register(raw);
 }
 

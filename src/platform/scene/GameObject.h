@@ -3,11 +3,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/scene/ComponentCallbacks.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
 
@@ -46,16 +48,29 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        SetCallbacks(raw, CallbacksOf<T>());
         Attach(std::move(owned));
         return raw;
     }
 
+    // The first component that is a T. Answers are remembered until a component is added or
+    // removed: the type test is dear (it compares type names), and the same few lookups come
+    // every frame.
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& l : lookups_) {
+            if (l.type == type) return static_cast<T*>(l.found);
         }
-        return nullptr;
+        T* found = nullptr;
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                found = t;
+                break;
+            }
+        }
+        lookups_.push_back({type, found});
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -110,10 +125,16 @@ private:
         for (Transform* c : transform_.children()) c->gameObject()->CollectInChildren<T>(out, includeInactive);
     }
     void Attach(std::unique_ptr<Component> component);
+    static void SetCallbacks(Component* component, std::uint8_t callbacks);
     void OnParentChanged();
 
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    struct Lookup {
+        const std::type_info* type;
+        void* found;  // the T* itself (null: none), which need not share the component's address
+    };
+    mutable std::vector<Lookup> lookups_;  // forgotten whenever components_ changes
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;

@@ -43,7 +43,10 @@ glm::vec3 QuatToEuler(const glm::quat& qIn) {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = EulerToQuat(degrees);
+    Touch();
+}
 
 glm::mat4 Transform::localToWorldMatrix() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -55,11 +58,20 @@ glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWor
 
 glm::vec3 Transform::position() const {
     if (!parent_) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
+    if (positionKnown_ && !ChangedSince(positionAt_)) return worldPosition_;
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    positionAt_ = stamps_;
+    positionKnown_ = true;
+    return worldPosition_;
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    if (rotationKnown_ && !ChangedSince(rotationAt_)) return worldRotation_;
+    worldRotation_ = parent_->rotation() * localRotation_;
+    rotationAt_ = stamps_;
+    rotationKnown_ = true;
+    return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -68,10 +80,12 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+    Touch();
 }
 
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
@@ -99,6 +113,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
         SetRotation(q * rotation());
     } else {
         localRotation_ = glm::normalize(localRotation_ * q);
+        Touch();
     }
 }
 
@@ -121,6 +136,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) parent_->DetachChild(this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    Touch();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);

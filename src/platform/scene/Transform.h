@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -24,9 +25,18 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        Touch();
+    }
+    void SetLocalRotation(const glm::quat& r) {
+        localRotation_ = glm::normalize(r);
+        Touch();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        Touch();
+    }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -73,12 +83,34 @@ public:
     bool IsChildOf(const Transform* other) const;
     Transform* root();
 
+    // Change stamps: every change of a transform's local values or parent stamps it with the
+    // next number of one count shared by all transforms. Whoever keeps something worked out
+    // from world values (a collider's world shape) notes Stamp() when it reads them, and asks
+    // ChangedSince(that) before reading them again: false means the world values are exactly
+    // what they were, to the last bit.
+    static std::uint64_t Stamp() { return stamps_; }
+    bool ChangedSince(std::uint64_t stamp) const {
+        for (const Transform* t = this; t; t = t->parent_) {
+            if (t->changed_ > stamp) return true;
+        }
+        return false;
+    }
+
 private:
     friend class GameObject;
     friend class Engine;
     void DetachChild(Transform* child);
+    void Touch() { changed_ = ++stamps_; }
 
+    static inline std::uint64_t stamps_ = 0;
     GameObject* owner_;
+    std::uint64_t changed_ = 0;
+    // The world position and rotation as last worked out, and the stamp then: while nothing
+    // above has changed since, they are exactly what working them out again would give.
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable std::uint64_t positionAt_ = 0, rotationAt_ = 0;
+    mutable bool positionKnown_ = false, rotationKnown_ = false;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};

@@ -78,3 +78,66 @@ TEST(LineGeometry, FindsTheNearestDistance) {
 }
 
 }  // namespace
+
+namespace {
+
+// The plain walk the index stands in for: every 2 m sample, the first of the nearest kept,
+// then the same refinement.
+float NearestByWalk(const LineGeometry& line, const glm::vec3& world, float* separation) {
+    auto gap = [&](float d) {
+        glm::vec3 v = line.At(d).position - world;
+        v.y = 0.0f;
+        return glm::length(v);
+    };
+    float best = 0.0f;
+    float bestGap = gap(0.0f);
+    for (float d = 2.0f; d < line.length() + 2.0f; d += 2.0f) {
+        const float dd = std::min(d, line.length());
+        if (const float g = gap(dd); g < bestGap) {
+            bestGap = g;
+            best = dd;
+        }
+    }
+    float lo = std::max(0.0f, best - 2.0f), hi = std::min(line.length(), best + 2.0f);
+    for (int i = 0; i < 40; ++i) {
+        const float m1 = lo + (hi - lo) / 3.0f, m2 = hi - (hi - lo) / 3.0f;
+        if (gap(m1) < gap(m2)) hi = m2;
+        else lo = m1;
+    }
+    *separation = gap((lo + hi) / 2.0f);
+    return (lo + hi) / 2.0f;
+}
+
+}  // namespace
+
+// The index must find exactly what the walk finds, to the last bit, since levels are built from
+// it: points beside a winding line, far off it, at its ends, and where two stretches are
+// equally near (a hairpin, whose legs the point sits between).
+TEST(LineGeometry, NearestFindsExactlyWhatAWalkAlongTheLineFinds) {
+    const LineGeometry winding({Straight(700), Curve(1600, 7), Straight(900), Curve(300, -60), Straight(400), Curve(250, 80),
+                                Straight(1200), Curve(2000, -27), Straight(3000)});
+    const LineGeometry hairpin({Straight(300), Curve(20, 90), Curve(20, 90), Straight(300)});
+    const LineGeometry empty({});
+    for (const LineGeometry* line : {&winding, &hairpin, &empty}) {
+        std::uint32_t state = 12345u;
+        auto next = [&state] {
+            state = state * 1664525u + 1013904223u;
+            return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+        };
+        for (int i = 0; i < 400; ++i) {
+            const float at = (next() * 1.2f - 0.1f) * std::max(line->length(), 1.0f);
+            const float lateral = (next() - 0.5f) * (i % 4 == 0 ? 2000.0f : 80.0f);
+            glm::vec3 p = line->Place(at, lateral);
+            if (i % 7 == 0) p = line->Place(at, 0.0f) + glm::vec3(20.0f, 3.0f, 0.0f);
+            float gapIndexed = 0.0f, gapWalked = 0.0f;
+            const float indexed = line->Nearest(p, &gapIndexed);
+            const float walked = NearestByWalk(*line, p, &gapWalked);
+            ASSERT_EQ(indexed, walked) << "at " << at << " lateral " << lateral;
+            ASSERT_EQ(gapIndexed, gapWalked);
+        }
+    }
+    // Between the hairpin's legs, 20 m from each: the leg laid first wins.
+    float gap = 0.0f;
+    EXPECT_LT(hairpin.Nearest({20.0f, 0.0f, 150.0f}, &gap), 300.0f);
+    EXPECT_NEAR(gap, 20.0f, 1e-3f);
+}

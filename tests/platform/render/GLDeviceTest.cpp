@@ -200,6 +200,36 @@ TEST_F(GLPictureTest, TheInterfaceIsDrawnOverTheBlurAndLeavesNoTrail) {
     EXPECT_FALSE(Logged("OpenGL error"));
 }
 
+// A view drawn at half the output's size is enlarged to fill it, with or without the blur,
+// while the interface is drawn at full size: its edges fall on the output's own pixels.
+TEST_F(GLPictureTest, ASmallerViewFillsTheOutputAndTheInterfaceStaysSharp) {
+    auto* blur = camera->gameObject()->AddComponent<tl::MotionBlur>();
+    blur->blurAmount = 0.5f;
+    blur->_maxblurAmount = 0.5f;
+    const int id = tl::Renderer::Get().AddOverlay(0, [](tl::DrawList2D& list) {
+        list.AddRect({101.0f, 101.0f}, {200.0f, 200.0f}, {0.0f, 1.0f, 0.0f, 1.0f});
+    });
+    device->SetViewScale(0.5f);
+    for (const bool blurred : {false, true}) {
+        SCOPED_TRACE(blurred ? "with the blur" : "without the blur");
+        blur->isBlurActivate = blurred;
+        square->transform().SetPosition({3.0f, 0.0f, 0.0f});
+        RenderFrame();
+        const tl::Bitmap img = RenderFrame();
+        ASSERT_EQ(img.width, tl::Screen::width());
+        ASSERT_EQ(img.height, tl::Screen::height());
+        EXPECT_EQ(Pixel(img, {3.0f, 0.0f}).r, 255);
+        EXPECT_EQ(Pixel(img, {3.0f, 2.0f}).r, 0);
+        EXPECT_EQ(Pixel(img, {-3.0f, 0.0f}).r, 0);
+        EXPECT_EQ(img.At(101, img.height - 150).g, 255);
+        EXPECT_EQ(img.At(100, img.height - 150).g, 0) << "the interface's edge is a full-size pixel's";
+        EXPECT_EQ(img.At(101, img.height - 150).r, 0) << "nothing of the view shows through the panel";
+    }
+    device->SetViewScale(1.0f);
+    tl::Renderer::Get().RemoveOverlay(id);
+    EXPECT_FALSE(Logged("OpenGL error"));
+}
+
 // In the dark, a lamp lights what lies within its reach and nothing beyond it; a spot light
 // only inside its cone.
 TEST_F(GLPictureTest, LampsLightOnlyWithinTheirReach) {

@@ -209,18 +209,62 @@ struct GLDevice::Impl {
     Target scene;    // drawn into; multisampled when asked for
     Target compose;  // the resolved picture; without multisampling, the blurred one (no depth)
     Target quarter;
+    // With the view drawn below the output's size: the finished picture at full size, which
+    // the interface is drawn over.
+    Target full;
+    GLuint linearSampler = 0;
+    float viewScale = 1.0f;
+    bool scaled = false;     // this frame's view is drawn smaller than the output
+    bool upscaled = false;   // and has already been enlarged into `full`
+    // With composeAhead: the target that holds the picture so far. The compose target, or,
+    // with a smaller view, the blur's own buffer, which is enlarged straight from there.
+    Target* ahead = nullptr;
+    int outWidth = 0, outHeight = 0;
     bool multisampled = false;
     bool composeInUse = false;  // without multisampling: this frame's picture went to the compose target
     bool sceneDirty = false;    // the scene target has pictures the compose target lacks
     bool composeAhead = false;  // the compose target is newer than the scene target
-    int width = 0, height = 0;
+    int width = 0, height = 0;  // the view's targets (the output's size times the view scale)
     std::uint64_t viewSerial = 0;
     std::uint64_t frameNumber = 0;
     ViewSetup view;
     int glErrorsReported = 0;
     bool haveFrame = false;
+    // Without a present step nothing holds the game back while the driver still works on its
+    // frames, and a software rasteriser queues them without end (its memory grows with every
+    // frame). The last frame's fence keeps one frame in flight, as a swap chain does.
+    GLsync frameInFlight = nullptr;
+
+    void PaceFrame() {
+        if (frameInFlight) {
+            // Five seconds at most: a stuck driver must not hang the game.
+            for (int tries = 0; tries < 50; ++tries) {
+                const GLenum r = glClientWaitSync(frameInFlight, GL_SYNC_FLUSH_COMMANDS_BIT, 100'000'000);
+                if (r == GL_ALREADY_SIGNALED || r == GL_CONDITION_SATISFIED || r == GL_WAIT_FAILED) break;
+            }
+            glDeleteSync(frameInFlight);
+        }
+        frameInFlight = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+    }
 
     Target& Compose() { return multisampled || composeInUse ? compose : scene; }
+
+    // Where the interface goes and the frame ends: the view's picture, or its enlargement.
+    Target& Output() {
+        if (!scaled) return Compose();
+        if (!upscaled) {
+            if (!composeAhead) Resolve();
+            Target& from = composeAhead && ahead ? *ahead : Compose();
+            glBindFramebuffer(GL_FRAMEBUFFER, full.fbo);
+            glViewport(0, 0, outWidth, outHeight);
+            glBindSampler(0, linearSampler);
+            Copy(from.colorTexture, 1.0f, false);
+            glBindSampler(0, 0);
+            upscaled = true;
+        }
+        return full;
+    }
 
     SurfaceProgram* Surface(unsigned variant) {
         SurfaceProgram& p = surface[variant];
@@ -508,6 +552,13 @@ GLDevice::GLDevice(Settings settings) : impl_(std::make_unique<Impl>()) {
     impl_->header = glsl::VersionLine(impl_->settings.gles);
     glGenVertexArrays(1, &impl_->emptyVao);
     glGenBuffers(1, &impl_->instanceBuffer);
+    // Enlarging a smaller view to the output: filtered, so it reads as a softer picture rather
+    // than a blocky one.
+    glGenSamplers(1, &impl_->linearSampler);
+    glSamplerParameteri(impl_->linearSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(impl_->linearSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(impl_->linearSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(impl_->linearSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenVertexArrays(1, &impl_->overlayVao);
     glGenBuffers(1, &impl_->overlayVbo);
     glGenBuffers(1, &impl_->overlayIbo);
@@ -537,6 +588,7 @@ GLDevice::GLDevice(Settings settings) : impl_(std::make_unique<Impl>()) {
 
 GLDevice::~GLDevice() {
     Impl& d = *impl_;
+    if (d.frameInFlight) glDeleteSync(d.frameInFlight);
     for (auto& [id, m] : d.meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -547,6 +599,8 @@ GLDevice::~GLDevice() {
     d.scene.Release();
     d.compose.Release();
     d.quarter.Release();
+    d.full.Release();
+    if (d.linearSampler) glDeleteSamplers(1, &d.linearSampler);
     for (auto& p : d.surface) {
         if (p.id) glDeleteProgram(p.id);
     }
@@ -583,11 +637,26 @@ std::string GLDevice::description() const {
     return str(GL_VERSION) + " on " + str(GL_RENDERER) + (impl_->multisampled ? ", " + std::to_string(impl_->settings.samples) + "x multisampling" : "");
 }
 
-void GLDevice::BeginFrame(int width, int height) {
+void GLDevice::SetViewScale(float scale) { impl_->viewScale = std::clamp(scale, 0.25f, 1.0f); }
+
+float GLDevice::viewScale() const { return impl_->viewScale; }
+
+void GLDevice::BeginFrame(int outWidth, int outHeight) {
     Impl& d = *impl_;
     d.FreeReleased();
-    width = std::max(width, 1);
-    height = std::max(height, 1);
+    d.outWidth = std::max(outWidth, 1);
+    d.outHeight = std::max(outHeight, 1);
+    // Enlarging needs the copy shader; without it the view is drawn at full size.
+    const float scale = d.viewScale < 1.0f && d.Aux() ? d.viewScale : 1.0f;
+    const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(d.outWidth) * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(d.outHeight) * scale)));
+    d.scaled = width != d.outWidth || height != d.outHeight;
+    d.upscaled = false;
+    if (d.scaled) {
+        EnsureTarget(d.full, d.outWidth, d.outHeight, d.settings.gles);
+    } else if (d.full.fbo) {
+        d.full.Release();
+    }
     if (d.width != width || d.height != height || !d.scene.fbo) {
         d.width = width;
         d.height = height;
@@ -605,6 +674,7 @@ void GLDevice::BeginFrame(int width, int height) {
     d.sceneDirty = false;
     d.composeAhead = false;
     d.composeInUse = false;
+    d.ahead = nullptr;
     ++d.frameNumber;
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -618,15 +688,23 @@ void GLDevice::BeginView(const ViewSetup& v) {
     if (d.composeAhead) {
         // An image effect finished the picture so far in the compose target: carry it on.
         glViewport(0, 0, d.width, d.height);
-        if (d.Aux()) d.Copy(d.compose.colorTexture, 1.0f, false);
+        if (d.Aux()) d.Copy(d.ahead ? d.ahead->colorTexture : d.compose.colorTexture, 1.0f, false);
         d.composeAhead = false;
         d.composeInUse = false;
     }
     d.view = v;
     ++d.viewSerial;
-    glViewport(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
+    // The camera's rectangle is in the output's pixels; the view may be drawn smaller.
+    glm::ivec4 r = v.viewport;
+    if (d.width != d.outWidth || d.height != d.outHeight) {
+        const auto sx = [&d](int x) { return static_cast<int>(std::lround(static_cast<double>(x) * d.width / d.outWidth)); };
+        const auto sy = [&d](int y) { return static_cast<int>(std::lround(static_cast<double>(y) * d.height / d.outHeight)); };
+        r = glm::ivec4(sx(v.viewport.x), sy(v.viewport.y), sx(v.viewport.x + v.viewport.z) - sx(v.viewport.x),
+                       sy(v.viewport.y + v.viewport.w) - sy(v.viewport.y));
+    }
+    glViewport(r.x, r.y, r.z, r.w);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
+    glScissor(r.x, r.y, r.z, r.w);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     GLbitfield mask = 0;
@@ -839,7 +917,8 @@ void GLDevice::ApplyMotionBlur(std::uint64_t effectId, float keep, bool extraBlu
     d.Resolve();
     Target& out = d.Compose();
     // The blurred picture goes to the compose target, which has no depth: a software rasteriser
-    // copies into and draws over such a target by its quick path.
+    // copies into and draws over such a target by its quick path. A smaller view is enlarged
+    // straight from the blur's buffer instead.
     EnsureTarget(d.compose, d.width, d.height, d.settings.gles);
     Target& accum = d.accumulations[effectId];
     const bool fresh = EnsureTarget(accum, d.width, d.height, d.settings.gles);
@@ -857,7 +936,13 @@ void GLDevice::ApplyMotionBlur(std::uint64_t effectId, float keep, bool extraBlu
         d.Copy(out.colorTexture, 1.0f - keep, true);
     }
     accum.lastFrame = d.frameNumber;
-    Blit(accum, d.compose);
+    if (d.scaled) {
+        // The enlargement to the output reads the buffer itself: one full-screen pass fewer.
+        d.ahead = &accum;
+    } else {
+        Blit(accum, d.compose);
+        d.ahead = &d.compose;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, d.scene.fbo);
     glViewport(0, 0, d.width, d.height);
     // The scene target still holds the unblurred picture; the interface goes over the compose
@@ -871,13 +956,14 @@ void GLDevice::DrawOverlay(const DrawList2D& list) {
     Impl& d = *impl_;
     if (list.empty() || !d.Aux()) return;
     if (!d.composeAhead) d.Resolve();
-    Target& out = d.Compose();
+    // The interface is always drawn at the output's full size.
+    Target& out = d.Output();
     glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
-    glViewport(0, 0, d.width, d.height);
+    glViewport(0, 0, d.outWidth, d.outHeight);
     glUseProgram(d.overlaySolidProgram);
-    glUniform2f(d.overlaySolidScreen, static_cast<float>(d.width), static_cast<float>(d.height));
+    glUniform2f(d.overlaySolidScreen, static_cast<float>(d.outWidth), static_cast<float>(d.outHeight));
     glUseProgram(d.overlayProgram);
-    glUniform2f(d.overlayScreen, static_cast<float>(d.width), static_cast<float>(d.height));
+    glUniform2f(d.overlayScreen, static_cast<float>(d.outWidth), static_cast<float>(d.outHeight));
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -921,12 +1007,12 @@ void GLDevice::DrawOverlay(const DrawList2D& list) {
 void GLDevice::EndFrame() {
     Impl& d = *impl_;
     if (!d.composeAhead) d.Resolve();
+    Target& out = d.Output();
     d.composeAhead = false;
-    Target& out = d.Compose();
     if (d.settings.drawToDefaultFramebuffer) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, out.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, d.width, d.height, 0, 0, d.width, d.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, d.outWidth, d.outHeight, 0, 0, d.outWidth, d.outHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
@@ -936,17 +1022,21 @@ void GLDevice::EndFrame() {
         }
     }
     d.haveFrame = true;
-    if (d.settings.present) d.settings.present();
+    if (d.settings.present) {
+        d.settings.present();
+    } else {
+        d.PaceFrame();
+    }
 }
 
 bool GLDevice::ReadFrame(Bitmap& out) {
     Impl& d = *impl_;
-    if (!d.haveFrame || d.width <= 0) return false;
-    Target& src = d.Compose();
-    out = Bitmap(d.width, d.height);
+    if (!d.haveFrame || d.outWidth <= 0) return false;
+    Target& src = d.Output();
+    out = Bitmap(d.outWidth, d.outHeight);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, src.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, d.width, d.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    glReadPixels(0, 0, d.outWidth, d.outHeight, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     out.FlipVertically();
     // The picture is what the player sees: fully opaque.

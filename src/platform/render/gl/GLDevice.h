@@ -40,6 +40,8 @@ public:
     void DrawOverlay(const DrawList2D& list) override;
     void EndFrame() override;
     bool ReadFrame(Bitmap& out) override;
+    void SetViewScale(float scale) override;
+    float viewScale() const override;
 
     int samples() const;
 
