@@ -90,6 +90,17 @@ const bool kThemesRegistered = [] {
 void BuildLevel1FourTimesAsLong(benchmark::State& state) { Build(state, Level1(4, "")); }
 BENCHMARK(BuildLevel1FourTimesAsLong)->Unit(benchmark::kMillisecond);
 
+// The largest level the validator admits (docs/level-format.md), on the plains and in the
+// forest: within 50 ms while every theme's Level1 keeps within 20 ms.
+void BuildLargestAllowedLevel(benchmark::State& state, const char* theme) {
+    nlohmann::json level = nlohmann::json::parse(
+        std::ifstream(std::filesystem::path(TRACKLINE_SOURCE_DIR) / "tests" / "fixtures" / "levels-limits" / "largest.json"));
+    level["scenery"]["theme"] = theme;
+    Build(state, level);
+}
+BENCHMARK_CAPTURE(BuildLargestAllowedLevel, plains, "plains")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BuildLargestAllowedLevel, forest, "forest")->Unit(benchmark::kMillisecond);
+
 // The whole path from the file on disk to a woken scene.
 void ReadAndBuildLevel1(benchmark::State& state) {
     bench::Themes();

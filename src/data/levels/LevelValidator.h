@@ -25,26 +25,26 @@ public:
     static constexpr float kClearance = 6.0f;
 
     // How large a level may be, so that the largest one the validator admits still builds
-    // quickly and draws within the frame budget (docs/level-format.md gives the figures). Each
-    // is well above what the career's levels use, most several times it.
+    // within 50 ms and draws within the frame budget (docs/level-format.md gives the figures).
+    // Each is above what the career's levels use, most several times it.
     static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
-    static constexpr float kMaxLineLength = 6000.0f;  // metres of main line
+    static constexpr float kMaxLineLength = 5000.0f;  // metres of main line
     static constexpr int kMaxLinePieces = 200;
     static constexpr int kMaxRoutePieces = 20;  // of each diverging route
-    static constexpr int kMaxStations = 10;
+    static constexpr int kMaxStations = 8;
     static constexpr int kMaxPassengers = 6;    // waiting at each station
     static constexpr int kMaxLeaving = 6;
-    static constexpr int kMaxJunctions = 10;
-    static constexpr int kMaxSpeedLimits = 50;
-    static constexpr int kMaxZones = 20;        // of each: horn zones, cameras, tunnels, weather, tutorial zones
-    static constexpr int kMaxCrossings = 10;
+    static constexpr int kMaxJunctions = 8;
+    static constexpr int kMaxSpeedLimits = 40;
+    static constexpr int kMaxZones = 16;        // of each: horn zones, cameras, tunnels, weather, tutorial zones
+    static constexpr int kMaxCrossings = 8;
     static constexpr int kMaxTraffic = 3;       // vehicles, and pedestrians, at each crossing
-    static constexpr int kMaxSignals = 15;
-    static constexpr int kMaxAiTrains = 5;
+    static constexpr int kMaxSignals = 12;
+    static constexpr int kMaxAiTrains = 4;
     static constexpr int kMaxWaypoints = 20;    // of each computer-driven train
     static constexpr int kMaxIntroViews = 10;
-    static constexpr int kMaxSceneryRows = 50;
-    static constexpr int kMaxScenery = 800;    // scenery items and every item of every row
+    static constexpr int kMaxSceneryRows = 40;
+    static constexpr int kMaxScenery = 600;    // scenery items and every item of every row
 
     static LevelProblems Validate(const LevelFile& level);
 };
