@@ -96,20 +96,9 @@ TEST(IncludeRules, MissingFilesAndFoldersWithoutALayerAreNamed) {
               "src/core/State.cpp:2: include of a missing file: \"core/Stat.h\" names no file (a typo or a stale path)");
 }
 
-// Every folder of the game has a layer and every include names a real file: this already
-// holds, so it is enforced now, while the layers themselves are still being put right.
-TEST(IncludeRules, TheSourceTreeNamesOnlyRealFilesInPlacedFolders) {
-    std::vector<Violation> found;
-    for (const Violation& v : CheckIncludes(TRACKLINE_SOURCE_DIR)) {
-        if (v.rule == Rule::MissingFile || v.rule == Rule::UnplacedFolder) found.push_back(v);
-    }
-    EXPECT_TRUE(found.empty()) << Report(found);
-}
-
-// Disabled while train, world, camera and services still call into level/ and the level
-// controller's include cycle is being taken apart; enable it once that work has landed
-// (run it meanwhile with --gtest_also_run_disabled_tests to see what is left).
-TEST(IncludeRules, DISABLED_TheSourceTreeKeepsTheLayersAndHasNoIncludeCycle) {
+// The game's own tree: every folder placed, every include naming a real file and pointing down,
+// and no circle among the game's classes.
+TEST(IncludeRules, TheSourceTreeKeepsTheLayersAndHasNoIncludeCycle) {
     const auto violations = CheckIncludes(TRACKLINE_SOURCE_DIR);
     EXPECT_TRUE(violations.empty()) << violations.size() << " violations:\n" << Report(violations);
 }
