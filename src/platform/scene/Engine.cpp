@@ -31,12 +31,14 @@ GameObject* Engine::NewObject(std::string name) {
     raw->order_ = nextObjectOrder_++;
     raw->sceneHandle_ = currentScene_;
     objects_.push_back(std::move(object));
+    ++structureVersion_;
     return raw;
 }
 
 void Engine::Register(Component* c) {
     c->order_ = nextComponentOrder_++;
     components_.push_back(c);
+    ++structureVersion_;
     if (c->gameObject()->activeInHierarchy()) Awaken(c);
 }
 
@@ -76,6 +78,7 @@ void Engine::Awaken(Component* c) {
 }
 
 void Engine::SetEnabledState(Component* c, bool enable) {
+    ++structureVersion_;
     Track(c);
     if (!c->gameObject()->activeInHierarchy() || c->destroyed_) return;
     if (enable) {
@@ -87,6 +90,7 @@ void Engine::SetEnabledState(Component* c, bool enable) {
 }
 
 void Engine::OnHierarchyActivation(GameObject* g) {
+    ++structureVersion_;  // also reached when the object has a new parent
     const bool parentActive = g->parent() ? g->parent()->activeInHierarchy() : true;
     const bool now = g->activeSelf_ && parentActive;
     if (now == g->activeInHierarchy_) return;
@@ -139,6 +143,7 @@ std::size_t Engine::componentCount() const {
 // ---- destruction --------------------------------------------------------------------------
 
 void Engine::MarkDestroyed(GameObject* g) {
+    ++structureVersion_;
     g->destroyPending_ = true;
     for (Transform* t : g->transform_.children()) MarkDestroyed(t->gameObject());
 }
@@ -175,6 +180,7 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 
 void Engine::DestroyNow(GameObject* g) {
     if (g->dead_) return;
+    ++structureVersion_;
     g->destroyPending_ = true;
     // Children go first so that a parent's OnDestroy still sees a consistent hierarchy above it.
     const std::vector<Transform*> children = g->transform_.children();
@@ -200,6 +206,7 @@ void Engine::DestroyNow(GameObject* g) {
 
 void Engine::DestroyComponentNow(Component* c) {
     if (c->destroyed_) return;
+    ++structureVersion_;
     if (c->onEnabledSent_) {
         c->onEnabledSent_ = false;
         Guard(c, "OnDisable", [c] { c->OnDisable(); });
@@ -543,6 +550,7 @@ void Engine::Reset() {
     routines_.clear();
     batchDepth_ = 0;
     currentScene_ = 0;
+    ++structureVersion_;
     quitRequested_ = false;
     Time::state() = Time::State{};
     SceneManager::ResetState();

@@ -49,12 +49,18 @@ public:
         Batch& operator=(const Batch&) = delete;
     };
 
+    // The first T on an active object, in creation order. A search that found nothing is
+    // remembered until the scene changes (structureVersion): a lazy singleton whose kind is
+    // not in the scene asks every time it is used, and each search tests every component.
     template <class T>
     T* FindObjectOfType() const {
+        static std::uint64_t missedAt = 0;  // the structure version of the last fruitless search
+        if (missedAt == structureVersion_) return nullptr;
         for (Component* c : components_) {
             if (!c || c->destroyed_ || !c->gameObject()->activeInHierarchy()) continue;
             if (auto* t = dynamic_cast<T*>(c)) return t;
         }
+        missedAt = structureVersion_;
         return nullptr;
     }
     template <class T>
@@ -69,6 +75,13 @@ public:
         return out;
     }
     GameObject* FindObject(std::string_view name) const;
+    // A count that moves on whenever an object is made, re-parented or destroyed, a component
+    // is added, destroyed, switched on or off, or an object's activation changes. What is
+    // worked out from those alone (a lookup that found nothing, the canvases above a canvas)
+    // stays right while the count stands.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    // For changes the engine does not see itself (a child's place among its siblings).
+    void StructureChanged() { ++structureVersion_; }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     std::size_t componentCount() const;
 
@@ -162,6 +175,7 @@ private:
     // whose class defines the callback; starts: those that have not started yet.
     ComponentList updates_{1}, lateUpdates_{2}, fixedUpdates_{4}, starts_{8};
     std::uint64_t nextComponentOrder_ = 1;
+    std::uint64_t structureVersion_ = 1;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     struct DelayedDestroy {

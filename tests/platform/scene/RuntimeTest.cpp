@@ -269,6 +269,31 @@ TEST_F(RuntimeTest, LookupsAndReferences) {
     EXPECT_EQ(FindObjectsOfType<Worker>().size(), 1u);
 }
 
+// A search that found nothing is remembered; each way a component can come into view must
+// make the next search look again.
+TEST_F(RuntimeTest, FruitlessLookupsLookAgainAfterTheSceneChanges) {
+    EXPECT_EQ(FindObjectOfType<Worker>(), nullptr);
+    auto* added = GameObject::Create("Added")->AddComponent<Worker>();
+    EXPECT_EQ(FindObjectOfType<Worker>(), added) << "a component added after a miss";
+    Destroy(added->gameObject());
+    Frames(1);
+    EXPECT_EQ(FindObjectOfType<Worker>(), nullptr);
+
+    auto* hidden = GameObject::Create("Hidden");
+    hidden->SetActive(false);
+    auto* late = hidden->AddComponent<Worker>();
+    EXPECT_EQ(FindObjectOfType<Worker>(), nullptr) << "inactive objects are not found";
+    hidden->SetActive(true);
+    EXPECT_EQ(FindObjectOfType<Worker>(), late) << "an object activated after a miss";
+
+    auto* parent = GameObject::Create("Parent");
+    parent->SetActive(false);
+    late->transform()->SetParent(&parent->transform());
+    EXPECT_EQ(FindObjectOfType<Worker>(), nullptr) << "moved under an inactive parent";
+    late->transform()->SetParent(nullptr);
+    EXPECT_EQ(FindObjectOfType<Worker>(), late) << "moved out again";
+}
+
 TEST_F(RuntimeTest, TransformHierarchy) {
     auto* parent = GameObject::Create("P");
     parent->transform().SetPosition({10, 0, 0});
