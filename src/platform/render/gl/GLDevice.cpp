@@ -26,6 +26,11 @@
 namespace tl {
 namespace {
 
+// How many of a view's draws a software rasteriser is handed at a time (see `software`): found
+// by measuring Level1 at top speed on two cores, where 10 to 15 do about as well, 5 a little
+// worse and one batch for the whole view clearly worse.
+constexpr int kDrawsPerFlush = 12;
+
 enum VariantBits : unsigned { kLit = 1, kTextured = 2, kCutout = 4, kLightmap = 8, kAdditive = 16, kLamps = 32, kVariantCount = 64 };
 
 struct Vertex {
@@ -236,6 +241,12 @@ struct GLDevice::Impl {
     std::uint64_t frameNumber = 0;
     ViewSetup view;
     int glErrorsReported = 0;
+    // A software rasteriser starts on a batch of draws only when it is handed over, and the
+    // game's thread then waits for it at the first pass that reads the picture. Handing the
+    // view over in parts lets the rasteriser's threads fill the first draws (the nearest,
+    // which cover most of the screen) while the rest are still being set up.
+    bool software = false;
+    int drawsSinceFlush = 0;
     bool haveFrame = false;
     // Without a present step nothing holds the game back while the driver still works on its
     // frames, and a software rasteriser queues them without end (its memory grows with every
@@ -643,13 +654,13 @@ GLDevice::GLDevice(Settings settings) : impl_(std::make_unique<Impl>()) {
     glBindVertexArray(0);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    if (impl_->settings.samples < 0) {
+    {
         const GLubyte* r = glGetString(GL_RENDERER);
         const std::string renderer = r ? reinterpret_cast<const char*>(r) : "";
-        const bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
-                              renderer.find("SwiftShader") != std::string::npos || renderer.find("swrast") != std::string::npos;
-        impl_->settings.samples = software ? 0 : 4;
+        impl_->software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                          renderer.find("SwiftShader") != std::string::npos || renderer.find("swrast") != std::string::npos;
     }
+    if (impl_->settings.samples < 0) impl_->settings.samples = impl_->software ? 0 : 4;
     impl_->settings.samples = std::clamp(impl_->settings.samples, 0, std::max(maxSamples, 0));
     impl_->multisampled = impl_->settings.samples > 1;
 }
@@ -748,6 +759,7 @@ void GLDevice::BeginFrame(int outWidth, int outHeight) {
     d.composeInUse = false;
     d.ahead = nullptr;
     ++d.frameNumber;
+    d.drawsSinceFlush = 0;
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, d.scene.fbo);
@@ -921,6 +933,10 @@ void GLDevice::Draw(const DrawItem& item) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     d.sceneDirty = true;
+    if (d.software && ++d.drawsSinceFlush >= kDrawsPerFlush) {
+        glFlush();
+        d.drawsSinceFlush = 0;
+    }
 }
 
 void GLDevice::DrawSky(const ViewSetup& v, const Material& sky) {
