@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
@@ -53,26 +54,36 @@ void Canvas::OnDestroy() {
     UiNodes::Remove(this);
 }
 
-bool Canvas::isRootCanvas() const {
+void Canvas::KnowSurroundings() const {
+    const std::uint64_t now = Engine::Get().structureVersion();
+    if (knownAt_ == now) return;
+    knownAt_ = now;
+    own_ = gameObject()->GetComponents<Canvas>();
+    above_.clear();
+    top_ = const_cast<Canvas*>(this);
     for (const GameObject* g = gameObject()->parent(); g; g = g->parent()) {
-        if (g->GetComponent<Canvas>()) return false;
+        const std::vector<Canvas*> found = g->GetComponents<Canvas>();
+        if (!found.empty()) top_ = found.front();
+        above_.insert(above_.end(), found.begin(), found.end());
     }
-    return true;
+}
+
+bool Canvas::isRootCanvas() const {
+    KnowSurroundings();
+    return above_.empty();
 }
 
 Canvas* Canvas::rootCanvas() const {
-    Canvas* top = const_cast<Canvas*>(this);
-    for (const GameObject* g = gameObject()->parent(); g; g = g->parent()) {
-        if (Canvas* c = g->GetComponent<Canvas>()) top = c;
-    }
-    return top;
+    KnowSurroundings();
+    return top_;
 }
 
 bool Canvas::isSortingCanvas() const { return overrideSorting || isRootCanvas(); }
 
 Canvas* Canvas::sortingCanvas() const {
-    for (const GameObject* g = gameObject(); g; g = g->parent()) {
-        for (Canvas* c : g->GetComponents<Canvas>()) {
+    KnowSurroundings();
+    for (const std::vector<Canvas*>* list : {&own_, &above_}) {
+        for (Canvas* c : *list) {
             if (c->isSortingCanvas()) return c;
         }
     }
@@ -81,10 +92,9 @@ Canvas* Canvas::sortingCanvas() const {
 
 bool Canvas::IsShown() const {
     if (!isActiveAndEnabled() || gameObject()->destroyed()) return false;
-    for (const GameObject* g = gameObject()->parent(); g; g = g->parent()) {
-        for (Canvas* c : g->GetComponents<Canvas>()) {
-            if (!c->enabled()) return false;
-        }
+    KnowSurroundings();
+    for (const Canvas* c : above_) {
+        if (!c->enabled()) return false;
     }
     return true;
 }
@@ -128,14 +138,29 @@ void Canvas::ForceUpdateCanvases() {
 
 namespace {
 
+std::uint64_t g_nextWorldVersion = 1;
+
+// Multiplied from the parent's side one factor at a time, as always: grouping the factors
+// differently would move the result by a rounding step.
+glm::mat4 ChildMatrix(const glm::mat4& parentWorld, const Transform& t) {
+    return parentWorld * glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+           glm::scale(glm::mat4(1.0f), t.localScale());
+}
+
 // One walk down a canvas's hierarchy: world matrices and rectangles are carried from parent to
-// child, so each node costs one matrix product however deep it sits.
+// child, so each node costs one matrix product however deep it sits. The products are kept on
+// the interface's nodes and worked out again only for a node whose own transform changed or
+// whose parent's matrix did: the interface mostly stands still, and the walk runs every frame
+// a finger is down and every drawn frame.
 struct DrawWalker {
     const Canvas* self;
     std::vector<Canvas::DrawItem>* items;
     std::vector<Graphic*>* graphics;
+    std::vector<const Transform*>* walked = nullptr;  // the transforms matrices were taken from
 
-    void Visit(const GameObject* g, const glm::mat4& parentWorld, const Rect& parentRect, bool root) {
+    // `parentVersion`: the version of the parent's kept matrix, 0 when it was not kept.
+    void Visit(const GameObject* g, const glm::mat4& parentWorld, std::uint64_t parentVersion, const Rect& parentRect,
+               bool root) {
         if (!g->activeInHierarchy() || g->destroyed()) return;
         const UiNodes::Node* node = UiNodes::Find(g);
         if (node) {
@@ -147,12 +172,27 @@ struct DrawWalker {
             }
         }
         const Transform& t = g->transform();
-        glm::mat4 world;
-        if (root) {
-            world = t.localToWorldMatrix();
+        if (walked) walked->push_back(&t);
+        glm::mat4 computed;
+        const glm::mat4* world = &computed;
+        std::uint64_t version = 0;
+        if (node) {
+            UiNodes::Node::World& w = node->world;
+            const bool fresh = w.version != 0 &&
+                               (root ? w.asRoot && !t.ChangedSince(w.stamp)
+                                     : !w.asRoot && parentVersion != 0 && w.builtOn == parentVersion && w.stamp == t.ownStamp());
+            if (!fresh) {
+                w.matrix = root ? t.localToWorldMatrix() : ChildMatrix(parentWorld, t);
+                w.inverse = glm::inverse(w.matrix);
+                w.version = g_nextWorldVersion++;
+                w.builtOn = root ? 0 : parentVersion;
+                w.stamp = root ? Transform::Stamp() : t.ownStamp();
+                w.asRoot = root;
+            }
+            world = &w.matrix;
+            version = w.version;
         } else {
-            world = parentWorld * glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
-                    glm::scale(glm::mat4(1.0f), t.localScale());
+            computed = root ? t.localToWorldMatrix() : ChildMatrix(parentWorld, t);
         }
         Rect rect;
         if (const RectTransform* rt = node ? node->rect : nullptr) {
@@ -163,10 +203,10 @@ struct DrawWalker {
             for (Graphic* graphic : node->graphics) {
                 if (!graphic->enabled()) continue;
                 if (graphics) graphics->push_back(graphic);
-                if (items) items->push_back({graphic, world, rect});
+                if (items) items->push_back({graphic, *world, rect, node->world.inverse, true});
             }
         }
-        for (Transform* child : t.children()) Visit(child->gameObject(), world, rect, false);
+        for (Transform* child : t.children()) Visit(child->gameObject(), *world, version, rect, false);
     }
 };
 
@@ -179,12 +219,12 @@ Rect ParentRectOf(const GameObject* g) {
 
 void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
     DrawWalker walker{this, nullptr, &out};
-    walker.Visit(gameObject(), glm::mat4(1.0f), ParentRectOf(gameObject()), true);
+    walker.Visit(gameObject(), glm::mat4(1.0f), 0, ParentRectOf(gameObject()), true);
 }
 
 void Canvas::CollectDrawItems(std::vector<DrawItem>& out) const {
     DrawWalker walker{this, &out, nullptr};
-    walker.Visit(gameObject(), glm::mat4(1.0f), ParentRectOf(gameObject()), true);
+    walker.Visit(gameObject(), glm::mat4(1.0f), 0, ParentRectOf(gameObject()), true);
 }
 
 std::vector<Canvas*> Canvas::DrawOrder() {
@@ -202,13 +242,76 @@ std::vector<Canvas*> Canvas::DrawOrder() {
     return out;
 }
 
-std::vector<Canvas::DrawItem> Canvas::ScreenDrawItems() {
-    std::vector<DrawItem> out;
+std::vector<Canvas::DrawItem> Canvas::ScreenDrawItems() { return *ScreenItems(); }
+
+namespace {
+
+// The screen's draw items as last worked out, and what they were worked out from. Anything
+// that can change them moves one of the counts (which objects and components there are, where
+// they hang and whether they are on; rectangles; the interface's nodes), touches one of the
+// walked transforms or one above a canvas, or is a canvas's own ordering field.
+struct KeptItems {
+    std::shared_ptr<const std::vector<Canvas::DrawItem>> items;
+    std::uint64_t structure = 0, rects = 0, nodes = 0, stamp = 0;
+    std::vector<const Transform*> walked;  // every transform the walk took a matrix from
+    std::vector<const Transform*> roots;   // the drawn canvases' own transforms
+    struct Fields {
+        const Canvas* canvas;
+        int sortingOrder;
+        bool overrideSorting;
+        RenderMode renderMode;
+        bool operator==(const Fields&) const = default;
+    };
+    std::vector<Fields> canvases;  // every canvas, in creation order
+
+    static Fields Of(const Canvas* c) { return {c, c->sortingOrder, c->overrideSorting, c->renderMode}; }
+
+    bool StillHolds() const {
+        if (!items || structure != Engine::Get().structureVersion() || rects != RectTransform::Version() ||
+            nodes != UiNodes::Version())
+            return false;
+        const std::vector<Canvas*>& all = Canvas::all();
+        if (all.size() != canvases.size()) return false;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (!(Of(all[i]) == canvases[i])) return false;
+        }
+        for (const Transform* t : roots) {
+            if (t->ChangedSince(stamp)) return false;
+        }
+        for (const Transform* t : walked) {
+            if (t->ownStamp() > stamp) return false;
+        }
+        return true;
+    }
+};
+
+KeptItems& Kept() {
+    static auto* k = new KeptItems();
+    return *k;
+}
+
+}  // namespace
+
+std::shared_ptr<const std::vector<Canvas::DrawItem>> Canvas::ScreenItems() {
+    KeptItems& k = Kept();
+    if (k.StillHolds()) return k.items;
+    auto out = std::make_shared<std::vector<DrawItem>>();
+    k.walked.clear();
+    k.roots.clear();
     for (Canvas* c : DrawOrder()) {
         if (c->rootCanvas()->renderMode == RenderMode::WorldSpace) continue;
-        c->CollectDrawItems(out);
+        DrawWalker walker{c, out.get(), nullptr, &k.walked};
+        walker.Visit(c->gameObject(), glm::mat4(1.0f), 0, ParentRectOf(c->gameObject()), true);
+        k.roots.push_back(c->transform());
     }
-    return out;
+    k.items = std::move(out);
+    k.structure = Engine::Get().structureVersion();
+    k.rects = RectTransform::Version();
+    k.nodes = UiNodes::Version();
+    k.stamp = Transform::Stamp();
+    k.canvases.clear();
+    for (const Canvas* c : all()) k.canvases.push_back(KeptItems::Of(c));
+    return k.items;
 }
 
 std::vector<Graphic*> Canvas::ScreenGraphics() {
