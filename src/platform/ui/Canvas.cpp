@@ -152,11 +152,22 @@ glm::mat4 ChildMatrix(const glm::mat4& parentWorld, const Transform& t) {
 // the interface's nodes and worked out again only for a node whose own transform changed or
 // whose parent's matrix did: the interface mostly stands still, and the walk runs every frame
 // a finger is down and every drawn frame.
+// A node the walk took a matrix from, with what it found there: enough to bring the items'
+// matrices up to date when only transforms have moved since.
+struct Walked {
+    const Transform* transform;
+    const UiNodes::Node* node;
+    int parent;  // index of the parent's entry; -1 for a canvas's own object
+    std::size_t firstItem, itemCount;
+    glm::mat4 world;
+};
+
 struct DrawWalker {
     const Canvas* self;
     std::vector<Canvas::DrawItem>* items;
     std::vector<Graphic*>* graphics;
-    std::vector<const Transform*>* walked = nullptr;  // the transforms matrices were taken from
+    std::vector<Walked>* walked = nullptr;
+    int parentEntry = -1;
 
     // `parentVersion`: the version of the parent's kept matrix, 0 when it was not kept.
     void Visit(const GameObject* g, const glm::mat4& parentWorld, std::uint64_t parentVersion, const Rect& parentRect,
@@ -172,7 +183,8 @@ struct DrawWalker {
             }
         }
         const Transform& t = g->transform();
-        if (walked) walked->push_back(&t);
+        const int entry = walked ? static_cast<int>(walked->size()) : -1;
+        if (walked) walked->push_back({&t, node, parentEntry, items ? items->size() : 0, 0, glm::mat4(1.0f)});
         glm::mat4 computed;
         const glm::mat4* world = &computed;
         std::uint64_t version = 0;
@@ -206,7 +218,15 @@ struct DrawWalker {
                 if (items) items->push_back({graphic, *world, rect, node->world.inverse, true});
             }
         }
+        if (walked) {
+            Walked& w = (*walked)[static_cast<std::size_t>(entry)];
+            w.world = *world;
+            if (items) w.itemCount = items->size() - w.firstItem;
+        }
+        const int outer = parentEntry;
+        parentEntry = entry;
         for (Transform* child : t.children()) Visit(child->gameObject(), *world, version, rect, false);
+        parentEntry = outer;
     }
 };
 
@@ -247,14 +267,16 @@ std::vector<Canvas::DrawItem> Canvas::ScreenDrawItems() { return *ScreenItems();
 namespace {
 
 // The screen's draw items as last worked out, and what they were worked out from. Anything
-// that can change them moves one of the counts (which objects and components there are, where
-// they hang and whether they are on; rectangles; the interface's nodes), touches one of the
-// walked transforms or one above a canvas, or is a canvas's own ordering field.
+// that can change which items there are, their order or their rectangles moves one of the
+// counts (which objects and components there are, where they hang and whether they are on;
+// rectangles; the interface's nodes), touches a canvas's own transform or one above it, or is
+// a canvas's own ordering field: then the list is made again. A transform inside a canvas
+// that moved (a needle, a marker on the route) changes only the matrices of its own part.
 struct KeptItems {
     std::shared_ptr<const std::vector<Canvas::DrawItem>> items;
     std::uint64_t structure = 0, rects = 0, nodes = 0, stamp = 0;
-    std::vector<const Transform*> walked;  // every transform the walk took a matrix from
-    std::vector<const Transform*> roots;   // the drawn canvases' own transforms
+    std::vector<Walked> walked;           // every node the walk took a matrix from, in walk order
+    std::vector<const Transform*> roots;  // the drawn canvases' own transforms
     struct Fields {
         const Canvas* canvas;
         int sortingOrder;
@@ -266,7 +288,7 @@ struct KeptItems {
 
     static Fields Of(const Canvas* c) { return {c, c->sortingOrder, c->overrideSorting, c->renderMode}; }
 
-    bool StillHolds() const {
+    bool SameLayout() const {
         if (!items || structure != Engine::Get().structureVersion() || rects != RectTransform::Version() ||
             nodes != UiNodes::Version())
             return false;
@@ -278,10 +300,44 @@ struct KeptItems {
         for (const Transform* t : roots) {
             if (t->ChangedSince(stamp)) return false;
         }
-        for (const Transform* t : walked) {
-            if (t->ownStamp() > stamp) return false;
-        }
         return true;
+    }
+
+    bool Moved() const {
+        for (const Walked& w : walked) {
+            if (w.transform->ownStamp() > stamp) return true;
+        }
+        return false;
+    }
+
+    // Works the matrices out again below every moved transform, exactly as a new walk would
+    // (the canvases' own objects have not moved, or the list would be made again), into a new
+    // list: one handed out before stays as it was.
+    void Refresh() {
+        auto out = std::make_shared<std::vector<Canvas::DrawItem>>(*items);
+        std::vector<char> moved(walked.size(), 0);
+        for (std::size_t i = 0; i < walked.size(); ++i) {
+            Walked& w = walked[i];
+            if (w.parent < 0) continue;
+            const auto parent = static_cast<std::size_t>(w.parent);
+            if (!moved[parent] && w.transform->ownStamp() <= stamp) continue;
+            moved[i] = 1;
+            w.world = ChildMatrix(walked[parent].world, *w.transform);
+            if (!w.node) continue;
+            UiNodes::Node::World& kept = w.node->world;
+            kept.matrix = w.world;
+            kept.inverse = glm::inverse(w.world);
+            kept.version = g_nextWorldVersion++;
+            kept.builtOn = walked[parent].node ? walked[parent].node->world.version : 0;
+            kept.stamp = w.transform->ownStamp();
+            kept.asRoot = false;
+            for (std::size_t j = w.firstItem; j < w.firstItem + w.itemCount; ++j) {
+                (*out)[j].world = kept.matrix;
+                (*out)[j].inverseWorld = kept.inverse;
+            }
+        }
+        items = std::move(out);
+        stamp = Transform::Stamp();
     }
 };
 
@@ -294,7 +350,10 @@ KeptItems& Kept() {
 
 std::shared_ptr<const std::vector<Canvas::DrawItem>> Canvas::ScreenItems() {
     KeptItems& k = Kept();
-    if (k.StillHolds()) return k.items;
+    if (k.items && k.SameLayout()) {
+        if (k.Moved()) k.Refresh();
+        return k.items;
+    }
     auto out = std::make_shared<std::vector<DrawItem>>();
     k.walked.clear();
     k.roots.clear();

@@ -107,6 +107,13 @@ TEST_F(HitTestTest, EveryChangeToTheInterfaceIsSeenByTheNextHitTest) {
     const std::vector<Case> cases = {
         {"the holder moves", [](GameObject*, GameObject* h, GameObject*) { h->transform().SetLocalPosition({500, 0, 0}); },
          "Behind"},
+        {"the holder moves a little, then away",
+         [](GameObject*, GameObject* h, GameObject* t) {
+             h->transform().SetLocalPosition({50, 0, 0});
+             EXPECT_EQ(EventSystem::Raycast(kCentre + glm::vec2(140, 0)), t);
+             h->transform().SetLocalPosition({500, 0, 0});
+         },
+         "Behind"},
         {"the canvas moves", [](GameObject* c, GameObject*, GameObject*) { c->transform().SetPosition({1460, 540, 0}); },
          ""},
         {"the holder collapses", [](GameObject*, GameObject* h, GameObject*) { h->transform().SetLocalScale({0, 1, 1}); },
