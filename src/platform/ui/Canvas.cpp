@@ -130,10 +130,19 @@ void Canvas::Fit() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    const std::vector<Canvas*> canvases = Registry();
+    // A snapshot, in case fitting makes or removes a canvas; its storage is kept from one
+    // frame to the next (a call from inside a fit takes a copy of its own).
+    static std::vector<Canvas*> kept;
+    static bool fitting = false;
+    std::vector<Canvas*> own;
+    std::vector<Canvas*>& canvases = fitting ? own : kept;
+    canvases.assign(Registry().begin(), Registry().end());
+    const bool outer = !fitting;
+    fitting = true;
     for (Canvas* c : canvases) {
         if (!c->gameObject()->destroyed()) c->Fit();
     }
+    if (outer) fitting = false;
 }
 
 namespace {
