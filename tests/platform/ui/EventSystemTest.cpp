@@ -161,6 +161,22 @@ TEST_F(HitTestTest, EveryChangeToTheInterfaceIsSeenByTheNextHitTest) {
     }
 }
 
+// What pointer events are worked out from is the list as the frame found it: a listener that
+// moves a control changes the next list, never one already handed out.
+TEST_F(HitTestTest, AListHandedOutStaysAsItWasWhenTheInterfaceMoves) {
+    GameObject* canvas = UiFactory::CreateCanvas("Canvas");
+    GameObject* holder = UiFactory::CreateObject("Holder", canvas, {0, 0}, {600, 600});
+    UiFactory::CreateImage("Target", holder, {0, 0}, {200, 200});
+    const auto before = Canvas::ScreenItems();
+    ASSERT_EQ(before->size(), 1u);
+    const glm::mat4 was = before->front().world;
+    holder->transform().SetLocalPosition({300, 0, 0});
+    const auto after = Canvas::ScreenItems();
+    EXPECT_EQ(before->front().world, was);
+    EXPECT_NE(after->front().world, was);
+    EXPECT_EQ(glm::vec3(after->front().world[3]), glm::vec3(1260, 540, 0));
+}
+
 class PointerEventsTest : public UiTest {
 protected:
     void SetUp() override {
