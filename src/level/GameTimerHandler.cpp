@@ -16,6 +16,13 @@ namespace {
 int ShownSeconds(float seconds) { return std::max(0, static_cast<int>(std::ceil(seconds))); }
 
 std::string TwoDigits(int minutes, int seconds) {
+    // The clock is redrawn every frame: the usual case is written out by hand, which gives
+    // exactly what the format below gives for it.
+    if (minutes >= 0 && minutes < 100 && seconds >= 0 && seconds < 100) {
+        const char shown[5] = {static_cast<char>('0' + minutes / 10), static_cast<char>('0' + minutes % 10), ':',
+                               static_cast<char>('0' + seconds / 10), static_cast<char>('0' + seconds % 10)};
+        return std::string(shown, sizeof shown);
+    }
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%02d:%02d", minutes, seconds);
     return buffer;

@@ -23,7 +23,8 @@ TEST(TimerDisplayTest, TheTimeLeftIsShownRoundedUpInMinutesAndSeconds) {
     };
     for (const Case c : {Case{125.2f, "02:06"}, Case{59.5f, "01:00"}, Case{0.2f, "00:01"}, Case{60.0f, "01:00"},
                          Case{5.0f, "00:05"}, Case{0.0f, "00:00"}, Case{-0.5f, "00:00"}, Case{-3.0f, "00:00"},
-                         Case{3599.1f, "60:00"}}) {
+                         Case{3599.1f, "60:00"}, Case{5999.0f, "99:59"}, Case{5999.5f, "100:00"},
+                         Case{36000.0f, "600:00"}}) {
         EXPECT_EQ(GameTimerHandler::FormatRemaining(c.seconds), c.shown) << c.seconds;
     }
 }
