@@ -283,6 +283,7 @@ namespace {
 // that moved (a needle, a marker on the route) changes only the matrices of its own part.
 struct KeptItems {
     std::shared_ptr<const std::vector<Canvas::DrawItem>> items;
+    std::shared_ptr<std::vector<Canvas::DrawItem>> own;  // the same list, writable; null when not kept
     std::uint64_t structure = 0, rects = 0, nodes = 0, stamp = 0;
     std::vector<Walked> walked;           // every node the walk took a matrix from, in walk order
     std::vector<const Transform*> roots;  // the drawn canvases' own transforms
@@ -321,9 +322,12 @@ struct KeptItems {
 
     // Works the matrices out again below every moved transform, exactly as a new walk would
     // (the canvases' own objects have not moved, or the list would be made again), into a new
-    // list: one handed out before stays as it was.
+    // list: one handed out before and still held stays as it was. One nobody holds any more
+    // is brought up to date where it lies, which saves copying the whole list every frame.
     void Refresh() {
-        auto out = std::make_shared<std::vector<Canvas::DrawItem>>(*items);
+        std::shared_ptr<std::vector<Canvas::DrawItem>> out = std::move(own);
+        if (!out || out.get() != items.get() || items.use_count() != 2)
+            out = std::make_shared<std::vector<Canvas::DrawItem>>(*items);
         std::vector<char> moved(walked.size(), 0);
         for (std::size_t i = 0; i < walked.size(); ++i) {
             Walked& w = walked[i];
@@ -345,6 +349,7 @@ struct KeptItems {
                 (*out)[j].inverseWorld = kept.inverse;
             }
         }
+        own = out;
         items = std::move(out);
         stamp = Transform::Stamp();
     }
@@ -364,6 +369,7 @@ std::shared_ptr<const std::vector<Canvas::DrawItem>> Canvas::ScreenItems() {
         return k.items;
     }
     auto out = std::make_shared<std::vector<DrawItem>>();
+    k.own = out;
     k.walked.clear();
     k.roots.clear();
     for (Canvas* c : DrawOrder()) {
