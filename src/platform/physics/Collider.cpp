@@ -44,7 +44,10 @@ void Collider::SyncTransform() {
     if (slot_ >= 0) PhysicsWorld::Get().ColliderChanged(this);
 }
 
-void Collider::ShapeChanged() { SyncTransform(); }
+void Collider::ShapeChanged() {
+    ++shapesVersion_;
+    SyncTransform();
+}
 
 void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(this); }
 void Collider::OnDisable() { PhysicsWorld::Get().RemoveCollider(this); }

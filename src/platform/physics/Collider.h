@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -37,6 +39,10 @@ public:
     glm::vec3 ClosestPoint(const glm::vec3& point) const;
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance) const;
 
+    // Moves whenever any collider's own size or centre changes: a shape worked out for a given
+    // pose stays exact while this count stands.
+    static std::uint64_t ShapesVersion() { return shapesVersion_; }
+
     // Tells the world that this collider (or an object above it) moved or changed.
     void SyncTransform();
 
@@ -51,6 +57,7 @@ private:
     friend class PhysicsWorld;
     bool isTrigger_ = false;
     int slot_ = -1;
+    static inline std::uint64_t shapesVersion_ = 0;
 };
 
 }  // namespace tl

@@ -249,11 +249,18 @@ void RailVehicle::Trim() {
 
 RailVehicle::Frame RailVehicle::Locate(double u) const {
     if (straightLine_ || path_.empty()) return Work(u);
-    for (const Located& l : located_) {
-        if (l.u == u) return l.frame;
+    // Newest first: most questions are about places asked for a moment ago.
+    constexpr std::size_t kKept = 16;
+    const Located* const begin = located_.data();
+    const Located* const end = begin + located_.size();
+    const Located* const split = located_.size() < kKept ? end : begin + nextLocated_;
+    for (const Located* l = split; l != begin;) {
+        if ((--l)->u == u) return l->frame;
+    }
+    for (const Located* l = end; l != split;) {
+        if ((--l)->u == u) return l->frame;
     }
     const Frame f = Work(u);
-    constexpr std::size_t kKept = 16;
     if (located_.size() < kKept) {
         located_.push_back({u, f});
     } else {
@@ -330,6 +337,7 @@ void RailVehicle::MemberVelocitySet(const Rigidbody& body, const glm::vec3& v) {
 
 void RailVehicle::CollectColliders(PhysicsWorld& world) {
     swept_.clear();
+    sweepEndKept_ = false;
     collidersDirty_ = false;
     for (const PhysicsWorld::Slot& s : world.slots_) {
         if (!s.collider || s.vehicle != this || s.trigger) continue;
@@ -370,17 +378,25 @@ double RailVehicle::Sweep(PhysicsWorld& world, double from, double to, bool& hit
         }
         return sc.collider->ShapeAt(pos + rot * sc.offset, rot * sc.relRot, sc.scale);
     };
+    std::size_t alive = 0;
+    for (const SweptCollider& sc : swept_) {
+        if (sc.collider) ++alive;
+    }
+    const std::uint64_t shapes = Collider::ShapesVersion();
+    const bool kept = sweepEndKept_ && sweepEndAt_ == from && sweepEndRoute_ == routeVersion_ &&
+                      sweepEndShapes_ == shapes && sweepEnd_.size() == alive;
+    if (kept) std::swap(sweepStart_, sweepEnd_);
     std::vector<Shape>& start = sweepStart_;
     std::vector<Shape>& end = sweepEnd_;
-    start.clear();
+    if (!kept) start.clear();
     end.clear();
     Bounds area;
     bool first = true;
     for (const SweptCollider& sc : swept_) {
         if (!sc.collider) continue;
-        start.push_back(shapeAt(sc, from));
+        if (!kept) start.push_back(shapeAt(sc, from));
         end.push_back(shapeAt(sc, to));
-        for (const Shape* s : {&start.back(), &end.back()}) {
+        for (const Shape* s : {&start[end.size() - 1], &end.back()}) {
             if (first) {
                 area = s->bounds();
                 first = false;
@@ -389,6 +405,10 @@ double RailVehicle::Sweep(PhysicsWorld& world, double from, double to, bool& hit
             }
         }
     }
+    sweepEndKept_ = true;
+    sweepEndAt_ = to;
+    sweepEndRoute_ = routeVersion_;
+    sweepEndShapes_ = shapes;
     if (first) return to;
     const double travel = std::abs(to - from);
     area = area.Expanded(PhysicsWorld::kBlockSkin + 0.1f * static_cast<float>(travel));

@@ -117,7 +117,11 @@ private:
     void Bind();
     void BindMembers();
     // The route was laid anew, lengthened or shortened: what Locate answered may differ now.
-    void RouteChanged() { located_.clear(); }
+    void RouteChanged() {
+        located_.clear();
+        nextLocated_ = 0;
+        ++routeVersion_;
+    }
     void LayOnStraightLine();
     bool ExtendForward();
     bool ExtendBackward();
@@ -140,11 +144,17 @@ private:
         Frame frame;
     };
     mutable std::vector<Located> located_;
-    mutable std::size_t nextLocated_ = 0;
+    mutable std::size_t nextLocated_ = 0;  // the oldest answer once all places are taken
     std::uint64_t locatedAt_ = 0;  // Transform::Stamp() when the tracks were last seen in place
     std::uint64_t locatedPieces_ = 0;  // RailTrack::PiecesVersion() then
-    // Scratch space for Sweep.
+    std::uint64_t routeVersion_ = 0;  // moves with every RouteChanged
+    // Scratch space for Sweep. The shapes at the end of the last sweep are kept: the next step
+    // starts where that one ended, and while the route, the colliders and their shapes are as
+    // they were, they are exactly the shapes it would work out there again.
     std::vector<Shape> sweepStart_, sweepEnd_;
+    bool sweepEndKept_ = false;
+    double sweepEndAt_ = 0.0;
+    std::uint64_t sweepEndRoute_ = 0, sweepEndShapes_ = 0;
     std::vector<std::pair<std::size_t, std::size_t>> sweepIgnored_;
     std::deque<Span> path_;
     double u_ = 0.0;
