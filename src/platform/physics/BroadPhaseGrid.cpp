@@ -9,7 +9,15 @@ BroadPhaseGrid::BroadPhaseGrid(float cellSize) : cellSize_(cellSize), invCell_(1
 
 BroadPhaseGrid::CellRange BroadPhaseGrid::RangeOf(const Bounds& b) const {
     auto cell = [this](float v) {
-        const float c = std::floor(v * invCell_);
+        const float x = v * invCell_;
+        if (std::abs(x) < 1.0e9f) {
+            // The usual case, without the library's floor: truncating and stepping down for a
+            // negative fraction gives the same cell.
+            int i = static_cast<int>(x);
+            if (static_cast<float>(i) > x) --i;
+            return i;
+        }
+        const float c = std::floor(x);
         // Far-away or broken coordinates still land in a cell instead of overflowing.
         return static_cast<int>(std::clamp(c, -1.0e9f, 1.0e9f));
     };
