@@ -59,19 +59,11 @@ void ComponentList::Clear() {
     ++version_;
 }
 
-Component* ComponentList::Next(Cursor& cursor, std::uint64_t after, std::uint64_t bound) const {
-    std::size_t i = cursor.position;
-    if (cursor.version != version_) {
-        // Entries moved since the cursor last looked: find its place by creation number.
-        const auto it = std::upper_bound(entries_.begin(), entries_.end(), after,
-                                         [](std::uint64_t o, const Entry& e) { return o < e.order; });
-        i = static_cast<std::size_t>(it - entries_.begin());
-        cursor.version = version_;
-    }
-    while (i < entries_.size() && (entries_[i].component == nullptr || entries_[i].order <= after)) ++i;
-    cursor.position = i;
-    if (i >= entries_.size() || entries_[i].order >= bound) return nullptr;
-    return entries_[i].component;
+void ComponentList::Seek(Cursor& cursor, std::uint64_t after) const {
+    const auto it = std::upper_bound(entries_.begin(), entries_.end(), after,
+                                     [](std::uint64_t o, const Entry& e) { return o < e.order; });
+    cursor.position = static_cast<std::size_t>(it - entries_.begin());
+    cursor.version = version_;
 }
 
 }  // namespace tl

@@ -38,9 +38,20 @@ public:
     };
     // The next component after `after` (a creation number; 0 before the first) and before
     // `bound`, or null; the cursor is left on it.
-    Component* Next(Cursor& cursor, std::uint64_t after, std::uint64_t bound) const;
+    // Inline: every pass of every frame asks this once for each component it visits.
+    Component* Next(Cursor& cursor, std::uint64_t after, std::uint64_t bound) const {
+        if (cursor.version != version_) Seek(cursor, after);
+        std::size_t i = cursor.position;
+        const std::size_t n = entries_.size();
+        while (i < n && (entries_[i].component == nullptr || entries_[i].order <= after)) ++i;
+        cursor.position = i;
+        if (i >= n || entries_[i].order >= bound) return nullptr;
+        return entries_[i].component;
+    }
 
 private:
+    // Entries moved since the cursor last looked: finds its place again by creation number.
+    void Seek(Cursor& cursor, std::uint64_t after) const;
     struct Entry {
         std::uint64_t order;  // the component's creation number: entries are sorted by it
         Component* component; // null once it has left
