@@ -7,11 +7,6 @@
 
 namespace tl {
 
-Engine& Engine::Get() {
-    static Engine* engine = new Engine();  // lives for the whole process
-    return *engine;
-}
-
 template <class F>
 void Engine::Guard(Component* c, const char* callback, F&& f) {
     try {

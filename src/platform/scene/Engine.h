@@ -24,7 +24,10 @@ class Engine {
 public:
     enum class Phase { Input, FixedStep, Render, EndOfFrame };
 
-    static Engine& Get();
+    static Engine& Get() {
+        static Engine* engine = new Engine();  // lives for the whole process
+        return *engine;
+    }
 
     // Advances one frame by `realDeltaSeconds` of unscaled time.
     void Frame(double realDeltaSeconds);

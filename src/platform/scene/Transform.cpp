@@ -57,18 +57,14 @@ glm::mat4 Transform::localToWorldMatrix() const {
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-glm::vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    if (positionKnown_ && !ChangedSince(positionAt_)) return worldPosition_;
+glm::vec3 Transform::WorkOutPosition() const {
     worldPosition_ = parent_->TransformPoint(localPosition_);
     positionAt_ = stamps_;
     positionKnown_ = true;
     return worldPosition_;
 }
 
-glm::quat Transform::rotation() const {
-    if (!parent_) return localRotation_;
-    if (rotationKnown_ && !ChangedSince(rotationAt_)) return worldRotation_;
+glm::quat Transform::WorkOutRotation() const {
     worldRotation_ = parent_->rotation() * localRotation_;
     rotationAt_ = stamps_;
     rotationKnown_ = true;

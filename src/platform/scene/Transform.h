@@ -41,8 +41,17 @@ public:
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
     // World values.
-    glm::vec3 position() const;
-    glm::quat rotation() const;
+    // Inline while nothing above has changed since they were last worked out: most reads are.
+    glm::vec3 position() const {
+        if (!parent_) return localPosition_;
+        if (positionKnown_ && !ChangedSince(positionAt_)) return worldPosition_;
+        return WorkOutPosition();
+    }
+    glm::quat rotation() const {
+        if (!parent_) return localRotation_;
+        if (rotationKnown_ && !ChangedSince(rotationAt_)) return worldRotation_;
+        return WorkOutRotation();
+    }
     glm::vec3 lossyScale() const;
     void SetPosition(const glm::vec3& world);
     void SetRotation(const glm::quat& world);
@@ -102,6 +111,8 @@ private:
     friend class GameObject;
     friend class Engine;
     void DetachChild(Transform* child);
+    glm::vec3 WorkOutPosition() const;
+    glm::quat WorkOutRotation() const;
     void Touch() { changed_ = ++stamps_; }
 
     static inline std::uint64_t stamps_ = 0;
