@@ -1,5 +1,6 @@
 // Canvas fitting, the canvas scaler and rect transform layout.
 #include <cmath>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,48 @@ TEST(CanvasScalerTest, FactorsForScreenShapes) {
     EXPECT_EQ(fixed.ComputeScaleFactor(1920, 1080, 96.0f), 1.0f);
     fixed.uiScaleMode = CanvasScaler::ScaleMode::ConstantPhysicalSize;
     EXPECT_EQ(fixed.ComputeScaleFactor(1920, 1080, 192.0f), 2.0f);
+}
+
+// The scaler keeps its last answer: a change to any one thing it is worked out from must give
+// the answer a scaler that never answered before gives.
+TEST(CanvasScalerTest, AChangeToAnyInputIsAnsweredAfresh) {
+    struct Asked {
+        int w = 2400, h = 1080;
+        float dpi = 96.0f;
+    };
+    using Change = void (*)(CanvasScaler&, Asked&);
+    const std::pair<const char*, Change> changes[] = {
+        {"width", [](CanvasScaler&, Asked& a) { a.w = 3840; }},
+        {"match", [](CanvasScaler& s, Asked&) { s.matchWidthOrHeight = 1.0f; }},
+        {"height", [](CanvasScaler&, Asked& a) { a.h = 2160; }},
+        {"reference", [](CanvasScaler& s, Asked&) { s.referenceResolution = {1920, 540}; }},
+        {"match mode", [](CanvasScaler& s, Asked&) { s.screenMatchMode = CanvasScaler::ScreenMatchMode::Expand; }},
+        {"scale mode", [](CanvasScaler& s, Asked&) { s.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize; }},
+        {"factor", [](CanvasScaler& s, Asked&) { s.scaleFactor = 3.0f; }},
+        {"physical", [](CanvasScaler& s, Asked&) { s.uiScaleMode = CanvasScaler::ScaleMode::ConstantPhysicalSize; }},
+        {"dpi", [](CanvasScaler&, Asked& a) { a.dpi = 192.0f; }},
+        {"sprite dpi", [](CanvasScaler& s, Asked&) { s.defaultSpriteDPI = 48.0f; }},
+    };
+    CanvasScaler kept;
+    kept.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    kept.referenceResolution = {1920, 1080};
+    Asked asked;
+    float before = kept.ComputeScaleFactor(asked.w, asked.h, asked.dpi);
+    EXPECT_FLOAT_EQ(before, 1.25f);
+    for (const auto& [what, change] : changes) {
+        change(kept, asked);
+        CanvasScaler fresh;
+        fresh.uiScaleMode = kept.uiScaleMode;
+        fresh.scaleFactor = kept.scaleFactor;
+        fresh.referenceResolution = kept.referenceResolution;
+        fresh.screenMatchMode = kept.screenMatchMode;
+        fresh.matchWidthOrHeight = kept.matchWidthOrHeight;
+        fresh.defaultSpriteDPI = kept.defaultSpriteDPI;
+        const float now = kept.ComputeScaleFactor(asked.w, asked.h, asked.dpi);
+        EXPECT_EQ(now, fresh.ComputeScaleFactor(asked.w, asked.h, asked.dpi)) << what;
+        EXPECT_NE(now, before) << what << " should have changed the answer";
+        before = now;
+    }
 }
 
 TEST_F(LayoutTest, AScreenCanvasCoversTheScreenInPixels) {
