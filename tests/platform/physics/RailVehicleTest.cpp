@@ -215,6 +215,26 @@ TEST_F(RailVehicleTest, ASolidColliderAcrossTheLineStopsTheTrainAtContact) {
     EXPECT_GT(t.engine->position().z, 300.0f);
 }
 
+// A box made wider while the train runs is swept at its new size from the next step on: an
+// obstacle it then overlaps beside and behind its centre lets it pull away, as one it already
+// touched when the step began always does.
+TEST_F(RailVehicleTest, AColliderResizedOnTheWayIsSweptAtItsNewSize) {
+    Track("Line")->AddStraight(1000);
+    TestTrain t = Train(glm::vec3(0, 0, 100));
+    Step();
+    t.vehicle->SetSpeed(25);
+    Step(20);
+    const float z = t.engine->position().z;
+    Box("Post", glm::vec3(2.6f, 2, z - 1), glm::vec3(1, 3, 1));
+    Step();
+    EXPECT_FALSE(t.vehicle->blocked()) << "the post stands clear of the train as it is";
+    t.engine->GetComponent<tl::BoxCollider>()->SetSize(glm::vec3(5, 3, 12));
+    const float before = t.engine->position().z;
+    Step(10);
+    EXPECT_FALSE(t.vehicle->blocked());
+    EXPECT_NEAR(t.engine->position().z, before + 5.0f, 1e-3f) << "ten steps at 25 m/s";
+}
+
 TEST_F(RailVehicleTest, TriggerZonesAlongTheLineSeeTheTrainPass) {
     Track("Line")->AddStraight(1000);
     Record(Box("Zone", glm::vec3(0, 1, 200), glm::vec3(6, 4, 2), true));
