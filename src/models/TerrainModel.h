@@ -9,6 +9,10 @@
 namespace tl {
 
 class GameObject;
+namespace noise {
+class Field;
+struct Corners;
+}  // namespace noise
 
 // The land around a line: level beside the track, rolling further out, rising into hills at
 // the edges so the far side of the world is never seen. Colours vary in soft patches.
@@ -58,7 +62,9 @@ public:
         explicit Outline(const std::vector<glm::vec3>& points);
         const std::vector<glm::vec3>& points() const { return *points_; }
         // As TerrainModel::Across.
-        float Across(float x, float z) const;
+        float Across(float x, float z) const { return x - CentreX(z); }
+        // Where the line's centre runs across at a given z: Across(x, z) is x less this.
+        float CentreX(float z) const;
 
     private:
         const std::vector<glm::vec3>* points_;
@@ -79,8 +85,12 @@ public:
     static float Across(const std::vector<glm::vec3>& line, float x, float z);
 
 private:
-    static float Height(float signedAcross, float base, float x, float z, const Look& look);
-    static float Interpolated(const std::vector<glm::vec3>& line, std::size_t i, float x, float z);
+    // `rolling` and `edges`, when given, are the hills' noise (the look's seed, four octaves)
+    // and the edge's (its seed + 9), kept between samples close together.
+    static float Height(float signedAcross, float base, float x, float z, const Look& look, noise::Field* rolling = nullptr,
+                        noise::Corners* edges = nullptr);
+    // The centre's x between points i - 1 and i of the outline (the last point's, past its end).
+    static float CentreX(const std::vector<glm::vec3>& line, std::size_t i, float z);
 };
 
 }  // namespace tl
