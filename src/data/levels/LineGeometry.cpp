@@ -192,6 +192,25 @@ float LineGeometry::Nearest(const glm::vec3& world, float* separation) const {
     return found;
 }
 
+bool LineGeometry::FartherThan(const glm::vec3& world, float distance) const {
+    const Samples& s = samples();
+    // Every point of the line lies within half a step of a sample (along the line, so no
+    // further in a straight line); the rest of the margin covers rounding.
+    const float reach = distance + kNearestStep * 0.5f + 0.25f;
+    const glm::vec2 at(world.x, world.z);
+    for (std::size_t g = 0; g < s.groups.size(); ++g) {
+        if (BoxGap(s.groups[g].min, s.groups[g].max, at) > reach) continue;
+        const std::size_t lastRun = std::min(s.runs.size(), (g + 1) * Samples::kRun);
+        for (std::size_t r = g * Samples::kRun; r < lastRun; ++r) {
+            if (BoxGap(s.runs[r].min, s.runs[r].max, at) > reach) continue;
+            const std::size_t end = std::min(s.point.size(), (r + 1) * Samples::kRun);
+            for (std::size_t i = r * Samples::kRun; i < end; ++i)
+                if (glm::length(s.point[i] - at) <= reach) return false;
+        }
+    }
+    return true;
+}
+
 std::vector<LinePiece> LineGeometry::Slice(const std::vector<LinePiece>& pieces, float from, float to) {
     std::vector<LinePiece> out;
     float start = 0.0f;

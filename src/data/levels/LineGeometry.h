@@ -43,6 +43,10 @@ public:
     // sample refined; an index of the samples' extents lets a lookup visit only the stretches
     // that can hold the nearest one, so it costs about the same on a line of any length.
     float Nearest(const glm::vec3& world, float* separation = nullptr) const;
+    // Whether all of the line keeps more than `distance` from a world point in the ground plane:
+    // when true, so does the separation Nearest gives. It may answer false for a point a little
+    // further off; it is cheaper than Nearest for the many points that lie well clear.
+    bool FartherThan(const glm::vec3& world, float distance) const;
 
     // The pieces between two distances, cutting the pieces at either end.
     static std::vector<LinePiece> Slice(const std::vector<LinePiece>& pieces, float from, float to);
