@@ -149,29 +149,46 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
     noise::Corners edges;
     // The height at (x, z) where the line's centre runs at `centre` (its CentreX at z).
     auto height = [&](float x, float z, float centre) { return Height(x - centre, base, x, z, look, &rolling, &edges); };
+    // A row's points copied from row `r` of another mesh of the same columns.
+    auto copyRow = [&](Mesh& to, const Mesh& from, std::size_t r) {
+        for (int c = 0; c < cols; ++c) {
+            const std::size_t k = r * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c);
+            to.positions.push_back(from.positions[k]);
+            to.normals.push_back(from.normals[k]);
+            to.colors.push_back(from.colors[k]);
+            to.uv.push_back(from.uv[k]);
+        }
+    };
+    // The fine copy of the piece before, whose last row is usually this one's first.
+    std::shared_ptr<Mesh> before;
+    float beforeLastZ = 0.0f;
     auto buildPiece = [&](int p, float rowStep, const Mesh* fine) {
         const float z0 = zFrom + static_cast<float>(p) * kPieceLength;
         const int rows = static_cast<int>(kPieceLength / rowStep);
         auto mesh = std::make_shared<Mesh>();
         mesh->name = "Terrain piece";
+        const auto points = static_cast<std::size_t>((rows + 1) * cols);
+        mesh->positions.reserve(points);
+        mesh->normals.reserve(points);
+        mesh->colors.reserve(points);
+        mesh->uv.reserve(points);
         // Normals from the slope, measured either side.
         const float e = 1.5f;
         for (int r = 0; r <= rows; ++r) {
             const float z = z0 + static_cast<float>(r) * rowStep;
+            if (fine) {
+                copyRow(*mesh, *fine, static_cast<std::size_t>(r * kRowsPerCoarseRow));
+                continue;
+            }
+            // A row at the very z of the last one worked out comes out the same point for point.
+            if (r == 0 && before && beforeLastZ == z) {
+                copyRow(*mesh, *before, before->positions.size() / static_cast<std::size_t>(cols) - 1);
+                continue;
+            }
             // Where the line runs at this row and either side of it, shared by the whole row.
             const float centre = outline.CentreX(z);
             // The grid follows the line sideways, so the level strip stays under the track.
             const float offset = centreX - centre;
-            if (fine) {
-                for (int c = 0; c < cols; ++c) {
-                    const auto k = static_cast<std::size_t>(r * kRowsPerCoarseRow * cols + c);
-                    mesh->positions.push_back(fine->positions[k]);
-                    mesh->normals.push_back(fine->normals[k]);
-                    mesh->colors.push_back(fine->colors[k]);
-                    mesh->uv.push_back(fine->uv[k]);
-                }
-                continue;
-            }
             const float centreAhead = outline.CentreX(z + e), centreBehind = outline.CentreX(z - e);
             for (int c = 0; c < cols; ++c) {
                 const float x = centreX - offset + columns[static_cast<std::size_t>(c)];
@@ -214,11 +231,16 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
             }
         }
         mesh->MarkChanged();
+        if (!fine) {
+            before = mesh;
+            beforeLastZ = z0 + static_cast<float>(rows) * rowStep;
+        }
         return mesh;
     };
     for (int p = 0; p < pieces; ++p) {
         GameObject* piece = GameObject::Create(name + " " + std::to_string(p), root);
         const std::shared_ptr<Mesh> fineMesh = buildPiece(p, kFineRow, nullptr);
+
         auto* fine = piece->AddComponent<MeshRenderer>(fineMesh, SceneryMaterials::Ground());
         fine->isStatic = true;
         fine->lodRange = {0.0f, kFineUntil};
