@@ -91,20 +91,20 @@ float TerrainModel::HeightAt(const Outline& line, float x, float z, const Look& 
     return Height(line.Across(x, z), points.empty() ? 0.0f : points.front().y, x, z, look);
 }
 
-float TerrainModel::Height(float signedAcross, float base, float x, float z, const Look& look, noise::Field* rolling, noise::Corners* edges) {
+float TerrainModel::Height(float signedAcross, float base, float x, float z, const Look& look, const Shared* shared) {
     const float d = std::abs(signedAcross);
     const float rise = noise::SmoothStep(kFlatHalfWidth, 45.0f, d);
     // Where the land lies level or the hills have not begun, their noise is multiplied by
     // nothing: it is not worked out.
     float h = base - 0.02f;
     if (rise != 0.0f) {
-        const float roll = rolling ? (*rolling)(x * 0.012f, z * 0.012f) : noise::Fractal(x * 0.012f, z * 0.012f, look.seed, 4);
+        const float roll = shared ? (*shared->rolling)(*shared->rollingX, *shared->rollingZ) : noise::Fractal(x * 0.012f, z * 0.012f, look.seed, 4);
         const float rolled = (roll - 0.35f) * look.hillHeight;
         // A hair below the line, so the ballast's slopes rise out of the ground.
         h = base - 0.02f + std::max(rolled, -0.5f) * rise;
     }
     const float edgeRise = noise::SmoothStep(110.0f, 260.0f, d);
-    float edge = edgeRise == 0.0f ? 0.0f : edgeRise * look.edgeHeight * (0.6f + 0.8f * noise::Value(z * 0.01f, d * 0.01f, look.seed + 9u, edges));
+    float edge = edgeRise == 0.0f ? 0.0f : edgeRise * look.edgeHeight * (0.6f + 0.8f * noise::Value(z * 0.01f, d * 0.01f, look.seed + 9u, shared ? shared->edges : nullptr));
     if (look.seaSide != 0.0f && signedAcross * look.seaSide > 0.0f) {
         // Towards the sea the land flattens, then runs down the beach under the water.
         const float out = noise::SmoothStep(look.shoreFrom - 12.0f, look.shoreFrom, d);
@@ -147,8 +147,13 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
     // neighbours mostly fall in the same ones.
     noise::Field rolling(look.seed, 4), patches(look.seed + 3u, 3), dryness(look.seed + 4u, 2);
     noise::Corners edges;
-    // The height at (x, z) where the line's centre runs at `centre` (its CentreX at z).
-    auto height = [&](float x, float z, float centre) { return Height(x - centre, base, x, z, look, &rolling, &edges); };
+    // The height at (x, z) where the line's centre runs at `centre` (its CentreX at z), with x
+    // and z already placed in the hills' lattice.
+    auto height = [&](float x, float z, float centre, const noise::Octaves& atX, const noise::Octaves& atZ) {
+        const Shared shared{&rolling, &atX, &atZ, &edges};
+        return Height(x - centre, base, x, z, look, &shared);
+    };
+    auto hills = [&](float v) { return noise::Octaves::Of(v * 0.012f, rolling.octaves()); };
     // A row's points copied from row `r` of another mesh of the same columns.
     auto copyRow = [&](Mesh& to, const Mesh& from, std::size_t r) {
         for (int c = 0; c < cols; ++c) {
@@ -189,13 +194,17 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
             const float centre = outline.CentreX(z);
             // The grid follows the line sideways, so the level strip stays under the track.
             const float offset = centreX - centre;
-            const float centreAhead = outline.CentreX(z + e), centreBehind = outline.CentreX(z - e);
+            const float ahead = z + e, behind = z - e;
+            const float centreAhead = outline.CentreX(ahead), centreBehind = outline.CentreX(behind);
+            const noise::Octaves atZ = hills(z), atAhead = hills(ahead), atBehind = hills(behind);
             for (int c = 0; c < cols; ++c) {
                 const float x = centreX - offset + columns[static_cast<std::size_t>(c)];
-                const float h = height(x, z, centre);
+                const float right = x + e, left = x - e;
+                const noise::Octaves atX = hills(x);
+                const float h = height(x, z, centre, atX, atZ);
                 mesh->positions.push_back({x, h, z});
-                const float hx = height(x + e, z, centre) - height(x - e, z, centre);
-                const float hz = height(x, z + e, centreAhead) - height(x, z - e, centreBehind);
+                const float hx = height(right, z, centre, hills(right), atZ) - height(left, z, centre, hills(left), atZ);
+                const float hz = height(x, ahead, centreAhead, atX, atAhead) - height(x, behind, centreBehind, atX, atBehind);
                 mesh->normals.push_back(glm::normalize(glm::vec3(-hx, 2.0f * e, -hz)));
                 const float across = x - centre;
                 const float d = std::abs(across);

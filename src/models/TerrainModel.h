@@ -12,6 +12,7 @@ class GameObject;
 namespace noise {
 class Field;
 struct Corners;
+struct Octaves;
 }  // namespace noise
 
 // The land around a line: level beside the track, rolling further out, rising into hills at
@@ -85,10 +86,16 @@ public:
     static float Across(const std::vector<glm::vec3>& line, float x, float z);
 
 private:
-    // `rolling` and `edges`, when given, are the hills' noise (the look's seed, four octaves)
-    // and the edge's (its seed + 9), kept between samples close together.
-    static float Height(float signedAcross, float base, float x, float z, const Look& look, noise::Field* rolling = nullptr,
-                        noise::Corners* edges = nullptr);
+    // The noise kept between samples close together: the hills' (the look's seed, four
+    // octaves) with the sample's x and z already placed in its lattice (as x * 0.012 and
+    // z * 0.012), and the edge's (the look's seed + 9).
+    struct Shared {
+        noise::Field* rolling;
+        const noise::Octaves* rollingX;
+        const noise::Octaves* rollingZ;
+        noise::Corners* edges;
+    };
+    static float Height(float signedAcross, float base, float x, float z, const Look& look, const Shared* shared = nullptr);
     // The centre's x between points i - 1 and i of the outline (the last point's, past its end).
     static float CentreX(const std::vector<glm::vec3>& line, std::size_t i, float z);
 };
