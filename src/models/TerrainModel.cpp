@@ -197,6 +197,10 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
             const float ahead = z + e, behind = z - e;
             const float centreAhead = outline.CentreX(ahead), centreBehind = outline.CentreX(behind);
             const noise::Octaves atZ = hills(z), atAhead = hills(ahead), atBehind = hills(behind);
+            // The colour's noises along z, and the row's number in the fine copy, for the whole row.
+            const noise::Octaves patchesZ = noise::Octaves::Of(z * 0.03f, patches.octaves());
+            const noise::Octaves drynessZ = noise::Octaves::Of(z * 0.008f, dryness.octaves());
+            const int tone = static_cast<int>(std::lround(z / kFineRow));
             for (int c = 0; c < cols; ++c) {
                 const float x = centreX - offset + columns[static_cast<std::size_t>(c)];
                 const float right = x + e, left = x - e;
@@ -208,8 +212,8 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
                 mesh->normals.push_back(glm::normalize(glm::vec3(-hx, 2.0f * e, -hz)));
                 const float across = x - centre;
                 const float d = std::abs(across);
-                const float patch = patches(x * 0.03f, z * 0.03f);
-                const float dry = dryness(x * 0.008f + 5.0f, z * 0.008f);
+                const float patch = patches(noise::Octaves::Of(x * 0.03f, patches.octaves()), patchesZ);
+                const float dry = dryness(noise::Octaves::Of(x * 0.008f + 5.0f, dryness.octaves()), drynessZ);
                 glm::vec3 col = Lerp(look.grass, look.grassDark, noise::SmoothStep(0.35f, 0.7f, patch));
                 col = Lerp(col, look.grassDry, noise::SmoothStep(0.55f, 0.8f, dry) * 0.7f);
                 if (look.farFrom > 0.0f) col = Lerp(col, look.farColor, noise::SmoothStep(look.farFrom, look.farFrom + 60.0f, d) * 0.85f);
@@ -226,7 +230,7 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
                 }
                 col = Lerp(look.shoulder, col, noise::SmoothStep(2.6f, 5.5f, d));
                 // A point keeps its tone in either copy.
-                col *= 0.94f + 0.12f * noise::Hash(c, static_cast<int>(std::lround(z / kFineRow)), look.seed + 8u);
+                col *= 0.94f + 0.12f * noise::Hash(c, tone, look.seed + 8u);
                 mesh->colors.push_back(Bytes(col));
                 mesh->uv.push_back({x / 32.0f, z / 32.0f});
             }
