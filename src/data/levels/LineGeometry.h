@@ -57,8 +57,10 @@ private:
         float start = 0.0f;
         float length = 0.0f;
         LinePose pose;
+        glm::vec3 forward{0.0f}, right{0.0f};  // the pose's, worked out once for every lookup
     };
     static LinePose Advance(const LinePose& pose, const LinePiece& piece, float along);
+    static LinePose Advance(const LinePose& pose, glm::vec3 forward, glm::vec3 right, const LinePiece& piece, float along);
 
     // The 2 m samples Nearest looks at, in order along the line, with the ground-plane box of
     // every run of kRun of them and of every kRun runs. Made on the first lookup.
