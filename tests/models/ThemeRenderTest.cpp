@@ -58,6 +58,9 @@ protected:
     void TearDown() override {
         tl::LevelModels::Enable(false);
         tl::SceneManager::ResetState();
+        // The registry outlives the test; later tests may use the same numbers for levels of
+        // their own.
+        for (const char* scene : {"Level981", "Level982"}) tl::SceneManager::Unregister(scene);
         tl::PlayerPrefs::Close();
         OffscreenRenderTest::TearDown();
         std::error_code ec;

@@ -528,6 +528,14 @@ void PhysicsWorld::Send(const Event& e, bool sideA) {
     Collider* self = slots_[selfSlot].collider;
     Collider* other = slots_[otherSlot].collider;
     Rigidbody* selfBody = slots_[selfSlot].body;
+    // Most sides of most contacts (a zone's box, a body's collider) have nobody listening.
+    auto listening = [](const GameObject* g) {
+        for (const auto& c : g->components()) {
+            if (c->listensForContacts()) return true;
+        }
+        return false;
+    };
+    if (!listening(self->gameObject()) && !(selfBody && listening(selfBody->gameObject()))) return;
 
     Collision collision;
     if (!p.trigger) {
@@ -549,10 +557,12 @@ void PhysicsWorld::Send(const Event& e, bool sideA) {
         case EventKind::Exit: callback = p.trigger ? "OnTriggerExit" : "OnCollisionExit"; break;
     }
     auto deliver = [&](GameObject* g) {
-        // A snapshot: a callback may add components to the object.
+        // A snapshot of those listening: a callback may add components to the object.
         std::vector<Component*>& receivers = receivers_;
         receivers.clear();
-        for (const auto& c : g->components()) receivers.push_back(c.get());
+        for (const auto& c : g->components()) {
+            if (c->listensForContacts()) receivers.push_back(c.get());
+        }
         for (std::size_t k = 0; k < receivers.size(); ++k) {
             Component* c = receivers[k];
             if (!SlotAlive(p.a, p.serialA) || !SlotAlive(p.b, p.serialB)) return;

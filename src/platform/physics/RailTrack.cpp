@@ -38,6 +38,7 @@ RailTrack& RailTrack::AddStraight(float length) {
     p.length = length;
     laid_.push_back(Laid{p, length_, endPoint_, endHeading_});
     pieces_.push_back(p);
+    ++piecesVersion_;
     endPoint_ += Forward(endHeading_) * length;
     length_ += length;
     return *this;
@@ -55,6 +56,7 @@ RailTrack& RailTrack::AddCurve(float radius, float turnDegrees) {
     p.length = radius * std::abs(glm::radians(turnDegrees));
     laid_.push_back(Laid{p, length_, endPoint_, endHeading_});
     pieces_.push_back(p);
+    ++piecesVersion_;
     length_ += p.length;
     // The end comes straight from the arc: looking it up by distance could land a rounding
     // error past the old end and hand back the previous end point.
@@ -76,6 +78,7 @@ void RailTrack::PieceAt(const Laid& l, float s, glm::vec3& point, float& heading
 }
 
 void RailTrack::ClearPieces() {
+    ++piecesVersion_;
     pieces_.clear();
     laid_.clear();
     length_ = 0.0f;

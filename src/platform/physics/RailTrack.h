@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -36,6 +37,8 @@ public:
     void ClearPieces();
     const std::vector<TrackPiece>& pieces() const { return pieces_; }
     float length() const { return length_; }
+    // A count over all tracks that moves on whenever any track's pieces change.
+    static std::uint64_t PiecesVersion() { return piecesVersion_; }
 
     // World geometry at a distance along the rail; beyond either end the rail is taken to
     // run straight on.
@@ -82,6 +85,7 @@ private:
     static void PieceAt(const Laid& laid, float s, glm::vec3& point, float& heading);
     Link& linkRef(RailEnd end) { return end == RailEnd::Start ? start_ : end_; }
 
+    static inline std::uint64_t piecesVersion_ = 0;
     std::vector<TrackPiece> pieces_;
     std::vector<Laid> laid_;
     float length_ = 0.0f;

@@ -75,6 +75,7 @@ void RailVehicle::OnDisable() {
     members_.clear();
     swept_.clear();
     path_.clear();
+    RouteChanged();
     bound_ = false;
 }
 
@@ -114,6 +115,7 @@ void RailVehicle::BindMembers() {
 void RailVehicle::LayOnStraightLine() {
     straightLine_ = true;
     path_.clear();
+    RouteChanged();
     lineOrigin_ = transform()->position();
     // Level: a train on the fallback line runs flat along its heading.
     glm::vec3 f = transform()->rotation() * kZ;
@@ -138,6 +140,7 @@ void RailVehicle::PlaceOnNearestTrack() {
         const bool facing = glm::dot(transform()->rotation() * kZ, nearest->TangentAt(distance)) >= 0.0f;
         straightLine_ = false;
         path_.clear();
+        RouteChanged();
         const int dir = facing ? 1 : -1;
         const double len = nearest->length();
         path_.push_back(Span{Ref<RailTrack>(nearest), dir, facing ? -double(distance) : double(distance) - len, len});
@@ -170,6 +173,7 @@ void RailVehicle::PlaceOn(RailTrack* track, float distance, bool facingGrowingDi
     BindMembers();
     straightLine_ = false;
     path_.clear();
+    RouteChanged();
     const int dir = facingGrowingDistance ? 1 : -1;
     const double len = track->length();
     path_.push_back(
@@ -214,6 +218,7 @@ bool RailVehicle::ExtendForward() {
     if (!(next->length() > 0.0f)) return false;
     path_.push_back(Span{Ref<RailTrack>(next), entry == RailEnd::Start ? 1 : -1, last.u0 + last.length,
                          double(next->length())});
+    RouteChanged();
     return true;
 }
 
@@ -229,17 +234,36 @@ bool RailVehicle::ExtendBackward() {
     // towards the end it was entered by.
     path_.push_front(Span{Ref<RailTrack>(next), entry == RailEnd::End ? 1 : -1, first.u0 - double(next->length()),
                           double(next->length())});
+    RouteChanged();
     return true;
 }
 
 void RailVehicle::Trim() {
     const double lo = u_ + zMin_ - kPathMargin;
     const double hi = u_ + zMax_ + kPathMargin;
+    const std::size_t spans = path_.size();
     while (path_.size() > 1 && path_.back().u0 > hi) path_.pop_back();
     while (path_.size() > 1 && path_.front().u0 + path_.front().length < lo) path_.pop_front();
+    if (path_.size() != spans) RouteChanged();
 }
 
 RailVehicle::Frame RailVehicle::Locate(double u) const {
+    if (straightLine_ || path_.empty()) return Work(u);
+    for (const Located& l : located_) {
+        if (l.u == u) return l.frame;
+    }
+    const Frame f = Work(u);
+    constexpr std::size_t kKept = 16;
+    if (located_.size() < kKept) {
+        located_.push_back({u, f});
+    } else {
+        located_[nextLocated_] = {u, f};
+        nextLocated_ = (nextLocated_ + 1) % kKept;
+    }
+    return f;
+}
+
+RailVehicle::Frame RailVehicle::Work(double u) const {
     Frame f;
     if (straightLine_ || path_.empty()) {
         f.rotation = lineRotation_;
@@ -346,9 +370,10 @@ double RailVehicle::Sweep(PhysicsWorld& world, double from, double to, bool& hit
         }
         return sc.collider->ShapeAt(pos + rot * sc.offset, rot * sc.relRot, sc.scale);
     };
-    std::vector<Shape> start, end;
-    start.reserve(swept_.size());
-    end.reserve(swept_.size());
+    std::vector<Shape>& start = sweepStart_;
+    std::vector<Shape>& end = sweepEnd_;
+    start.clear();
+    end.clear();
     Bounds area;
     bool first = true;
     for (const SweptCollider& sc : swept_) {
@@ -375,7 +400,8 @@ double RailVehicle::Sweep(PhysicsWorld& world, double from, double to, bool& hit
     // Shapes already touching when the step begins: a blocker ahead stops the train at once;
     // one beside or behind it is left out, so the train can pull away from it.
     const float sign = to > from ? 1.0f : -1.0f;
-    std::vector<std::pair<std::size_t, std::size_t>> ignored;
+    std::vector<std::pair<std::size_t, std::size_t>>& ignored = sweepIgnored_;
+    ignored.clear();
     std::size_t live = 0;
     for (std::size_t i = 0; i < swept_.size(); ++i) {
         if (!swept_[i].collider) continue;
@@ -441,6 +467,18 @@ void RailVehicle::Step(PhysicsWorld& world, float dt) {
             break;
         }
     }
+    // Locate's answers hold while the tracks under the train stand where they stood, as they
+    // were laid.
+    if (locatedPieces_ != RailTrack::PiecesVersion()) RouteChanged();
+    locatedPieces_ = RailTrack::PiecesVersion();
+    for (const Span& s : path_) {
+        // A track gone from under the train changes the answer too (Work falls back then).
+        if (RailTrack* t = s.track.get(); !t || t->transform()->ChangedSince(locatedAt_)) {
+            RouteChanged();
+            break;
+        }
+    }
+    locatedAt_ = Transform::Stamp();
     if (collidersDirty_) CollectColliders(world);
 
     double push = 0.0;     // newtons along the route

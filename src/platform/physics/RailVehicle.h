@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/physics/RailTrack.h"
+#include "platform/physics/Shape.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 
@@ -113,11 +116,14 @@ private:
 
     void Bind();
     void BindMembers();
+    // The route was laid anew, lengthened or shortened: what Locate answered may differ now.
+    void RouteChanged() { located_.clear(); }
     void LayOnStraightLine();
     bool ExtendForward();
     bool ExtendBackward();
     void Trim();
     Frame Locate(double u) const;
+    Frame Work(double u) const;
     void Step(PhysicsWorld& world, float dt);
     double Sweep(PhysicsWorld& world, double from, double to, bool& hit);
     void Place(float dt);
@@ -126,6 +132,20 @@ private:
 
     std::vector<Member> members_;
     std::vector<SweptCollider> swept_;
+    // Locate's recent answers: a step asks for the same places several times (the sweep's
+    // start and end, then the placing of every body), and a step's start is where the one
+    // before ended. Forgotten when the route changes or a track under it moves.
+    struct Located {
+        double u;
+        Frame frame;
+    };
+    mutable std::vector<Located> located_;
+    mutable std::size_t nextLocated_ = 0;
+    std::uint64_t locatedAt_ = 0;  // Transform::Stamp() when the tracks were last seen in place
+    std::uint64_t locatedPieces_ = 0;  // RailTrack::PiecesVersion() then
+    // Scratch space for Sweep.
+    std::vector<Shape> sweepStart_, sweepEnd_;
+    std::vector<std::pair<std::size_t, std::size_t>> sweepIgnored_;
     std::deque<Span> path_;
     double u_ = 0.0;
     float speed_ = 0.0f;

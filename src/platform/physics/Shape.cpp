@@ -62,7 +62,10 @@ bool BoxBox(const Shape& a, const Shape& b, float skin, glm::vec3* outNormal, fl
     // Rotation of b in a's frame, and the centre offset in a's frame.
     float R[3][3];
     float AbsR[3][3];
+    // Unrolled, so that the indices below are constants; the sums are the same.
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) {
+#pragma GCC unroll 3
         for (int j = 0; j < 3; ++j) {
             R[i][j] = glm::dot(a.axes[i], b.axes[j]);
             AbsR[i][j] = std::abs(R[i][j]) + kParallel;
@@ -98,7 +101,9 @@ bool BoxBox(const Shape& a, const Shape& b, float skin, glm::vec3* outNormal, fl
         const float dist = t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j];
         if (!consider(b.axes[j], dist, ra, rb, 1.0f)) return false;
     }
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) {
+#pragma GCC unroll 3
         for (int j = 0; j < 3; ++j) {
             const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
             const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;

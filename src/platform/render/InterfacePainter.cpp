@@ -555,7 +555,8 @@ void InterfacePainter::Paint(DrawList2D& list) {
     Canvas::ForceUpdateCanvases();
     Target t = MakeTarget(list);
     Font* font = Font::Default();
-    for (const Canvas::DrawItem& item : Canvas::ScreenDrawItems()) {
+    const auto kept = Canvas::ScreenItems();
+    for (const Canvas::DrawItem& item : *kept) {
         const Graphic* g = item.graphic;
         if (!g || !g->gameObject() || g->gameObject()->destroyed()) continue;
         const glm::vec4 color = g->drawColor().vec4();

@@ -89,6 +89,8 @@ public:
 
     // The readable class name, for log lines.
     std::string TypeName() const;
+    // Whether its class defines any trigger or collision callback (ComponentCallbacks.h).
+    bool listensForContacts() const { return (callbacks_ & kCallsContacts) != 0; }
 
 private:
     friend class GameObject;

@@ -89,6 +89,8 @@ public:
     // ChangedSince(that) before reading them again: false means the world values are exactly
     // what they were, to the last bit.
     static std::uint64_t Stamp() { return stamps_; }
+    // The stamp of this transform's own last change (its parents' changes not included).
+    std::uint64_t ownStamp() const { return changed_; }
     bool ChangedSince(std::uint64_t stamp) const {
         for (const Transform* t = this; t; t = t->parent_) {
             if (t->changed_ > stamp) return true;

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
@@ -53,26 +54,36 @@ void Canvas::OnDestroy() {
     UiNodes::Remove(this);
 }
 
-bool Canvas::isRootCanvas() const {
+void Canvas::KnowSurroundings() const {
+    const std::uint64_t now = Engine::Get().structureVersion();
+    if (knownAt_ == now) return;
+    knownAt_ = now;
+    own_ = gameObject()->GetComponents<Canvas>();
+    above_.clear();
+    top_ = const_cast<Canvas*>(this);
     for (const GameObject* g = gameObject()->parent(); g; g = g->parent()) {
-        if (g->GetComponent<Canvas>()) return false;
+        const std::vector<Canvas*> found = g->GetComponents<Canvas>();
+        if (!found.empty()) top_ = found.front();
+        above_.insert(above_.end(), found.begin(), found.end());
     }
-    return true;
+}
+
+bool Canvas::isRootCanvas() const {
+    KnowSurroundings();
+    return above_.empty();
 }
 
 Canvas* Canvas::rootCanvas() const {
-    Canvas* top = const_cast<Canvas*>(this);
-    for (const GameObject* g = gameObject()->parent(); g; g = g->parent()) {
-        if (Canvas* c = g->GetComponent<Canvas>()) top = c;
-    }
-    return top;
+    KnowSurroundings();
+    return top_;
 }
 
 bool Canvas::isSortingCanvas() const { return overrideSorting || isRootCanvas(); }
 
 Canvas* Canvas::sortingCanvas() const {
-    for (const GameObject* g = gameObject(); g; g = g->parent()) {
-        for (Canvas* c : g->GetComponents<Canvas>()) {
+    KnowSurroundings();
+    for (const std::vector<Canvas*>* list : {&own_, &above_}) {
+        for (Canvas* c : *list) {
             if (c->isSortingCanvas()) return c;
         }
     }
@@ -81,10 +92,9 @@ Canvas* Canvas::sortingCanvas() const {
 
 bool Canvas::IsShown() const {
     if (!isActiveAndEnabled() || gameObject()->destroyed()) return false;
-    for (const GameObject* g = gameObject()->parent(); g; g = g->parent()) {
-        for (Canvas* c : g->GetComponents<Canvas>()) {
-            if (!c->enabled()) return false;
-        }
+    KnowSurroundings();
+    for (const Canvas* c : above_) {
+        if (!c->enabled()) return false;
     }
     return true;
 }
@@ -120,22 +130,57 @@ void Canvas::Fit() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    const std::vector<Canvas*> canvases = Registry();
+    // A snapshot, in case fitting makes or removes a canvas; its storage is kept from one
+    // frame to the next (a call from inside a fit takes a copy of its own).
+    static std::vector<Canvas*> kept;
+    static bool fitting = false;
+    std::vector<Canvas*> own;
+    std::vector<Canvas*>& canvases = fitting ? own : kept;
+    canvases.assign(Registry().begin(), Registry().end());
+    const bool outer = !fitting;
+    fitting = true;
     for (Canvas* c : canvases) {
         if (!c->gameObject()->destroyed()) c->Fit();
     }
+    if (outer) fitting = false;
 }
 
 namespace {
 
+std::uint64_t g_nextWorldVersion = 1;
+
+// Multiplied from the parent's side one factor at a time, as always: grouping the factors
+// differently would move the result by a rounding step.
+glm::mat4 ChildMatrix(const glm::mat4& parentWorld, const Transform& t) {
+    return parentWorld * glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+           glm::scale(glm::mat4(1.0f), t.localScale());
+}
+
 // One walk down a canvas's hierarchy: world matrices and rectangles are carried from parent to
-// child, so each node costs one matrix product however deep it sits.
+// child, so each node costs one matrix product however deep it sits. The products are kept on
+// the interface's nodes and worked out again only for a node whose own transform changed or
+// whose parent's matrix did: the interface mostly stands still, and the walk runs every frame
+// a finger is down and every drawn frame.
+// A node the walk took a matrix from, with what it found there: enough to bring the items'
+// matrices up to date when only transforms have moved since.
+struct Walked {
+    const Transform* transform;
+    const UiNodes::Node* node;
+    int parent;  // index of the parent's entry; -1 for a canvas's own object
+    std::size_t firstItem, itemCount;
+    glm::mat4 world;
+};
+
 struct DrawWalker {
     const Canvas* self;
     std::vector<Canvas::DrawItem>* items;
     std::vector<Graphic*>* graphics;
+    std::vector<Walked>* walked = nullptr;
+    int parentEntry = -1;
 
-    void Visit(const GameObject* g, const glm::mat4& parentWorld, const Rect& parentRect, bool root) {
+    // `parentVersion`: the version of the parent's kept matrix, 0 when it was not kept.
+    void Visit(const GameObject* g, const glm::mat4& parentWorld, std::uint64_t parentVersion, const Rect& parentRect,
+               bool root) {
         if (!g->activeInHierarchy() || g->destroyed()) return;
         const UiNodes::Node* node = UiNodes::Find(g);
         if (node) {
@@ -147,12 +192,28 @@ struct DrawWalker {
             }
         }
         const Transform& t = g->transform();
-        glm::mat4 world;
-        if (root) {
-            world = t.localToWorldMatrix();
+        const int entry = walked ? static_cast<int>(walked->size()) : -1;
+        if (walked) walked->push_back({&t, node, parentEntry, items ? items->size() : 0, 0, glm::mat4(1.0f)});
+        glm::mat4 computed;
+        const glm::mat4* world = &computed;
+        std::uint64_t version = 0;
+        if (node) {
+            UiNodes::Node::World& w = node->world;
+            const bool fresh = w.version != 0 &&
+                               (root ? w.asRoot && !t.ChangedSince(w.stamp)
+                                     : !w.asRoot && parentVersion != 0 && w.builtOn == parentVersion && w.stamp == t.ownStamp());
+            if (!fresh) {
+                w.matrix = root ? t.localToWorldMatrix() : ChildMatrix(parentWorld, t);
+                w.inverse = glm::inverse(w.matrix);
+                w.version = g_nextWorldVersion++;
+                w.builtOn = root ? 0 : parentVersion;
+                w.stamp = root ? Transform::Stamp() : t.ownStamp();
+                w.asRoot = root;
+            }
+            world = &w.matrix;
+            version = w.version;
         } else {
-            world = parentWorld * glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
-                    glm::scale(glm::mat4(1.0f), t.localScale());
+            computed = root ? t.localToWorldMatrix() : ChildMatrix(parentWorld, t);
         }
         Rect rect;
         if (const RectTransform* rt = node ? node->rect : nullptr) {
@@ -163,10 +224,18 @@ struct DrawWalker {
             for (Graphic* graphic : node->graphics) {
                 if (!graphic->enabled()) continue;
                 if (graphics) graphics->push_back(graphic);
-                if (items) items->push_back({graphic, world, rect});
+                if (items) items->push_back({graphic, *world, rect, node->world.inverse, true});
             }
         }
-        for (Transform* child : t.children()) Visit(child->gameObject(), world, rect, false);
+        if (walked) {
+            Walked& w = (*walked)[static_cast<std::size_t>(entry)];
+            w.world = *world;
+            if (items) w.itemCount = items->size() - w.firstItem;
+        }
+        const int outer = parentEntry;
+        parentEntry = entry;
+        for (Transform* child : t.children()) Visit(child->gameObject(), *world, version, rect, false);
+        parentEntry = outer;
     }
 };
 
@@ -179,12 +248,12 @@ Rect ParentRectOf(const GameObject* g) {
 
 void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
     DrawWalker walker{this, nullptr, &out};
-    walker.Visit(gameObject(), glm::mat4(1.0f), ParentRectOf(gameObject()), true);
+    walker.Visit(gameObject(), glm::mat4(1.0f), 0, ParentRectOf(gameObject()), true);
 }
 
 void Canvas::CollectDrawItems(std::vector<DrawItem>& out) const {
     DrawWalker walker{this, &out, nullptr};
-    walker.Visit(gameObject(), glm::mat4(1.0f), ParentRectOf(gameObject()), true);
+    walker.Visit(gameObject(), glm::mat4(1.0f), 0, ParentRectOf(gameObject()), true);
 }
 
 std::vector<Canvas*> Canvas::DrawOrder() {
@@ -202,13 +271,115 @@ std::vector<Canvas*> Canvas::DrawOrder() {
     return out;
 }
 
-std::vector<Canvas::DrawItem> Canvas::ScreenDrawItems() {
-    std::vector<DrawItem> out;
+std::vector<Canvas::DrawItem> Canvas::ScreenDrawItems() { return *ScreenItems(); }
+
+namespace {
+
+// The screen's draw items as last worked out, and what they were worked out from. Anything
+// that can change which items there are, their order or their rectangles moves one of the
+// counts (which objects and components there are, where they hang and whether they are on;
+// rectangles; the interface's nodes), touches a canvas's own transform or one above it, or is
+// a canvas's own ordering field: then the list is made again. A transform inside a canvas
+// that moved (a needle, a marker on the route) changes only the matrices of its own part.
+struct KeptItems {
+    std::shared_ptr<const std::vector<Canvas::DrawItem>> items;
+    std::uint64_t structure = 0, rects = 0, nodes = 0, stamp = 0;
+    std::vector<Walked> walked;           // every node the walk took a matrix from, in walk order
+    std::vector<const Transform*> roots;  // the drawn canvases' own transforms
+    struct Fields {
+        const Canvas* canvas;
+        int sortingOrder;
+        bool overrideSorting;
+        RenderMode renderMode;
+        bool operator==(const Fields&) const = default;
+    };
+    std::vector<Fields> canvases;  // every canvas, in creation order
+
+    static Fields Of(const Canvas* c) { return {c, c->sortingOrder, c->overrideSorting, c->renderMode}; }
+
+    bool SameLayout() const {
+        if (!items || structure != Engine::Get().structureVersion() || rects != RectTransform::Version() ||
+            nodes != UiNodes::Version())
+            return false;
+        const std::vector<Canvas*>& all = Canvas::all();
+        if (all.size() != canvases.size()) return false;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (!(Of(all[i]) == canvases[i])) return false;
+        }
+        for (const Transform* t : roots) {
+            if (t->ChangedSince(stamp)) return false;
+        }
+        return true;
+    }
+
+    bool Moved() const {
+        for (const Walked& w : walked) {
+            if (w.transform->ownStamp() > stamp) return true;
+        }
+        return false;
+    }
+
+    // Works the matrices out again below every moved transform, exactly as a new walk would
+    // (the canvases' own objects have not moved, or the list would be made again), into a new
+    // list: one handed out before stays as it was.
+    void Refresh() {
+        auto out = std::make_shared<std::vector<Canvas::DrawItem>>(*items);
+        std::vector<char> moved(walked.size(), 0);
+        for (std::size_t i = 0; i < walked.size(); ++i) {
+            Walked& w = walked[i];
+            if (w.parent < 0) continue;
+            const auto parent = static_cast<std::size_t>(w.parent);
+            if (!moved[parent] && w.transform->ownStamp() <= stamp) continue;
+            moved[i] = 1;
+            w.world = ChildMatrix(walked[parent].world, *w.transform);
+            if (!w.node) continue;
+            UiNodes::Node::World& kept = w.node->world;
+            kept.matrix = w.world;
+            kept.inverse = glm::inverse(w.world);
+            kept.version = g_nextWorldVersion++;
+            kept.builtOn = walked[parent].node ? walked[parent].node->world.version : 0;
+            kept.stamp = w.transform->ownStamp();
+            kept.asRoot = false;
+            for (std::size_t j = w.firstItem; j < w.firstItem + w.itemCount; ++j) {
+                (*out)[j].world = kept.matrix;
+                (*out)[j].inverseWorld = kept.inverse;
+            }
+        }
+        items = std::move(out);
+        stamp = Transform::Stamp();
+    }
+};
+
+KeptItems& Kept() {
+    static auto* k = new KeptItems();
+    return *k;
+}
+
+}  // namespace
+
+std::shared_ptr<const std::vector<Canvas::DrawItem>> Canvas::ScreenItems() {
+    KeptItems& k = Kept();
+    if (k.items && k.SameLayout()) {
+        if (k.Moved()) k.Refresh();
+        return k.items;
+    }
+    auto out = std::make_shared<std::vector<DrawItem>>();
+    k.walked.clear();
+    k.roots.clear();
     for (Canvas* c : DrawOrder()) {
         if (c->rootCanvas()->renderMode == RenderMode::WorldSpace) continue;
-        c->CollectDrawItems(out);
+        DrawWalker walker{c, out.get(), nullptr, &k.walked};
+        walker.Visit(c->gameObject(), glm::mat4(1.0f), 0, ParentRectOf(c->gameObject()), true);
+        k.roots.push_back(c->transform());
     }
-    return out;
+    k.items = std::move(out);
+    k.structure = Engine::Get().structureVersion();
+    k.rects = RectTransform::Version();
+    k.nodes = UiNodes::Version();
+    k.stamp = Transform::Stamp();
+    k.canvases.clear();
+    for (const Canvas* c : all()) k.canvases.push_back(KeptItems::Of(c));
+    return k.items;
 }
 
 std::vector<Graphic*> Canvas::ScreenGraphics() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -54,6 +55,8 @@ public:
         Graphic* graphic = nullptr;
         glm::mat4 world{1.0f};
         Rect rect;
+        glm::mat4 inverseWorld{1.0f};  // the inverse of world (what hit tests need), when known
+        bool inverseKnown = false;
     };
 
     // This sorting canvas's drawn graphics, back to front, without those of nested canvases
@@ -69,6 +72,11 @@ public:
     // renderer draws them and the reverse of the order pointer hits are tested in.
     static std::vector<Graphic*> ScreenGraphics();
     static std::vector<DrawItem> ScreenDrawItems();
+    // The same list, kept from one call to the next while nothing it depends on has changed
+    // (the interface mostly stands still, and every drawn frame and every frame a finger is
+    // down asks for it). The list is never changed once made: holding the pointer keeps a
+    // snapshot.
+    static std::shared_ptr<const std::vector<DrawItem>> ScreenItems();
     // Fits every screen-space canvas to the current screen size and scaler settings. Runs at
     // the start of every frame; the renderer may call it again before drawing.
     static void ForceUpdateCanvases();
@@ -79,6 +87,14 @@ public:
 
 private:
     void Fit();
+    // The canvases on this object and above it, worked out again only when the scene's
+    // structure changed (Engine::structureVersion): every frame asks which canvases are roots.
+    void KnowSurroundings() const;
+
+    mutable std::uint64_t knownAt_ = 0;
+    mutable std::vector<Canvas*> own_;    // every canvas on this object, this one included
+    mutable std::vector<Canvas*> above_;  // the canvases of its ancestors, nearest first
+    mutable Canvas* top_ = nullptr;       // the first canvas of the farthest ancestor with one
 
     float scaleFactor_ = 1.0f;
     int fittedWidth_ = -1;

@@ -6,6 +6,16 @@
 namespace tl {
 
 float CanvasScaler::ComputeScaleFactor(int screenWidth, int screenHeight, float dpi) const {
+    const Asked now{screenWidth, screenHeight, dpi, uiScaleMode, scaleFactor, referenceResolution, screenMatchMode,
+                    matchWidthOrHeight, defaultSpriteDPI};
+    if (answered_ && now == asked_) return answer_;
+    answer_ = Compute(screenWidth, screenHeight, dpi);
+    asked_ = now;
+    answered_ = true;
+    return answer_;
+}
+
+float CanvasScaler::Compute(int screenWidth, int screenHeight, float dpi) const {
     float factor = 1.0f;
     switch (uiScaleMode) {
         case ScaleMode::ConstantPixelSize: factor = scaleFactor; break;

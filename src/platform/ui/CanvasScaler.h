@@ -30,6 +30,25 @@ public:
 
     // The factor for a screen of this size; never 0 or negative.
     float ComputeScaleFactor(int screenWidth, int screenHeight, float dpi) const;
+
+private:
+    // The last answer and what it was worked out from: every canvas asks every frame, and the
+    // blend takes a logarithm and a power.
+    struct Asked {
+        int width = -1, height = -1;
+        float dpi = 0.0f;
+        ScaleMode mode = ScaleMode::ConstantPixelSize;
+        float scaleFactor = 0.0f;
+        glm::vec2 reference{0.0f};
+        ScreenMatchMode match = ScreenMatchMode::MatchWidthOrHeight;
+        float matchWidthOrHeight = 0.0f;
+        float defaultSpriteDPI = 0.0f;
+        bool operator==(const Asked&) const = default;
+    };
+    float Compute(int screenWidth, int screenHeight, float dpi) const;
+    mutable Asked asked_;
+    mutable float answer_ = 0.0f;
+    mutable bool answered_ = false;
 };
 
 }  // namespace tl

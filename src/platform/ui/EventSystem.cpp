@@ -36,6 +36,10 @@ struct Pointer {
     Ref<GameObject> lastHit;
     Chain pressChain;
     Chain hovered;
+    // The object `hovered` was built from and the scene's structure version then: while both
+    // hold, the chain is the same and a finger resting on a control sends nothing new.
+    const GameObject* hoveredFrom = nullptr;
+    std::uint64_t hoveredAt = 0;
     double lastClickTime = -1.0;
     int clickCount = 0;
 };
@@ -60,7 +64,7 @@ bool Hits(const Canvas::DrawItem& item, glm::vec2 p) {
     const glm::mat4& m = item.world;
     // A collapsed element (scale 0 on an axis) covers nothing.
     if (std::abs(m[0][0] * m[1][1] - m[0][1] * m[1][0]) < 1e-12f) return false;
-    const glm::mat4 inv = glm::inverse(m);
+    const glm::mat4 inv = item.inverseKnown ? item.inverseWorld : glm::inverse(m);
     const glm::vec4 origin = inv * glm::vec4(p, 0.0f, 1.0f);
     const glm::vec4 dir = inv[2];
     glm::vec2 local(origin.x, origin.y);
@@ -78,11 +82,10 @@ GameObject* TopHit(const DrawItems& items, glm::vec2 p) {
     return nullptr;
 }
 
+// Canvases on one object share their ancestors, so the first answers for all of them.
 bool HasRootCanvas(const GameObject* g) {
-    for (Canvas* c : g->GetComponents<Canvas>()) {
-        if (c->isRootCanvas()) return true;
-    }
-    return false;
+    const Canvas* c = g->GetComponent<Canvas>();
+    return c && c->isRootCanvas();
 }
 
 // The objects that hear a press: the hit object and its parents, up to the first control.
@@ -139,6 +142,10 @@ PointerEventData MakeData(int id, const Pointer& p, GameObject* hit, glm::vec2 d
 }
 
 void UpdateHover(int id, Pointer& p, GameObject* hit, glm::vec2 delta) {
+    const std::uint64_t structure = Engine::Get().structureVersion();
+    if (p.hoveredAt == structure && p.hoveredFrom == hit) return;
+    p.hoveredFrom = hit;
+    p.hoveredAt = structure;
     Chain next = HoverChain(hit);
     const PointerEventData data = MakeData(id, p, hit, delta);
     const Chain before = p.hovered;
@@ -154,6 +161,7 @@ void UpdateHover(int id, Pointer& p, GameObject* hit, glm::vec2 delta) {
 void ExitAll(int id, Pointer& p) {
     const Chain before = std::move(p.hovered);
     p.hovered.clear();
+    p.hoveredAt = 0;
     const PointerEventData data = MakeData(id, p, nullptr, glm::vec2(0.0f));
     for (const auto& r : before) {
         if (r) EventSystem::Send(r.get(), &Component::OnPointerExit, "OnPointerExit", data);
@@ -264,12 +272,13 @@ void EventSystem::Reset() {
 
 GameObject* EventSystem::Raycast(glm::vec2 screenPoint) {
     Canvas::ForceUpdateCanvases();
-    return TopHit(Canvas::ScreenDrawItems(), screenPoint);
+    return TopHit(*Canvas::ScreenItems(), screenPoint);
 }
 
 std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 screenPoint) {
     Canvas::ForceUpdateCanvases();
-    const DrawItems items = Canvas::ScreenDrawItems();
+    const std::shared_ptr<const DrawItems> kept = Canvas::ScreenItems();
+    const DrawItems& items = *kept;
     std::vector<Graphic*> out;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (it->graphic->raycastTarget && Hits(*it, screenPoint)) out.push_back(it->graphic);
@@ -305,7 +314,9 @@ void EventSystem::Process() {
     const bool hover = Input::mousePresent() && touches.empty();
     if (touches.empty() && !hover && s.pointers.empty()) return;
 
-    const DrawItems graphics = Canvas::ScreenDrawItems();
+    // A snapshot: what the callbacks below change is hit-tested from the next frame on.
+    const std::shared_ptr<const DrawItems> kept = Canvas::ScreenItems();
+    const DrawItems& graphics = *kept;
     for (auto& [id, p] : s.pointers) p.seen = false;
 
     for (const Touch& t : touches) {

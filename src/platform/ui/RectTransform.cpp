@@ -87,6 +87,7 @@ void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     const glm::vec2 kept = anchoredPosition();
     anchorMin_ = min;
     anchorMax_ = max;
+    ++version_;
     anchorRef_ = AnchorReference();
     SetAnchoredPosition(kept);
     RefitChildren();
@@ -98,6 +99,7 @@ void RectTransform::SetAnchorMax(glm::vec2 v) { SetAnchors(anchorMin_, v); }
 void RectTransform::SetPivot(glm::vec2 v) {
     const glm::vec2 kept = anchoredPosition();
     pivot_ = v;
+    ++version_;
     anchorRef_ = AnchorReference();
     SetAnchoredPosition(kept);
     RefitChildren();
@@ -106,6 +108,7 @@ void RectTransform::SetPivot(glm::vec2 v) {
 void RectTransform::SetSizeDelta(glm::vec2 v) {
     if (v == sizeDelta_) return;
     sizeDelta_ = v;
+    ++version_;
     RefitChildren();
 }
 
@@ -113,6 +116,7 @@ void RectTransform::SetOffsetMin(glm::vec2 v) {
     const glm::vec2 offset = v - offsetMin();
     const glm::vec2 ap = anchoredPosition();
     sizeDelta_ -= offset;
+    ++version_;
     SetAnchoredPosition(ap + offset * (glm::vec2(1.0f) - pivot_));
     RefitChildren();
 }
@@ -121,6 +125,7 @@ void RectTransform::SetOffsetMax(glm::vec2 v) {
     const glm::vec2 offset = v - offsetMax();
     const glm::vec2 ap = anchoredPosition();
     sizeDelta_ += offset;
+    ++version_;
     SetAnchoredPosition(ap + offset * pivot_);
     RefitChildren();
 }

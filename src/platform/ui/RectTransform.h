@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -72,6 +73,8 @@ public:
     // Lays the children out again after this rectangle changed. Setters call it; the canvas
     // calls it when the screen changes.
     void RefitChildren();
+    // A count over all rectangles that moves on whenever any anchor, pivot or size changes.
+    static std::uint64_t Version() { return version_; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -82,6 +85,7 @@ private:
     void AdoptParent();
     void Refit();
 
+    static inline std::uint64_t version_ = 0;
     glm::vec2 anchorMin_{0.5f};
     glm::vec2 anchorMax_{0.5f};
     glm::vec2 pivot_{0.5f};

@@ -11,12 +11,15 @@
 namespace tl {
 namespace {
 
+std::uint64_t g_version = 0;
+
 std::unordered_map<const GameObject*, UiNodes::Node>& Map() {
     static auto* m = new std::unordered_map<const GameObject*, UiNodes::Node>();
     return *m;
 }
 
 void DropIfEmpty(const GameObject* g) {
+    ++g_version;
     auto& m = Map();
     auto it = m.find(g);
     if (it != m.end() && !it->second.rect && it->second.graphics.empty() && it->second.canvases.empty()) m.erase(it);
@@ -35,7 +38,12 @@ const UiNodes::Node* UiNodes::Find(const GameObject* object) {
     return it == m.end() ? nullptr : &it->second;
 }
 
-void UiNodes::Add(RectTransform* r) { Map()[r->gameObject()].rect = r; }
+std::uint64_t UiNodes::Version() { return g_version; }
+
+void UiNodes::Add(RectTransform* r) {
+    ++g_version;
+    Map()[r->gameObject()].rect = r;
+}
 
 void UiNodes::Remove(RectTransform* r) {
     auto& m = Map();
@@ -47,6 +55,7 @@ void UiNodes::Remove(RectTransform* r) {
 
 void UiNodes::Add(Graphic* g) {
     // Keep the order of the object's components, which is the drawing order on one object.
+    ++g_version;
     auto& list = Map()[g->gameObject()].graphics;
     AddTo(list, g);
     const auto& comps = g->gameObject()->components();
@@ -67,7 +76,10 @@ void UiNodes::Remove(Graphic* g) {
     DropIfEmpty(g->gameObject());
 }
 
-void UiNodes::Add(Canvas* c) { AddTo(Map()[c->gameObject()].canvases, c); }
+void UiNodes::Add(Canvas* c) {
+    ++g_version;
+    AddTo(Map()[c->gameObject()].canvases, c);
+}
 
 void UiNodes::Remove(Canvas* c) {
     auto& m = Map();

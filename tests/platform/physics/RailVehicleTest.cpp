@@ -1,4 +1,7 @@
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -285,6 +288,39 @@ TEST_F(RailVehicleTest, AKinematicBodyHoldsTheTrain) {
     Push(t, 1000);
     Step();
     EXPECT_EQ(t.vehicle->speed(), 0.0f);
+}
+
+// A standing train rides on whatever its rails do between two steps: moved, turned with what
+// carries them, or laid again in another shape. Each time the engine ends up 2 m over the
+// rail at the same distance along it.
+TEST_F(RailVehicleTest, AStandingTrainFollowsItsRailsWhenTheyChange) {
+    using Change = std::function<void(tl::RailTrack* line, tl::GameObject* ground)>;
+    const std::vector<std::pair<const char*, Change>> cases = {
+        {"the track is moved", [](tl::RailTrack* l, tl::GameObject*) { l->transform()->SetPosition({10, 0, 0}); }},
+        {"the ground under it turns", [](tl::RailTrack*, tl::GameObject* g) { g->transform().SetEulerAngles({0, 90, 0}); }},
+        {"the track is laid again",
+         [](tl::RailTrack* l, tl::GameObject*) {
+             l->ClearPieces();
+             l->AddStraight(50).AddCurve(100, 90).AddStraight(500);
+         }},
+    };
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        tl::Engine::Get().Reset();
+        tl::GameObject* ground = tl::GameObject::Create("Ground");
+        tl::RailTrack* line = tl::GameObject::Create("Line", ground)->AddComponent<tl::RailTrack>();
+        line->AddStraight(1000);
+        TestTrain t = Train(glm::vec3(0, 0, 100));
+        Step(3);
+        ASSERT_TRUE(t.vehicle->onRails());
+        const glm::vec3 before = t.engine->position();
+        change(line, ground);
+        Step();
+        float sep = 0;
+        EXPECT_NEAR(line->ClosestDistance(t.engine->position(), &sep), 100.0f, 0.05f);
+        EXPECT_NEAR(sep, 2.0f, 0.05f);
+        EXPECT_GT(glm::length(t.engine->position() - before), 1.0f);
+    }
 }
 
 }  // namespace

@@ -200,6 +200,44 @@ TEST_F(GLPictureTest, TheInterfaceIsDrawnOverTheBlurAndLeavesNoTrail) {
     EXPECT_FALSE(Logged("OpenGL error"));
 }
 
+// The interface is kept from frame to frame and drawn again only where it changes: a
+// translucent panel blends with the picture under it as if drawn straight over it, in the
+// frame it changes and in the frames after, and a panel that moves or changes colour leaves
+// nothing of its old self behind.
+TEST_F(GLPictureTest, AKeptInterfaceBlendsLikeOneDrawnEachFrameAndFollowsItsChanges) {
+    square->transform().SetPosition({3.0f, 0.0f, 0.0f});
+    const glm::vec3 s = camera->WorldToScreenPoint({3.0f, 0.0f, 0.0f});
+    const glm::vec2 onSquare(s.x, s.y), onBlack(200.0f, 360.0f);
+    glm::vec2 at = onSquare;
+    glm::vec4 color{1.0f, 0.0f, 0.0f, 0.5f};
+    const int id = tl::Renderer::Get().AddOverlay(0, [&](tl::DrawList2D& list) {
+        list.AddRect(at - 20.0f, at + 20.0f, color);
+        list.AddRect(onBlack - 20.0f, onBlack + 20.0f, {0.0f, 0.0f, 1.0f, 0.25f});
+    });
+    auto pixel = [](const tl::Bitmap& img, glm::vec2 p) { return glm::ivec4(img.At(static_cast<int>(p.x), img.height - 1 - static_cast<int>(p.y))); };
+    auto near = [](glm::ivec4 got, glm::ivec4 want) {
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(got[k] - want[k]) > 1) return ::testing::AssertionFailure() << got[0] << ", " << got[1] << ", " << got[2];
+        return ::testing::AssertionSuccess();
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        const tl::Bitmap img = RenderFrame();
+        EXPECT_TRUE(near(pixel(img, onSquare), {255, 128, 128, 255})) << "half red over white";
+        EXPECT_TRUE(near(pixel(img, onBlack), {0, 0, 64, 255})) << "a quarter of blue over black";
+    }
+    at = onSquare + glm::vec2(0.0f, 100.0f);
+    tl::Bitmap img = RenderFrame();
+    EXPECT_TRUE(near(pixel(img, onSquare), {255, 255, 255, 255})) << "the panel moved away";
+    EXPECT_TRUE(near(pixel(img, at), {128, 0, 0, 255})) << "and shows where it went";
+    color = {0.0f, 1.0f, 0.0f, 1.0f};
+    img = RenderFrame();
+    EXPECT_TRUE(near(pixel(img, at), {0, 255, 0, 255})) << "in its new colour";
+    EXPECT_TRUE(near(pixel(img, onBlack), {0, 0, 64, 255})) << "the other panel is kept";
+    tl::Renderer::Get().RemoveOverlay(id);
+    EXPECT_FALSE(Logged("OpenGL error"));
+}
+
 // A view drawn at half the output's size is enlarged to fill it, with or without the blur,
 // while the interface is drawn at full size: its edges fall on the output's own pixels.
 TEST_F(GLPictureTest, ASmallerViewFillsTheOutputAndTheInterfaceStaysSharp) {

@@ -47,7 +47,20 @@ class Hidden : public Component {
     void Update() override { g_seen.push_back("hidden"); }
 };
 
+struct TriggerExitOnly : Component {
+    void OnTriggerExit(Collider*) override {}
+};
+struct CollisionStayOnly : Component {
+    void OnCollisionStay(const Collision&) override {}
+};
+struct ContactsFromBase : TriggerExitOnly {
+    void Update() override {}
+};
+
 static_assert(CallbacksOf<StartOnly>() == 0);
+static_assert(CallbacksOf<TriggerExitOnly>() == kCallsContacts, "any one contact callback counts");
+static_assert(CallbacksOf<CollisionStayOnly>() == kCallsContacts);
+static_assert(CallbacksOf<ContactsFromBase>() == (kCallsUpdate | kCallsContacts));
 static_assert(CallbacksOf<FixedOnly>() == kCallsFixedUpdate);
 static_assert(CallbacksOf<LateOnly>() == kCallsLateUpdate);
 static_assert(CallbacksOf<Derived>() == kCallsUpdate, "a base class's Update counts");

@@ -1,4 +1,8 @@
 // Hit testing and the pointer callbacks.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/scene/GameObject.h"
@@ -6,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiFixture.h"
@@ -86,6 +91,90 @@ TEST_F(HitTestTest, ANestedCanvasCanSortOverEverything) {
     c->overrideSorting = true;
     c->sortingOrder = 4;
     EXPECT_EQ(EventSystem::Raycast(kCentre)->name, "Raised");
+}
+
+// The screen's hit list is kept from one question to the next while nothing it depends on
+// changes: each change below must be seen by the very next hit test. A large image lies behind
+// the target and answers whenever the target has gone from under the probe.
+TEST_F(HitTestTest, EveryChangeToTheInterfaceIsSeenByTheNextHitTest) {
+    const glm::vec2 probe = kCentre + glm::vec2(80, 0);  // inside the target, near its right edge
+    using Change = std::function<void(GameObject* canvas, GameObject* holder, GameObject* target)>;
+    struct Case {
+        const char* what;
+        Change change;
+        std::string hit;  // the probe's answer afterwards; "" for nothing
+    };
+    const std::vector<Case> cases = {
+        {"the holder moves", [](GameObject*, GameObject* h, GameObject*) { h->transform().SetLocalPosition({500, 0, 0}); },
+         "Behind"},
+        {"the holder moves a little, then away",
+         [](GameObject*, GameObject* h, GameObject* t) {
+             h->transform().SetLocalPosition({50, 0, 0});
+             EXPECT_EQ(EventSystem::Raycast(kCentre + glm::vec2(140, 0)), t);
+             h->transform().SetLocalPosition({500, 0, 0});
+         },
+         "Behind"},
+        {"the canvas moves", [](GameObject* c, GameObject*, GameObject*) { c->transform().SetPosition({1460, 540, 0}); },
+         ""},
+        {"the holder collapses", [](GameObject*, GameObject* h, GameObject*) { h->transform().SetLocalScale({0, 1, 1}); },
+         "Behind"},
+        {"the target shrinks",
+         [](GameObject*, GameObject*, GameObject* t) { tl::RectTransform::Of(t)->SetSizeDelta({100, 100}); }, "Behind"},
+        {"the target's pivot moves",
+         [](GameObject*, GameObject*, GameObject* t) { tl::RectTransform::Of(t)->SetPivot({1.0f, 0.5f}); }, "Behind"},
+        {"the target moves to another parent",
+         [](GameObject* c, GameObject*, GameObject* t) {
+             GameObject* far = UiFactory::CreateObject("Far", c, {600, 0}, {600, 600});
+             t->transform().SetParent(&far->transform(), false);
+         },
+         "Behind"},
+        {"the holder is switched off", [](GameObject*, GameObject* h, GameObject*) { h->SetActive(false); }, "Behind"},
+        {"the canvas draws in the world",
+         [](GameObject* c, GameObject*, GameObject*) { c->GetComponent<Canvas>()->renderMode = tl::RenderMode::WorldSpace; },
+         ""},
+        {"the screen gets smaller", [](GameObject*, GameObject*, GameObject*) { tl::Screen::SetSize(1000, 1000); }, ""},
+        {"a cover is laid over it",
+         [](GameObject* c, GameObject*, GameObject*) { UiFactory::CreateImage("Cover", c, {0, 0}, {400, 400}); }, "Cover"},
+        {"what lay behind is brought to the front",
+         [](GameObject*, GameObject* h, GameObject*) { h->transform().SetAsFirstSibling(); }, "Behind"},
+        {"another canvas is sorted above",
+         [](GameObject*, GameObject*, GameObject*) {
+             GameObject* other = UiFactory::CreateCanvas("Other", -1);
+             UiFactory::CreateImage("OnOther", other, {0, 0}, {400, 400});
+             other->GetComponent<Canvas>()->sortingOrder = 1;
+         },
+         "OnOther"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tl::Engine::Get().Reset();
+        tl::Screen::Reset();
+        GameObject* canvas = UiFactory::CreateCanvas("Canvas");
+        UiFactory::CreateImage("Behind", canvas, {0, 0}, {600, 600});
+        GameObject* holder = UiFactory::CreateObject("Holder", canvas, {0, 0}, {600, 600});
+        GameObject* target = UiFactory::CreateImage("Target", holder, {0, 0}, {200, 200});
+        ASSERT_EQ(EventSystem::Raycast(probe), target);
+        ASSERT_EQ(EventSystem::Raycast(probe), target);  // asked again with nothing changed
+        c.change(canvas, holder, target);
+        const GameObject* hit = EventSystem::Raycast(probe);
+        EXPECT_EQ(hit ? hit->name : std::string(), c.hit);
+    }
+}
+
+// What pointer events are worked out from is the list as the frame found it: a listener that
+// moves a control changes the next list, never one already handed out.
+TEST_F(HitTestTest, AListHandedOutStaysAsItWasWhenTheInterfaceMoves) {
+    GameObject* canvas = UiFactory::CreateCanvas("Canvas");
+    GameObject* holder = UiFactory::CreateObject("Holder", canvas, {0, 0}, {600, 600});
+    UiFactory::CreateImage("Target", holder, {0, 0}, {200, 200});
+    const auto before = Canvas::ScreenItems();
+    ASSERT_EQ(before->size(), 1u);
+    const glm::mat4 was = before->front().world;
+    holder->transform().SetLocalPosition({300, 0, 0});
+    const auto after = Canvas::ScreenItems();
+    EXPECT_EQ(before->front().world, was);
+    EXPECT_NE(after->front().world, was);
+    EXPECT_EQ(glm::vec3(after->front().world[3]), glm::vec3(1260, 540, 0));
 }
 
 class PointerEventsTest : public UiTest {
@@ -205,6 +294,27 @@ TEST_F(PointerEventsTest, ATapWithinOneFrameStillClicks) {
     Input::InjectTouch(0, TouchPhase::Ended, kCentre);
     Frames(2);
     EXPECT_EQ(clicks.size(), 1u);
+}
+
+// A finger resting on the screen hears of what comes and goes under it without moving.
+TEST_F(PointerEventsTest, AFingerAtRestSeesControlsComeAndGoUnderIt) {
+    Input::InjectTouch(0, TouchPhase::Began, kCentre);
+    Frames(1);
+    ASSERT_EQ(recorder->Count("enter"), 1);
+    GameObject* cover = UiFactory::CreateImage("Cover", canvas, {0, 0}, {400, 400});
+    auto* coverRecorder = cover->AddComponent<PointerRecorder>();
+    Input::InjectTouch(0, TouchPhase::Stationary, kCentre);
+    Frames(1);
+    EXPECT_EQ(coverRecorder->Count("enter"), 1);
+    EXPECT_EQ(recorder->Count("exit"), 1);
+    Input::InjectTouch(0, TouchPhase::Stationary, kCentre);
+    Frames(1);
+    EXPECT_EQ(coverRecorder->Count("enter"), 1);  // nothing new while nothing changes
+    cover->transform().SetLocalPosition({700, 0, 0});
+    Input::InjectTouch(0, TouchPhase::Stationary, kCentre);
+    Frames(1);
+    EXPECT_EQ(coverRecorder->Count("exit"), 1);
+    EXPECT_EQ(recorder->Count("enter"), 2);
 }
 
 }  // namespace

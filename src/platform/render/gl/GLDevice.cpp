@@ -18,12 +18,18 @@
 #include "platform/render/Bitmap.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/OverlayLayer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/gl/GLShaders.h"
 #include "platform/scene/Log.h"
 
 namespace tl {
 namespace {
+
+// How many of a view's draws a software rasteriser is handed at a time (see `software`): found
+// by measuring Level1 at top speed on two cores, where 10 to 15 do about as well, 5 a little
+// worse and one batch for the whole view clearly worse.
+constexpr int kDrawsPerFlush = 12;
 
 enum VariantBits : unsigned { kLit = 1, kTextured = 2, kCutout = 4, kLightmap = 8, kAdditive = 16, kLamps = 32, kVariantCount = 64 };
 
@@ -190,13 +196,13 @@ struct GLDevice::Impl {
     Settings settings;
     std::string header;
     std::array<SurfaceProgram, kVariantCount> surface{};
-    GLuint skyProgram = 0, blitProgram = 0, overlayProgram = 0, overlaySolidProgram = 0;
+    GLuint skyProgram = 0, blitProgram = 0, overlayProgram = 0, overlaySolidProgram = 0, layerProgram = 0;
     bool auxFailed = false;
     GLint skyViewProj = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1, skyExponent = -1, skySunDir = -1, skySunColor = -1,
           skySunGlow = -1, skyHorizonFog = -1, skyMode = -1, skyViewDirection = -1;
     GLuint domeVao = 0, domeVbo = 0, domeIbo = 0, sunVao = 0, sunVbo = 0;
     GLsizei domeIndexCount = 0;
-    GLint overlayScreen = -1, overlayMode = -1, overlaySolidScreen = -1;
+    GLint overlayScreen = -1, overlayMode = -1, overlaySolidScreen = -1, layerScreen = -1;
 
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
@@ -205,6 +211,12 @@ struct GLDevice::Impl {
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0, instanceOffset = 0;
     GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+    // The interface, kept from frame to frame (premultiplied colour over a transparent
+    // background) and drawn again only where it changes; the rectangles it is laid over with.
+    Target layer;
+    OverlayLayer overlay;
+    GLuint coverVao = 0, coverVbo = 0;
+    std::vector<float> coverVertices;
 
     Target scene;    // drawn into; multisampled when asked for
     Target compose;  // the resolved picture; without multisampling, the blurred one (no depth)
@@ -229,6 +241,12 @@ struct GLDevice::Impl {
     std::uint64_t frameNumber = 0;
     ViewSetup view;
     int glErrorsReported = 0;
+    // A software rasteriser starts on a batch of draws only when it is handed over, and the
+    // game's thread then waits for it at the first pass that reads the picture. Handing the
+    // view over in parts lets the rasteriser's threads fill the first draws (the nearest,
+    // which cover most of the screen) while the rest are still being set up.
+    bool software = false;
+    int drawsSinceFlush = 0;
     bool haveFrame = false;
     // Without a present step nothing holds the game back while the driver still works on its
     // frames, and a software rasteriser queues them without end (its memory grows with every
@@ -312,14 +330,15 @@ struct GLDevice::Impl {
     }
 
     bool Aux() {
-        if (skyProgram && blitProgram && overlayProgram && overlaySolidProgram) return true;
+        if (skyProgram && blitProgram && overlayProgram && overlaySolidProgram && layerProgram) return true;
         if (auxFailed) return false;
         std::string log;
         skyProgram = Link(header, glsl::kSkyVertex, glsl::kSkyFragment, log);
         blitProgram = Link(header, glsl::kCopyVertex, glsl::kBlitFragment, log);
         overlayProgram = Link(header, glsl::kOverlayVertex, glsl::kOverlayFragment, log);
         overlaySolidProgram = Link(header, glsl::kOverlayVertex, glsl::kOverlaySolidFragment, log);
-        if (!skyProgram || !blitProgram || !overlayProgram || !overlaySolidProgram) {
+        layerProgram = Link(header, glsl::kLayerVertex, glsl::kBlitFragment, log);
+        if (!skyProgram || !blitProgram || !overlayProgram || !overlaySolidProgram || !layerProgram) {
             auxFailed = true;
             Log::Error("Sky, copy or interface shader failed: " + log);
             return false;
@@ -343,6 +362,9 @@ struct GLDevice::Impl {
         overlaySolidScreen = glGetUniformLocation(overlaySolidProgram, "u_screen");
         glUseProgram(overlayProgram);
         glUniform1i(glGetUniformLocation(overlayProgram, "u_texture"), 0);
+        layerScreen = glGetUniformLocation(layerProgram, "u_screen");
+        glUseProgram(layerProgram);
+        glUniform1i(glGetUniformLocation(layerProgram, "u_source"), 0);
         return true;
     }
 
@@ -540,6 +562,57 @@ struct GLDevice::Impl {
         glDisable(GL_BLEND);
     }
 
+    // Clears the given parts of the interface's layer and draws the list again there (each
+    // command only where it meets a part): the layer then holds the whole list.
+    void PaintLayer(const DrawList2D& list, const std::vector<OverlayLayer::Box>& parts) {
+        glBindFramebuffer(GL_FRAMEBUFFER, layer.fbo);
+        glViewport(0, 0, outWidth, outHeight);
+        glUseProgram(overlaySolidProgram);
+        glUniform2f(overlaySolidScreen, static_cast<float>(outWidth), static_cast<float>(outHeight));
+        glUseProgram(overlayProgram);
+        glUniform2f(overlayScreen, static_cast<float>(outWidth), static_cast<float>(outHeight));
+        glBindVertexArray(overlayVao);
+        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(DrawList2D::Vertex)),
+                     list.vertices().data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(std::uint32_t)),
+                     list.indices().data(), GL_STREAM_DRAW);
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_SCISSOR_TEST);
+        for (const OverlayLayer::Box& part : parts) {
+            glScissor(part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0);
+            glDisable(GL_BLEND);
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            // Colour as the shapes' own alpha says, and the layer's alpha as the share of the
+            // picture they cover: premultiplied colour, ready to be laid over.
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            const auto& commands = list.commands();
+            for (std::size_t i = 0; i < commands.size(); ++i) {
+                const DrawList2D::Command& c = commands[i];
+                const OverlayLayer::Box& at = overlay.commandBox(i);
+                const int x0 = std::max(part.x0, at.x0), y0 = std::max(part.y0, at.y0);
+                const int x1 = std::min(part.x1, at.x1), y1 = std::min(part.y1, at.y1);
+                if (c.indexCount == 0 || x1 <= x0 || y1 <= y0) continue;
+                // The command's box is already cut to its clip rectangle.
+                glScissor(x0, y0, x1 - x0, y1 - y0);
+                if (!c.texture && c.mode == DrawList2D::Mode::Image) {
+                    glUseProgram(overlaySolidProgram);
+                } else {
+                    glUseProgram(overlayProgram);
+                    glBindTexture(GL_TEXTURE_2D, TextureId(c.texture));
+                    glUniform1i(overlayMode, c.mode == DrawList2D::Mode::Text ? 1 : 0);
+                }
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(static_cast<std::size_t>(c.firstIndex) * sizeof(std::uint32_t)));
+            }
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
+    }
+
     // The compose target holds the picture so far.
     void Resolve() {
         if (multisampled && sceneDirty) Blit(scene, compose);
@@ -572,16 +645,22 @@ GLDevice::GLDevice(Settings settings) : impl_(std::make_unique<Impl>()) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawList2D::Vertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(DrawList2D::Vertex, color)));
+    glGenVertexArrays(1, &impl_->coverVao);
+    glGenBuffers(1, &impl_->coverVbo);
+    glBindVertexArray(impl_->coverVao);
+    glBindBuffer(GL_ARRAY_BUFFER, impl_->coverVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    if (impl_->settings.samples < 0) {
+    {
         const GLubyte* r = glGetString(GL_RENDERER);
         const std::string renderer = r ? reinterpret_cast<const char*>(r) : "";
-        const bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
-                              renderer.find("SwiftShader") != std::string::npos || renderer.find("swrast") != std::string::npos;
-        impl_->settings.samples = software ? 0 : 4;
+        impl_->software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                          renderer.find("SwiftShader") != std::string::npos || renderer.find("swrast") != std::string::npos;
     }
+    if (impl_->settings.samples < 0) impl_->settings.samples = impl_->software ? 0 : 4;
     impl_->settings.samples = std::clamp(impl_->settings.samples, 0, std::max(maxSamples, 0));
     impl_->multisampled = impl_->settings.samples > 1;
 }
@@ -600,6 +679,7 @@ GLDevice::~GLDevice() {
     d.compose.Release();
     d.quarter.Release();
     d.full.Release();
+    d.layer.Release();
     if (d.linearSampler) glDeleteSamplers(1, &d.linearSampler);
     for (auto& p : d.surface) {
         if (p.id) glDeleteProgram(p.id);
@@ -613,6 +693,9 @@ GLDevice::~GLDevice() {
     if (d.blitProgram) glDeleteProgram(d.blitProgram);
     if (d.overlayProgram) glDeleteProgram(d.overlayProgram);
     if (d.overlaySolidProgram) glDeleteProgram(d.overlaySolidProgram);
+    if (d.layerProgram) glDeleteProgram(d.layerProgram);
+    glDeleteVertexArrays(1, &d.coverVao);
+    glDeleteBuffers(1, &d.coverVbo);
     glDeleteVertexArrays(1, &d.emptyVao);
     glDeleteVertexArrays(1, &d.overlayVao);
     glDeleteBuffers(1, &d.instanceBuffer);
@@ -676,6 +759,7 @@ void GLDevice::BeginFrame(int outWidth, int outHeight) {
     d.composeInUse = false;
     d.ahead = nullptr;
     ++d.frameNumber;
+    d.drawsSinceFlush = 0;
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, d.scene.fbo);
@@ -849,6 +933,10 @@ void GLDevice::Draw(const DrawItem& item) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     d.sceneDirty = true;
+    if (d.software && ++d.drawsSinceFlush >= kDrawsPerFlush) {
+        glFlush();
+        d.drawsSinceFlush = 0;
+    }
 }
 
 void GLDevice::DrawSky(const ViewSetup& v, const Material& sky) {
@@ -956,48 +1044,42 @@ void GLDevice::DrawOverlay(const DrawList2D& list) {
     Impl& d = *impl_;
     if (list.empty() || !d.Aux()) return;
     if (!d.composeAhead) d.Resolve();
-    // The interface is always drawn at the output's full size.
-    Target& out = d.Output();
-    glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
-    glViewport(0, 0, d.outWidth, d.outHeight);
-    glUseProgram(d.overlaySolidProgram);
-    glUniform2f(d.overlaySolidScreen, static_cast<float>(d.outWidth), static_cast<float>(d.outHeight));
-    glUseProgram(d.overlayProgram);
-    glUniform2f(d.overlayScreen, static_cast<float>(d.outWidth), static_cast<float>(d.outHeight));
+    if (EnsureTarget(d.layer, d.outWidth, d.outHeight, d.settings.gles)) d.overlay.Forget();
+    const std::vector<OverlayLayer::Box>& redraw = d.overlay.Update(list, d.outWidth, d.outHeight);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(d.overlayVao);
-    glBindBuffer(GL_ARRAY_BUFFER, d.overlayVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(DrawList2D::Vertex)), list.vertices().data(),
-                 GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(std::uint32_t)), list.indices().data(),
-                 GL_STREAM_DRAW);
-    glActiveTexture(GL_TEXTURE0);
-    for (const DrawList2D::Command& c : list.commands()) {
-        if (c.indexCount == 0) continue;
-        if (c.clip.z >= 0) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(c.clip.x, c.clip.y, c.clip.z, c.clip.w);
-        } else {
-            glDisable(GL_SCISSOR_TEST);
+    if (!redraw.empty()) d.PaintLayer(list, redraw);
+
+    // The layer over the picture, where it holds anything: premultiplied, so one over-blend
+    // gives what drawing each shape over the picture would.
+    const std::vector<OverlayLayer::Box>& cover = d.overlay.cover();
+    // The interface is always drawn at the output's full size.
+    Target& out = d.Output();
+    if (!cover.empty()) {
+        d.coverVertices.clear();
+        for (const OverlayLayer::Box& b : cover) {
+            const float x0 = static_cast<float>(b.x0), y0 = static_cast<float>(b.y0);
+            const float x1 = static_cast<float>(b.x1), y1 = static_cast<float>(b.y1);
+            d.coverVertices.insert(d.coverVertices.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
         }
-        glBindVertexArray(d.overlayVao);
-        if (!c.texture && c.mode == DrawList2D::Mode::Image) {
-            glUseProgram(d.overlaySolidProgram);
-        } else {
-            glUseProgram(d.overlayProgram);
-            glBindTexture(GL_TEXTURE_2D, d.TextureId(c.texture));
-            glUniform1i(d.overlayMode, c.mode == DrawList2D::Mode::Text ? 1 : 0);
-        }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::size_t>(c.firstIndex) * sizeof(std::uint32_t)));
+        glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
+        glViewport(0, 0, d.outWidth, d.outHeight);
+        glDisable(GL_SCISSOR_TEST);
+        glUseProgram(d.layerProgram);
+        glUniform2f(d.layerScreen, static_cast<float>(d.outWidth), static_cast<float>(d.outHeight));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, d.layer.colorTexture);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindVertexArray(d.coverVao);
+        glBindBuffer(GL_ARRAY_BUFFER, d.coverVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.coverVertices.size() * sizeof(float)), d.coverVertices.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(d.coverVertices.size() / 2));
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
     }
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     // The overlay lives in the compose target only (with multisampling, or over a blur).
     d.composeAhead = d.multisampled || d.composeInUse;

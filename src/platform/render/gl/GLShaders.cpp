@@ -269,6 +269,19 @@ void main() {
 }
 )";
 
+// The interface's layer laid over the picture: rectangles in the output's pixels, each pixel
+// reading the layer's texel under it (the copy's fragment shader), so that the software
+// rasteriser's quick path takes these too.
+const char* const kLayerVertex = R"(
+layout(location = 0) in vec2 a_position;
+uniform vec2 u_screen;
+out vec2 v_uv;
+void main() {
+    v_uv = a_position / u_screen;
+    gl_Position = vec4(v_uv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
 const char* const kOverlayVertex = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;

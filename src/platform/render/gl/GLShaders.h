@@ -14,6 +14,7 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kCopyVertex;
 extern const char* const kBlitFragment;
+extern const char* const kLayerVertex;
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
 extern const char* const kOverlaySolidFragment;
