@@ -70,6 +70,7 @@ GameObject* Attach(GameObject* owner, const std::shared_ptr<Mesh>& mesh, const s
 
 struct Land {
     std::vector<glm::vec3> line;  // the ground under the track's centre
+    std::optional<TerrainModel::Outline> outline;  // of `line`, for finding the ground by a search
     TerrainModel::Look look;
     bool built = false;
 };
@@ -125,7 +126,10 @@ public:
     }
 
 private:
-    float GroundAt(glm::vec3 p) const { return TerrainModel::HeightAt(land_.line, p.x, p.z, land_.look); }
+    float GroundAt(glm::vec3 p) const {
+        if (land_.outline) return TerrainModel::HeightAt(*land_.outline, p.x, p.z, land_.look);
+        return TerrainModel::HeightAt(land_.line, p.x, p.z, land_.look);
+    }
 
     void BuildTheme(GameObject* owner, const std::string& name) {
         if (land_.built) return;
@@ -143,6 +147,7 @@ private:
         const float length = line_.length();
         land_.line.clear();
         for (float d = -400.0f; d < length + 400.0f; d += 8.0f) land_.line.push_back(line_.Place(d, 0.0f, kGround));
+        land_.outline.emplace(land_.line);
         if (!owner) return;
         float zMin = 1e9f, zMax = -1e9f;
         for (const glm::vec3& p : land_.line) {

@@ -41,11 +41,11 @@ TerrainModel::Look TerrainModel::Plains() {
     return l;
 }
 
-float TerrainModel::Interpolated(const std::vector<glm::vec3>& line, std::size_t i, float x, float z) {
-    if (i >= line.size()) return x - line.back().x;
+float TerrainModel::CentreX(const std::vector<glm::vec3>& line, std::size_t i, float z) {
+    if (i >= line.size()) return line.back().x;
     const float span = std::max(line[i].z - line[i - 1].z, 1e-6f);
     const float t = (z - line[i - 1].z) / span;
-    return x - (line[i - 1].x + (line[i].x - line[i - 1].x) * t);
+    return line[i - 1].x + (line[i].x - line[i - 1].x) * t;
 }
 
 float TerrainModel::Across(const std::vector<glm::vec3>& line, float x, float z) {
@@ -53,7 +53,7 @@ float TerrainModel::Across(const std::vector<glm::vec3>& line, float x, float z)
     if (line.size() == 1 || z <= line.front().z) return x - line.front().x;
     std::size_t i = 1;
     while (i < line.size() && !(z <= line[i].z)) ++i;
-    return Interpolated(line, i, x, z);
+    return x - CentreX(line, i, z);
 }
 
 TerrainModel::Outline::Outline(const std::vector<glm::vec3>& points) : points_(&points) {
@@ -62,13 +62,13 @@ TerrainModel::Outline::Outline(const std::vector<glm::vec3>& points) : points_(&
     for (std::size_t i = 1; i < points.size(); ++i) reach_.push_back(i == 1 ? points[1].z : std::max(reach_.back(), points[i].z));
 }
 
-float TerrainModel::Outline::Across(float x, float z) const {
+float TerrainModel::Outline::CentreX(float z) const {
     const std::vector<glm::vec3>& line = *points_;
-    if (line.empty()) return x;
-    if (line.size() == 1 || z <= line.front().z) return x - line.front().x;
+    if (line.empty()) return 0.0f;
+    if (line.size() == 1 || z <= line.front().z) return line.front().x;
     // The first point from 1 on at or beyond z is the first whose reach is.
     const auto it = std::lower_bound(reach_.begin() + 1, reach_.end(), z, [](float r, float v) { return !(v <= r); });
-    return Interpolated(line, static_cast<std::size_t>(it - reach_.begin()), x, z);
+    return TerrainModel::CentreX(line, static_cast<std::size_t>(it - reach_.begin()), z);
 }
 
 float TerrainModel::RiverCentreZ(const Look& look, float across) {
@@ -91,13 +91,20 @@ float TerrainModel::HeightAt(const Outline& line, float x, float z, const Look& 
     return Height(line.Across(x, z), points.empty() ? 0.0f : points.front().y, x, z, look);
 }
 
-float TerrainModel::Height(float signedAcross, float base, float x, float z, const Look& look) {
+float TerrainModel::Height(float signedAcross, float base, float x, float z, const Look& look, const Shared* shared) {
     const float d = std::abs(signedAcross);
-    const float rolling = (noise::Fractal(x * 0.012f, z * 0.012f, look.seed, 4) - 0.35f) * look.hillHeight;
     const float rise = noise::SmoothStep(kFlatHalfWidth, 45.0f, d);
-    float edge = noise::SmoothStep(110.0f, 260.0f, d) * look.edgeHeight * (0.6f + 0.8f * noise::Value(z * 0.01f, d * 0.01f, look.seed + 9u));
-    // A hair below the line, so the ballast's slopes rise out of the ground.
-    float h = base - 0.02f + std::max(rolling, -0.5f) * rise;
+    // Where the land lies level or the hills have not begun, their noise is multiplied by
+    // nothing: it is not worked out.
+    float h = base - 0.02f;
+    if (rise != 0.0f) {
+        const float roll = shared ? (*shared->rolling)(*shared->rollingX, *shared->rollingZ) : noise::Fractal(x * 0.012f, z * 0.012f, look.seed, 4);
+        const float rolled = (roll - 0.35f) * look.hillHeight;
+        // A hair below the line, so the ballast's slopes rise out of the ground.
+        h = base - 0.02f + std::max(rolled, -0.5f) * rise;
+    }
+    const float edgeRise = noise::SmoothStep(110.0f, 260.0f, d);
+    float edge = edgeRise == 0.0f ? 0.0f : edgeRise * look.edgeHeight * (0.6f + 0.8f * noise::Value(z * 0.01f, d * 0.01f, look.seed + 9u, shared ? shared->edges : nullptr));
     if (look.seaSide != 0.0f && signedAcross * look.seaSide > 0.0f) {
         // Towards the sea the land flattens, then runs down the beach under the water.
         const float out = noise::SmoothStep(look.shoreFrom - 12.0f, look.shoreFrom, d);
@@ -135,35 +142,78 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
     // takes their points as they are instead of working them out again.
     constexpr int kRowsPerCoarseRow = static_cast<int>(kCoarseRow / kFineRow);
     static_assert(kRowsPerCoarseRow * kFineRow == kCoarseRow);
+    const float base = line.empty() ? 0.0f : line.front().y;
+    // The noises, each keeping the cells it last looked at: the samples of a vertex and of its
+    // neighbours mostly fall in the same ones.
+    noise::Field rolling(look.seed, 4), patches(look.seed + 3u, 3), dryness(look.seed + 4u, 2);
+    noise::Corners edges;
+    // The height at (x, z) where the line's centre runs at `centre` (its CentreX at z), with x
+    // and z already placed in the hills' lattice.
+    auto height = [&](float x, float z, float centre, const noise::Octaves& atX, const noise::Octaves& atZ) {
+        const Shared shared{&rolling, &atX, &atZ, &edges};
+        return Height(x - centre, base, x, z, look, &shared);
+    };
+    auto hills = [&](float v) { return noise::Octaves::Of(v * 0.012f, rolling.octaves()); };
+    // A row's points copied from row `r` of another mesh of the same columns.
+    auto copyRow = [&](Mesh& to, const Mesh& from, std::size_t r) {
+        for (int c = 0; c < cols; ++c) {
+            const std::size_t k = r * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c);
+            to.positions.push_back(from.positions[k]);
+            to.normals.push_back(from.normals[k]);
+            to.colors.push_back(from.colors[k]);
+            to.uv.push_back(from.uv[k]);
+        }
+    };
+    // The fine copy of the piece before, whose last row is usually this one's first.
+    std::shared_ptr<Mesh> before;
+    float beforeLastZ = 0.0f;
     auto buildPiece = [&](int p, float rowStep, const Mesh* fine) {
         const float z0 = zFrom + static_cast<float>(p) * kPieceLength;
         const int rows = static_cast<int>(kPieceLength / rowStep);
         auto mesh = std::make_shared<Mesh>();
         mesh->name = "Terrain piece";
+        const auto points = static_cast<std::size_t>((rows + 1) * cols);
+        mesh->positions.reserve(points);
+        mesh->normals.reserve(points);
+        mesh->colors.reserve(points);
+        mesh->uv.reserve(points);
+        // Normals from the slope, measured either side.
+        const float e = 1.5f;
         for (int r = 0; r <= rows; ++r) {
             const float z = z0 + static_cast<float>(r) * rowStep;
+            if (fine) {
+                copyRow(*mesh, *fine, static_cast<std::size_t>(r * kRowsPerCoarseRow));
+                continue;
+            }
+            // A row at the very z of the last one worked out comes out the same point for point.
+            if (r == 0 && before && beforeLastZ == z) {
+                copyRow(*mesh, *before, before->positions.size() / static_cast<std::size_t>(cols) - 1);
+                continue;
+            }
+            // Where the line runs at this row and either side of it, shared by the whole row.
+            const float centre = outline.CentreX(z);
             // The grid follows the line sideways, so the level strip stays under the track.
-            const float offset = outline.Across(centreX, z);
+            const float offset = centreX - centre;
+            const float ahead = z + e, behind = z - e;
+            const float centreAhead = outline.CentreX(ahead), centreBehind = outline.CentreX(behind);
+            const noise::Octaves atZ = hills(z), atAhead = hills(ahead), atBehind = hills(behind);
+            // The colour's noises along z, and the row's number in the fine copy, for the whole row.
+            const noise::Octaves patchesZ = noise::Octaves::Of(z * 0.03f, patches.octaves());
+            const noise::Octaves drynessZ = noise::Octaves::Of(z * 0.008f, dryness.octaves());
+            const int tone = static_cast<int>(std::lround(z / kFineRow));
             for (int c = 0; c < cols; ++c) {
-                if (fine) {
-                    const auto k = static_cast<std::size_t>(r * kRowsPerCoarseRow * cols + c);
-                    mesh->positions.push_back(fine->positions[k]);
-                    mesh->normals.push_back(fine->normals[k]);
-                    mesh->colors.push_back(fine->colors[k]);
-                    mesh->uv.push_back(fine->uv[k]);
-                    continue;
-                }
                 const float x = centreX - offset + columns[static_cast<std::size_t>(c)];
-                const float h = HeightAt(outline, x, z, look);
+                const float right = x + e, left = x - e;
+                const noise::Octaves atX = hills(x);
+                const float h = height(x, z, centre, atX, atZ);
                 mesh->positions.push_back({x, h, z});
-                // Normals from the slope, measured either side.
-                const float e = 1.5f;
-                const float hx = HeightAt(outline, x + e, z, look) - HeightAt(outline, x - e, z, look);
-                const float hz = HeightAt(outline, x, z + e, look) - HeightAt(outline, x, z - e, look);
+                const float hx = height(right, z, centre, hills(right), atZ) - height(left, z, centre, hills(left), atZ);
+                const float hz = height(x, ahead, centreAhead, atX, atAhead) - height(x, behind, centreBehind, atX, atBehind);
                 mesh->normals.push_back(glm::normalize(glm::vec3(-hx, 2.0f * e, -hz)));
-                const float d = std::abs(outline.Across(x, z));
-                const float patch = noise::Fractal(x * 0.03f, z * 0.03f, look.seed + 3u, 3);
-                const float dry = noise::Fractal(x * 0.008f + 5.0f, z * 0.008f, look.seed + 4u, 2);
+                const float across = x - centre;
+                const float d = std::abs(across);
+                const float patch = patches(noise::Octaves::Of(x * 0.03f, patches.octaves()), patchesZ);
+                const float dry = dryness(noise::Octaves::Of(x * 0.008f + 5.0f, dryness.octaves()), drynessZ);
                 glm::vec3 col = Lerp(look.grass, look.grassDark, noise::SmoothStep(0.35f, 0.7f, patch));
                 col = Lerp(col, look.grassDry, noise::SmoothStep(0.55f, 0.8f, dry) * 0.7f);
                 if (look.farFrom > 0.0f) col = Lerp(col, look.farColor, noise::SmoothStep(look.farFrom, look.farFrom + 60.0f, d) * 0.85f);
@@ -171,16 +221,16 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
                     const glm::vec3 slab = look.paved * (0.92f + 0.16f * patch);
                     col = Lerp(slab, col, noise::SmoothStep(look.pavedWidth - 4.0f, look.pavedWidth + 2.0f, d));
                 }
-                if (look.seaSide != 0.0f && outline.Across(x, z) * look.seaSide > 0.0f)
+                if (look.seaSide != 0.0f && across * look.seaSide > 0.0f)
                     col = Lerp(col, look.sand * (0.95f + 0.08f * patch), noise::SmoothStep(look.shoreFrom - 16.0f, look.shoreFrom - 8.0f, d));
                 if (look.river) {
                     // Sandy banks and a dark bed under the water.
-                    const float bed = RiverDepthFactor(look, outline.Across(x, z), z);
+                    const float bed = RiverDepthFactor(look, across, z);
                     col = Lerp(col, look.sand * 0.8f, noise::SmoothStep(0.05f, 0.3f, bed));
                 }
                 col = Lerp(look.shoulder, col, noise::SmoothStep(2.6f, 5.5f, d));
                 // A point keeps its tone in either copy.
-                col *= 0.94f + 0.12f * noise::Hash(c, static_cast<int>(std::lround(z / kFineRow)), look.seed + 8u);
+                col *= 0.94f + 0.12f * noise::Hash(c, tone, look.seed + 8u);
                 mesh->colors.push_back(Bytes(col));
                 mesh->uv.push_back({x / 32.0f, z / 32.0f});
             }
@@ -194,11 +244,16 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
             }
         }
         mesh->MarkChanged();
+        if (!fine) {
+            before = mesh;
+            beforeLastZ = z0 + static_cast<float>(rows) * rowStep;
+        }
         return mesh;
     };
     for (int p = 0; p < pieces; ++p) {
         GameObject* piece = GameObject::Create(name + " " + std::to_string(p), root);
         const std::shared_ptr<Mesh> fineMesh = buildPiece(p, kFineRow, nullptr);
+
         auto* fine = piece->AddComponent<MeshRenderer>(fineMesh, SceneryMaterials::Ground());
         fine->isStatic = true;
         fine->lodRange = {0.0f, kFineUntil};

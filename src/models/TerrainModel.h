@@ -9,6 +9,11 @@
 namespace tl {
 
 class GameObject;
+namespace noise {
+class Field;
+struct Corners;
+struct Octaves;
+}  // namespace noise
 
 // The land around a line: level beside the track, rolling further out, rising into hills at
 // the edges so the far side of the world is never seen. Colours vary in soft patches.
@@ -58,7 +63,9 @@ public:
         explicit Outline(const std::vector<glm::vec3>& points);
         const std::vector<glm::vec3>& points() const { return *points_; }
         // As TerrainModel::Across.
-        float Across(float x, float z) const;
+        float Across(float x, float z) const { return x - CentreX(z); }
+        // Where the line's centre runs across at a given z: Across(x, z) is x less this.
+        float CentreX(float z) const;
 
     private:
         const std::vector<glm::vec3>* points_;
@@ -79,8 +86,18 @@ public:
     static float Across(const std::vector<glm::vec3>& line, float x, float z);
 
 private:
-    static float Height(float signedAcross, float base, float x, float z, const Look& look);
-    static float Interpolated(const std::vector<glm::vec3>& line, std::size_t i, float x, float z);
+    // The noise kept between samples close together: the hills' (the look's seed, four
+    // octaves) with the sample's x and z already placed in its lattice (as x * 0.012 and
+    // z * 0.012), and the edge's (the look's seed + 9).
+    struct Shared {
+        noise::Field* rolling;
+        const noise::Octaves* rollingX;
+        const noise::Octaves* rollingZ;
+        noise::Corners* edges;
+    };
+    static float Height(float signedAcross, float base, float x, float z, const Look& look, const Shared* shared = nullptr);
+    // The centre's x between points i - 1 and i of the outline (the last point's, past its end).
+    static float CentreX(const std::vector<glm::vec3>& line, std::size_t i, float z);
 };
 
 }  // namespace tl

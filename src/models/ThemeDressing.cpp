@@ -154,16 +154,31 @@ public:
              const glm::mat4& m, const std::shared_ptr<Mesh>& coarse = nullptr) {
         if (!mesh) return;
         const int piece = static_cast<int>(std::floor(at / kPiece));
-        Put({label, piece, layer, coarse ? Detail::Fine : Detail::Only}, *mesh, material, m);
-        if (coarse) Put({label, piece, layer, Detail::Coarse}, *coarse, material, m);
+        Put({label, piece, layer, coarse ? Detail::Fine : Detail::Only}, mesh, material, m);
+        if (coarse) Put({label, piece, layer, Detail::Coarse}, coarse, material, m);
     }
     void Emit(GameObject* parent) {
         for (auto& [key, slot] : slots_) {
             const auto& [label, piece, layer, detail] = key;
-            slot.mesh->MarkChanged();
+            // The copies go in once their number is known: room for all of them first, so
+            // that the merged mesh is never moved as it grows.
+            auto mesh = std::make_shared<Mesh>();
+            mesh->name = "Dressing " + label;
+            std::size_t vertices = 0, indices = 0;
+            for (const Copy& copy : slot.copies) {
+                vertices += copy.mesh->positions.size();
+                indices += copy.mesh->indices.size();
+            }
+            mesh->positions.reserve(vertices);
+            mesh->normals.reserve(vertices);
+            mesh->colors.reserve(vertices);
+            mesh->uv.reserve(vertices);
+            mesh->indices.reserve(indices);
+            for (const Copy& copy : slot.copies) mesh->Append(*copy.mesh, copy.transform);
+            mesh->MarkChanged();
             GameObject* g = GameObject::Create("Dressing " + label + (detail == Detail::Coarse ? " coarse " : " ") + std::to_string(piece), parent);
             g->layer = layer;
-            MeshRenderer* r = g->AddComponent<MeshRenderer>(slot.mesh, slot.material);
+            MeshRenderer* r = g->AddComponent<MeshRenderer>(std::move(mesh), slot.material);
             r->isStatic = true;
             if (detail == Detail::Fine) r->lodRange = {0.0f, TreeModel::kFineUntil};
             if (detail == Detail::Coarse) r->lodRange = {TreeModel::kFineUntil, std::numeric_limits<float>::infinity()};
@@ -174,18 +189,18 @@ public:
 private:
     enum class Detail { Only, Fine, Coarse };
     using Key = std::tuple<std::string, int, int, Detail>;
-    struct Slot {
+    struct Copy {
         std::shared_ptr<Mesh> mesh;
+        glm::mat4 transform;
+    };
+    struct Slot {
+        std::vector<Copy> copies;
         std::shared_ptr<Material> material;
     };
-    void Put(const Key& key, const Mesh& mesh, const std::shared_ptr<Material>& material, const glm::mat4& m) {
+    void Put(const Key& key, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material, const glm::mat4& m) {
         Slot& slot = slots_[key];
-        if (!slot.mesh) {
-            slot.mesh = std::make_shared<Mesh>();
-            slot.mesh->name = "Dressing " + std::get<0>(key);
-            slot.material = material;
-        }
-        slot.mesh->Append(mesh, m);
+        if (slot.copies.empty()) slot.material = material;
+        slot.copies.push_back({mesh, m});
     }
     std::map<Key, Slot> slots_;
 };
@@ -233,6 +248,15 @@ public:
         return Ground(p) < water_ + margin;
     }
 
+    // Whether the line's nearest point lies at least `clearance` away; most places are plainly
+    // far from it, and only the few near it need the nearest point itself.
+    bool ClearOfLine(glm::vec3 p, float clearance) const {
+        if (line_.FartherThan(p, clearance)) return true;
+        float separation = 0.0f;
+        line_.Nearest(p, &separation);
+        return !(separation < clearance);
+    }
+
     void Scatter(const ThemeStyle::Scatter& spec, std::uint32_t seed) {
         ShapeLook look = Look(spec.shape);
         const float length = line_.length();
@@ -247,9 +271,7 @@ public:
                 if (spec.clumps && noise::Fractal(p.x * 0.02f, p.z * 0.02f, seed + 5u, 3) < 0.45f) continue;
                 const float radius = look.radius * scale;
                 // Nothing within the line's clearance, whatever the line does nearby.
-                float separation = 0.0f;
-                line_.Nearest(p, &separation);
-                if (separation < 6.0f + radius + 2.0f) continue;
+                if (!ClearOfLine(p, 6.0f + radius + 2.0f)) continue;
                 if (!keepOuts_.Clear(p, radius) || Wet(p, 0.3f)) continue;
                 const float heading = 360.0f * noise::Hash(i, 4, s);
                 p.y = Ground(p) - look.sink * scale;
@@ -287,9 +309,7 @@ public:
     void PlaceBuilding(const char* kind, int variant, float d, float lateral, float radius, float tall) {
         if (d < 0.0f || d > line_.length()) return;
         glm::vec3 p = line_.Place(d, lateral);
-        float separation = 0.0f;
-        line_.Nearest(p, &separation);
-        if (separation < 6.0f + radius || !keepOuts_.Clear(p, radius) || Wet(p, 0.5f)) return;
+        if (!ClearOfLine(p, 6.0f + radius) || !keepOuts_.Clear(p, radius) || Wet(p, 0.5f)) return;
         p.y = Ground(p) - 0.3f;
         glm::mat4 m = glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(line_.At(d).Rotation());
         m = glm::scale(m, glm::vec3(1.0f, tall, 1.0f));

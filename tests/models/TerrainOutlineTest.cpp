@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
 #include "models/TerrainModel.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "support/EngineFixture.h"
 
 using tl::TerrainModel;
 
@@ -23,5 +29,49 @@ TEST(TerrainOutline, AnswersExactlyAsTheWalkAlongThePoints) {
         }
         const TerrainModel::Look look = TerrainModel::Plains();
         EXPECT_EQ(TerrainModel::HeightAt(outline, 30.0f, 95.0f, look), TerrainModel::HeightAt(*points, 30.0f, 95.0f, look));
+    }
+}
+
+// Every point of the land stands at the height HeightAt gives for it, and its normal follows
+// the slope HeightAt gives either side, to the last bit: the build works its rows out once for
+// the whole row and shares the noise between neighbours, and must come to the same land as
+// asking point by point. Checked on a line that wanders sideways, in looks with a river and a
+// sea, across several pieces (whose shared edge rows are taken from the piece before).
+class TerrainPoints : public EngineTest {};
+
+TEST_F(TerrainPoints, StandAtTheHeightAndSlopeAskedPointByPoint) {
+    std::vector<glm::vec3> line;
+    for (int i = 0; i < 120; ++i) {
+        const float z = -100.0f + 8.0f * static_cast<float>(i);
+        line.push_back({25.0f * std::sin(z * 0.004f), -0.4f, z});
+    }
+    TerrainModel::Look river = TerrainModel::Plains();
+    river.river = true;
+    river.riverZ = 300.0f;
+    river.hillHeight = 12.0f;
+    TerrainModel::Look coast = TerrainModel::Plains();
+    coast.seaSide = 1.0f;
+    coast.seed = 41u;
+    for (const TerrainModel::Look& look : {TerrainModel::Plains(), river, coast}) {
+        tl::Engine::Get().Reset();
+        tl::GameObject* root = TerrainModel::Build(line, 0.0f, 700.0f, 320.0f, look);
+        const TerrainModel::Outline outline(line);
+        std::size_t points = 0;
+        for (tl::Transform* child : root->transform().children()) {
+            const auto* renderer = child->gameObject()->GetComponent<tl::MeshRenderer>();
+            ASSERT_NE(renderer, nullptr);
+            const tl::Mesh& mesh = *renderer->mesh;
+            ASSERT_EQ(mesh.normals.size(), mesh.positions.size());
+            for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+                const glm::vec3 p = mesh.positions[i];
+                ASSERT_EQ(p.y, TerrainModel::HeightAt(outline, p.x, p.z, look)) << child->gameObject()->name << " point " << i;
+                const float e = 1.5f;
+                const float hx = TerrainModel::HeightAt(outline, p.x + e, p.z, look) - TerrainModel::HeightAt(outline, p.x - e, p.z, look);
+                const float hz = TerrainModel::HeightAt(outline, p.x, p.z + e, look) - TerrainModel::HeightAt(outline, p.x, p.z - e, look);
+                ASSERT_EQ(mesh.normals[i], glm::normalize(glm::vec3(-hx, 2.0f * e, -hz))) << child->gameObject()->name << " point " << i;
+            }
+            points += mesh.positions.size();
+        }
+        EXPECT_GT(points, 1000u);
     }
 }

@@ -28,17 +28,17 @@ public:
     // within 50 ms and draws within the frame budget (docs/level-format.md gives the figures).
     // Each is above what the career's levels use, most several times it.
     static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
-    static constexpr float kMaxLineLength = 5000.0f;  // metres of main line
+    static constexpr float kMaxLineLength = 6000.0f;  // metres of main line
     static constexpr int kMaxLinePieces = 200;
     static constexpr int kMaxRoutePieces = 20;  // of each diverging route
     static constexpr int kMaxStations = 8;
-    static constexpr int kMaxPassengers = 6;    // waiting at each station
-    static constexpr int kMaxLeaving = 6;
+    static constexpr int kMaxPassengers = 10;   // waiting at each station
+    static constexpr int kMaxLeaving = 10;
     static constexpr int kMaxJunctions = 8;
     static constexpr int kMaxSpeedLimits = 40;
     static constexpr int kMaxZones = 16;        // of each: horn zones, cameras, tunnels, weather, tutorial zones
     static constexpr int kMaxCrossings = 8;
-    static constexpr int kMaxTraffic = 3;       // vehicles, and pedestrians, at each crossing
+    static constexpr int kMaxTraffic = 5;       // vehicles, and pedestrians, at each crossing
     static constexpr int kMaxSignals = 12;
     static constexpr int kMaxAiTrains = 4;
     static constexpr int kMaxWaypoints = 20;    // of each computer-driven train

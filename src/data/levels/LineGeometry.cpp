@@ -14,15 +14,19 @@ glm::vec3 LinePose::Right() const { return {std::cos(heading), 0.0f, -std::sin(h
 glm::quat LinePose::Rotation() const { return glm::angleAxis(heading, glm::vec3(0.0f, 1.0f, 0.0f)); }
 
 LinePose LineGeometry::Advance(const LinePose& pose, const LinePiece& piece, float along) {
+    return Advance(pose, pose.Forward(), pose.Right(), piece, along);
+}
+
+LinePose LineGeometry::Advance(const LinePose& pose, glm::vec3 forward, glm::vec3 right, const LinePiece& piece, float along) {
     LinePose out = pose;
     if (piece.kind == LinePiece::Kind::Straight || piece.radius <= 0.0f || piece.turn == 0.0f) {
-        out.position += pose.Forward() * along;
+        out.position += forward * along;
         return out;
     }
     // Turning right the centre lies to the right, turning left to the left; the point keeps
     // its distance from the centre while the heading turns by the arc's angle.
     const float side = piece.turn > 0.0f ? 1.0f : -1.0f;
-    const glm::vec3 centre = pose.position + pose.Right() * (side * piece.radius);
+    const glm::vec3 centre = pose.position + right * (side * piece.radius);
     out.heading = pose.heading + side * (along / piece.radius);
     out.position = centre - out.Right() * (side * piece.radius);
     return out;
@@ -32,7 +36,7 @@ LineGeometry::LineGeometry(const std::vector<LinePiece>& pieces, const LinePose&
     LinePose pose = start;
     for (const LinePiece& piece : pieces) {
         const float len = std::max(0.0f, piece.Length());
-        laid_.push_back({piece, length_, len, pose});
+        laid_.push_back({piece, length_, len, pose, pose.Forward(), pose.Right()});
         pose = Advance(pose, piece, len);
         length_ += len;
     }
@@ -54,7 +58,7 @@ LinePose LineGeometry::At(float distance) const {
     auto it = std::upper_bound(laid_.begin(), laid_.end(), distance,
                                [](float d, const Laid& l) { return d < l.start; });
     const Laid& l = *(it - 1);
-    return Advance(l.pose, l.piece, distance - l.start);
+    return Advance(l.pose, l.forward, l.right, l.piece, distance - l.start);
 }
 
 glm::vec3 LineGeometry::Place(const LinePoint& point) const {
@@ -190,6 +194,27 @@ float LineGeometry::Nearest(const glm::vec3& world, float* separation) const {
     const float found = (lo + hi) / 2.0f;
     if (separation) *separation = gap(found);
     return found;
+}
+
+bool LineGeometry::FartherThan(const glm::vec3& world, float distance) const {
+    const Samples& s = samples();
+    // Every point of the line lies within half a step of a sample (along the line, so no
+    // further in a straight line); the rest of the margin covers rounding.
+    const float reach = distance + kNearestStep * 0.5f + 0.25f;
+    const glm::vec2 at(world.x, world.z);
+    for (std::size_t g = 0; g < s.groups.size(); ++g) {
+        if (BoxGap(s.groups[g].min, s.groups[g].max, at) > reach) continue;
+        const std::size_t lastRun = std::min(s.runs.size(), (g + 1) * Samples::kRun);
+        for (std::size_t r = g * Samples::kRun; r < lastRun; ++r) {
+            if (BoxGap(s.runs[r].min, s.runs[r].max, at) > reach) continue;
+            const std::size_t end = std::min(s.point.size(), (r + 1) * Samples::kRun);
+            for (std::size_t i = r * Samples::kRun; i < end; ++i) {
+                const glm::vec2 v = s.point[i] - at;
+                if (v.x * v.x + v.y * v.y <= reach * reach) return false;
+            }
+        }
+    }
+    return true;
 }
 
 std::vector<LinePiece> LineGeometry::Slice(const std::vector<LinePiece>& pieces, float from, float to) {

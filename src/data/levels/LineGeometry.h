@@ -43,6 +43,10 @@ public:
     // sample refined; an index of the samples' extents lets a lookup visit only the stretches
     // that can hold the nearest one, so it costs about the same on a line of any length.
     float Nearest(const glm::vec3& world, float* separation = nullptr) const;
+    // Whether all of the line keeps more than `distance` from a world point in the ground plane:
+    // when true, so does the separation Nearest gives. It may answer false for a point a little
+    // further off; it is cheaper than Nearest for the many points that lie well clear.
+    bool FartherThan(const glm::vec3& world, float distance) const;
 
     // The pieces between two distances, cutting the pieces at either end.
     static std::vector<LinePiece> Slice(const std::vector<LinePiece>& pieces, float from, float to);
@@ -53,8 +57,10 @@ private:
         float start = 0.0f;
         float length = 0.0f;
         LinePose pose;
+        glm::vec3 forward{0.0f}, right{0.0f};  // the pose's, worked out once for every lookup
     };
     static LinePose Advance(const LinePose& pose, const LinePiece& piece, float along);
+    static LinePose Advance(const LinePose& pose, glm::vec3 forward, glm::vec3 right, const LinePiece& piece, float along);
 
     // The 2 m samples Nearest looks at, in order along the line, with the ground-plane box of
     // every run of kRun of them and of every kRun runs. Made on the first lookup.

@@ -106,18 +106,26 @@ void Mesh::Append(const Mesh& o, const glm::mat4& m) {
             mine.insert(mine.end(), theirs.begin(), theirs.end());
         }
     };
+    // Merging a level's scenery puts hundreds of thousands of points through here, so the loops
+    // write straight into room made up front.
     Grow(positions, base + count);
-    for (const auto& p : o.positions) positions.push_back(glm::vec3(m * glm::vec4(p, 1.0f)));
+    positions.resize(base + count);
+    {
+        glm::vec3* out = positions.data() + base;
+        for (const glm::vec3& p : o.positions) *out++ = PlacePoint(m, p);
+    }
     if (!o.normals.empty() || !normals.empty()) {
         Grow(normals, base + count);
         normals.resize(base, glm::vec3(0, 1, 0));
         if (o.normals.empty()) {
             normals.resize(base + count, glm::vec3(0, 1, 0));
         } else {
-            for (const auto& nrm : o.normals) {
+            normals.resize(base + count);
+            glm::vec3* out = normals.data() + base;
+            for (const glm::vec3& nrm : o.normals) {
                 const glm::vec3 t = nm * nrm;
                 const float len = glm::length(t);
-                normals.push_back(len > 1e-12f ? t / len : glm::vec3(0, 1, 0));
+                *out++ = len > 1e-12f ? t / len : glm::vec3(0, 1, 0);
             }
         }
     }
@@ -132,8 +140,13 @@ void Mesh::Append(const Mesh& o, const glm::mat4& m) {
         uv2.resize(base + count, glm::vec2(0.0f));
     }
     align(uv, o.uv, glm::vec2(0.0f));
-    Grow(indices, indices.size() + o.indices.size());
-    for (std::uint32_t i : o.indices) indices.push_back(static_cast<std::uint32_t>(base) + i);
+    const std::size_t firstIndex = indices.size();
+    Grow(indices, firstIndex + o.indices.size());
+    indices.resize(firstIndex + o.indices.size());
+    {
+        std::uint32_t* out = indices.data() + firstIndex;
+        for (std::uint32_t i : o.indices) *out++ = static_cast<std::uint32_t>(base) + i;
+    }
     // A mirrored transform turns the winding inside out; swap two corners to keep fronts in front.
     if (glm::determinant(glm::mat3(m)) < 0.0f) {
         for (std::size_t i = indices.size() - o.indices.size(); i + 2 < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -12,6 +13,13 @@
 #include "platform/render/BoundingBox.h"
 
 namespace tl {
+
+// A point through a placement matrix: `glm::vec3(m * glm::vec4(p, 1.0f))` to the last bit (the
+// sums in the order the full product takes them, the w row left out). Builders put hundreds of
+// thousands of points through it.
+inline glm::vec3 PlacePoint(const glm::mat4& m, glm::vec3 p) {
+    return (glm::vec3(m[0]) * p.x + glm::vec3(m[1]) * p.y) + (glm::vec3(m[2]) * p.z + glm::vec3(m[3]));
+}
 
 // Triangles with positions, normals, colours and two sets of texture coordinates (the second
 // for lightmaps). Triangles are wound clockwise when seen from their front, and +Z is forward,

@@ -22,32 +22,43 @@ void Perpendiculars(glm::vec3 a, glm::vec3& u, glm::vec3& v) {
 }
 }  // namespace
 
-void MeshBuilder::SetColor(glm::vec4 c) { color_ = c; }
+void MeshBuilder::SetColor(glm::vec4 c) {
+    color_ = c;
+    colorBytes_ = Bytes(c);
+}
 
 void MeshBuilder::PushTransform(const glm::mat4& m) {
     stack_.push_back(current_);
     current_ = current_ * m;
-    normalMatrix_ = glm::transpose(glm::inverse(glm::mat3(current_)));
+    TransformChanged();
 }
 
 void MeshBuilder::PopTransform() {
     if (stack_.empty()) return;
     current_ = stack_.back();
     stack_.pop_back();
-    normalMatrix_ = glm::transpose(glm::inverse(glm::mat3(current_)));
+    TransformChanged();
 }
 
-glm::vec3 MeshBuilder::P(glm::vec3 p) const { return glm::vec3(current_ * glm::vec4(p, 1.0f)); }
+// What every vertex and face would otherwise work out again from the transform.
+void MeshBuilder::TransformChanged() {
+    normalMatrix_ = glm::transpose(glm::inverse(glm::mat3(current_)));
+    mirrored_ = glm::determinant(glm::mat3(current_)) < 0.0f;
+}
+
+glm::vec3 MeshBuilder::P(glm::vec3 p) const { return PlacePoint(current_, p); }
 glm::vec3 MeshBuilder::N(glm::vec3 n) const {
     const glm::vec3 t = normalMatrix_ * n;
     const float len = glm::length(t);
     return len > 1e-12f ? t / len : glm::vec3(0, 1, 0);
 }
 
-std::uint32_t MeshBuilder::AddVertex(glm::vec3 position, glm::vec3 normal, glm::vec2 uv) {
-    mesh_.positions.push_back(P(position));
-    mesh_.normals.push_back(N(normal));
-    mesh_.colors.push_back(Bytes(color_));
+std::uint32_t MeshBuilder::AddVertex(glm::vec3 position, glm::vec3 normal, glm::vec2 uv) { return Push(P(position), N(normal), uv); }
+
+std::uint32_t MeshBuilder::Push(glm::vec3 placed, glm::vec3 turnedNormal, glm::vec2 uv) {
+    mesh_.positions.push_back(placed);
+    mesh_.normals.push_back(turnedNormal);
+    mesh_.colors.push_back(colorBytes_);
     mesh_.uv.push_back(uv);
     return static_cast<std::uint32_t>(mesh_.positions.size() - 1);
 }
@@ -59,15 +70,16 @@ void MeshBuilder::AddQuad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, gl
     if (glm::dot(glm::cross(b - a, c - a), outward) < 0.0f) {
         std::swap(b, d);
     }
-    const glm::vec3 n = glm::normalize(outward);
-    const std::uint32_t i0 = AddVertex(a, n, glm::vec2(0.0f, 0.0f) * uvScale);
-    const std::uint32_t i1 = AddVertex(b, n, glm::vec2(0.0f, 1.0f) * uvScale);
-    const std::uint32_t i2 = AddVertex(c, n, glm::vec2(1.0f, 1.0f) * uvScale);
-    const std::uint32_t i3 = AddVertex(d, n, glm::vec2(1.0f, 0.0f) * uvScale);
+    // One normal for the four corners, turned once.
+    const glm::vec3 n = N(glm::normalize(outward));
+    const std::uint32_t i0 = Push(P(a), n, glm::vec2(0.0f, 0.0f) * uvScale);
+    const std::uint32_t i1 = Push(P(b), n, glm::vec2(0.0f, 1.0f) * uvScale);
+    const std::uint32_t i2 = Push(P(c), n, glm::vec2(1.0f, 1.0f) * uvScale);
+    const std::uint32_t i3 = Push(P(d), n, glm::vec2(1.0f, 0.0f) * uvScale);
     AddTriangle(i0, i1, i2);
     AddTriangle(i0, i2, i3);
     // A mirroring transform turns faces inside out; put them right.
-    if (glm::determinant(glm::mat3(current_)) < 0.0f) {
+    if (mirrored_) {
         auto& idx = mesh_.indices;
         std::swap(idx[idx.size() - 5], idx[idx.size() - 4]);
         std::swap(idx[idx.size() - 2], idx[idx.size() - 1]);
@@ -78,7 +90,7 @@ void MeshBuilder::AddPolygon(const std::vector<glm::vec3>& c, glm::vec3 outward)
     if (c.size() < 3) return;
     const glm::vec3 n = glm::normalize(outward);
     const bool flip = glm::dot(glm::cross(c[1] - c[0], c[2] - c[0]), outward) < 0.0f;
-    const bool mirrored = glm::determinant(glm::mat3(current_)) < 0.0f;
+    const bool mirrored = mirrored_;
     const auto base = static_cast<std::uint32_t>(mesh_.positions.size());
     for (const auto& p : c) AddVertex(p, n);
     for (std::uint32_t i = 1; i + 1 < c.size(); ++i) {

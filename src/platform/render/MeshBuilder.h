@@ -58,13 +58,18 @@ public:
 private:
     glm::vec3 P(glm::vec3 p) const;
     glm::vec3 N(glm::vec3 n) const;
+    // A vertex already placed and turned.
+    std::uint32_t Push(glm::vec3 placed, glm::vec3 turnedNormal, glm::vec2 uv);
+    void TransformChanged();
 
     Mesh mesh_;
     glm::vec4 color_{1.0f};
+    glm::u8vec4 colorBytes_{255};  // color_ as stored in the mesh
     std::vector<glm::mat4> stack_;
     glm::mat4 current_{1.0f};
     // Normals go through the inverse transpose of the transform, worked out once per transform.
     glm::mat3 normalMatrix_{1.0f};
+    bool mirrored_ = false;  // the transform turns faces inside out
 };
 
 }  // namespace tl

@@ -354,13 +354,13 @@ TEST(LevelFiles, TheLargestAllowedLevelPassesAndOneMoreOfAnythingIsRefused) {
     };
     const std::vector<Case> cases{
         {"a longer line", [](json& d) { d["line"][0]["length"] = d["line"][0]["length"].get<double>() + 1.0; }, "line",
-         "long; at most 5000 m"},
+         "long; at most 6000 m"},
         {"one more piece", [](json& d) { d["line"].push_back(json::parse(R"({"kind": "straight", "length": 0.001})")); }, "line",
          "has 201 entries; at most 200"},
         {"one more station", oneMore("stations"), "stations", "has 9 entries; at most 8"},
         {"one more passenger", [](json& d) { d["stations"][3]["waiting"].push_back(d["stations"][3]["waiting"][0]); },
-         "stations[3].waiting", "has 7 entries; at most 6"},
-        {"one more leaving", oneMore("leaving"), "leaving", "has 7 entries; at most 6"},
+         "stations[3].waiting", "has 11 entries; at most 10"},
+        {"one more leaving", oneMore("leaving"), "leaving", "has 11 entries; at most 10"},
         {"one more junction", oneMore("junctions"), "junctions", "has 9 entries; at most 8"},
         {"one more piece of route", [](json& d) { d["junctions"][0]["route"].push_back(d["junctions"][0]["route"].back()); },
          "junctions[0].route", "has 21 entries; at most 20"},
@@ -372,9 +372,9 @@ TEST(LevelFiles, TheLargestAllowedLevelPassesAndOneMoreOfAnythingIsRefused) {
         {"one more tutorial zone", oneMore("tutorial"), "tutorial", "has 17 entries; at most 16"},
         {"one more crossing", oneMore("crossings"), "crossings", "has 9 entries; at most 8"},
         {"one more vehicle", [](json& d) { d["crossings"][2]["vehicles"].push_back(d["crossings"][2]["vehicles"][0]); },
-         "crossings[2].vehicles", "has 4 entries; at most 3"},
+         "crossings[2].vehicles", "has 6 entries; at most 5"},
         {"one more pedestrian", [](json& d) { d["crossings"][2]["pedestrians"].push_back(d["crossings"][2]["pedestrians"][0]); },
-         "crossings[2].pedestrians", "has 4 entries; at most 3"},
+         "crossings[2].pedestrians", "has 6 entries; at most 5"},
         {"one more signal", oneMore("signals"), "signals", "has 13 entries; at most 12"},
         {"one more train", oneMore("aiTrains"), "aiTrains", "has 5 entries; at most 4"},
         {"one more waypoint", [](json& d) { d["aiTrains"][1]["waypoints"].push_back(d["aiTrains"][1]["waypoints"][0]); },
@@ -385,7 +385,7 @@ TEST(LevelFiles, TheLargestAllowedLevelPassesAndOneMoreOfAnythingIsRefused) {
          "scenery", "places 601 things (items and every item of every row); at most 600"},
         {"a denser row", [](json& d) { d["scenery"]["rows"][0]["spacing"] = 100; }, "scenery", "at most 600"},
     };
-    ASSERT_EQ(tl::LevelValidator::kMaxLineLength, 5000.0f) << "the cases below follow the limits";
+    ASSERT_EQ(tl::LevelValidator::kMaxLineLength, 6000.0f) << "the cases below follow the limits";
     const json base = ReadJson(largest);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

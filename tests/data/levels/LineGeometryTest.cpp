@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "data/levels/LineGeometry.h"
 
@@ -108,22 +109,38 @@ float NearestByWalk(const LineGeometry& line, const glm::vec3& world, float* sep
     return (lo + hi) / 2.0f;
 }
 
+// The lines the lookups are tried on: one that winds, a hairpin whose legs lie close together,
+// and one with no pieces at all.
+struct TrialLines {
+    LineGeometry winding{{Straight(700), Curve(1600, 7), Straight(900), Curve(300, -60), Straight(400), Curve(250, 80), Straight(1200),
+                          Curve(2000, -27), Straight(3000)}};
+    LineGeometry hairpin{{Straight(300), Curve(20, 90), Curve(20, 90), Straight(300)}};
+    LineGeometry empty{{}};
+};
+
+// The same numbers in [0, 1) on every machine.
+class Numbers {
+public:
+    explicit Numbers(std::uint32_t seed) : state_(seed) {}
+    float operator()() {
+        state_ = state_ * 1664525u + 1013904223u;
+        return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
+    }
+
+private:
+    std::uint32_t state_;
+};
+
 }  // namespace
 
 // The index must find exactly what the walk finds, to the last bit, since levels are built from
 // it: points beside a winding line, far off it, at its ends, and where two stretches are
 // equally near (a hairpin, whose legs the point sits between).
 TEST(LineGeometry, NearestFindsExactlyWhatAWalkAlongTheLineFinds) {
-    const LineGeometry winding({Straight(700), Curve(1600, 7), Straight(900), Curve(300, -60), Straight(400), Curve(250, 80),
-                                Straight(1200), Curve(2000, -27), Straight(3000)});
-    const LineGeometry hairpin({Straight(300), Curve(20, 90), Curve(20, 90), Straight(300)});
-    const LineGeometry empty({});
-    for (const LineGeometry* line : {&winding, &hairpin, &empty}) {
-        std::uint32_t state = 12345u;
-        auto next = [&state] {
-            state = state * 1664525u + 1013904223u;
-            return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
-        };
+    const TrialLines lines;
+    const LineGeometry& hairpin = lines.hairpin;
+    for (const LineGeometry* line : {&lines.winding, &lines.hairpin, &lines.empty}) {
+        Numbers next(12345u);
         for (int i = 0; i < 400; ++i) {
             const float at = (next() * 1.2f - 0.1f) * std::max(line->length(), 1.0f);
             const float lateral = (next() - 0.5f) * (i % 4 == 0 ? 2000.0f : 80.0f);
@@ -140,4 +157,30 @@ TEST(LineGeometry, NearestFindsExactlyWhatAWalkAlongTheLineFinds) {
     float gap = 0.0f;
     EXPECT_LT(hairpin.Nearest({20.0f, 0.0f, 150.0f}, &gap), 300.0f);
     EXPECT_NEAR(gap, 20.0f, 1e-3f);
+}
+
+// FartherThan answers true only where Nearest's separation is more than the distance asked,
+// and does answer true for points plainly further off, on a winding line, a hairpin whose legs
+// lie close together, and beyond either end.
+TEST(LineGeometry, FartherThanIsTrueOnlyWhereTheNearestPointIsFurther) {
+    const TrialLines lines;
+    for (const LineGeometry* line : {&lines.winding, &lines.hairpin, &lines.empty}) {
+        Numbers next(777u);
+        int far = 0;
+        for (int i = 0; i < 2000; ++i) {
+            const float at = (next() * 1.2f - 0.1f) * std::max(line->length(), 1.0f);
+            const glm::vec3 p = line->Place(at, (next() - 0.5f) * (i % 3 == 0 ? 600.0f : 40.0f));
+            const float distance = 2.0f + 20.0f * next();
+            float separation = 0.0f;
+            line->Nearest(p, &separation);
+            if (line->FartherThan(p, distance)) {
+                ASSERT_GT(separation, distance) << "at " << at;
+                ++far;
+            } else {
+                // Unsure only within the samples' spacing and a little rounding of the distance.
+                ASSERT_LT(separation, distance + 2.0f) << "at " << at;
+            }
+        }
+        EXPECT_GT(far, 500) << "nearly every point is plainly far off";
+    }
 }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 
 #include <glm/geometric.hpp>
@@ -112,6 +113,27 @@ TEST(MeshTest, AppendPlacesTurnsAndKeepsMirroredFacesOutward) {
     for (std::size_t i = 0; i < second.vertexCount(); ++i) {
         EXPECT_NEAR(glm::length(second.normals[i]), 1.0f, 1e-4f);
         EXPECT_GT(glm::dot(second.normals[i], second.positions[i] - glm::vec3(-10, 0, 0)), 0.0f);
+    }
+}
+
+// Merged scenery must land exactly where the full matrix product puts it: the level's meshes
+// are compared to the last bit when the builders are made faster.
+TEST(MeshTest, AppendedPointsAreTheFullProductToTheLastBit) {
+    tl::Mesh one;
+    for (int i = 0; i < 64; ++i) {
+        const float f = static_cast<float>(i);
+        one.positions.push_back({f * 0.37f - 11.3f, std::sin(f) * 7.1f, 1e3f / (f + 0.7f)});
+    }
+    const glm::mat4 place = glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), {123.456f, -7.89f, 4321.5f}), 0.731f,
+                                                   glm::normalize(glm::vec3(0.3f, 1.0f, -0.2f))),
+                                       {1.37f, 0.93f, -1.21f});
+    tl::Mesh merged;
+    merged.positions = {{1, 2, 3}};
+    merged.Append(one, place);
+    ASSERT_EQ(merged.positions.size(), one.positions.size() + 1);
+    for (std::size_t i = 0; i < one.positions.size(); ++i) {
+        const glm::vec3 full(place * glm::vec4(one.positions[i], 1.0f));
+        EXPECT_EQ(merged.positions[i + 1], full) << i;
     }
 }
 
