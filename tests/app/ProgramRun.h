@@ -6,8 +6,11 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +26,7 @@ struct ProgramRun {
     std::string input;              // written to stdin at the start
     bool keepInputOpen = false;     // stdin stays open until the program ends
     std::string workingDirectory;   // empty: the test's own
-    bool unprivileged = false;      // as root, run as "nobody" (permission bits then apply)
+    bool unprivileged = false;      // as root, run without root's power over permission bits
     double timeoutSeconds = 120.0;
     // Called with the process and all of stdout so far whenever more arrives.
     std::function<void(pid_t, const std::string& out)> watch;
@@ -36,6 +39,31 @@ struct ProgramResult {
     std::string out, err;
 };
 
+// In a child about to run a program as root: the program runs as root still, but without the
+// powers that pass over permission bits (so a folder it does not own, made read-only, stays
+// read-only to it). It keeps its user, so it can still reach a build folder only root may
+// enter (a checkout in root's home, or under mktemp -d). Where the capabilities cannot be
+// dropped (a container without them), it becomes "nobody" instead.
+inline bool DropRootPowers() {
+    bool dropped = true;
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) dropped = dropped && ::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) == 0;
+    ::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (dropped && ::syscall(SYS_capget, &header, data) == 0) {
+        for (auto& d : data) d.inheritable = 0;
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+            data[cap / 32].effective &= ~(1u << (cap % 32));
+            data[cap / 32].permitted &= ~(1u << (cap % 32));
+        }
+        dropped = ::syscall(SYS_capset, &header, data) == 0;
+    } else {
+        dropped = false;
+    }
+    if (dropped) return true;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+}
+
 inline ProgramResult Run(const ProgramRun& run) {
     ProgramResult result;
     int in[2], out[2], err[2];
@@ -46,9 +74,7 @@ inline ProgramResult Run(const ProgramRun& run) {
         ::dup2(out[1], 1);
         ::dup2(err[1], 2);
         if (!run.workingDirectory.empty() && ::chdir(run.workingDirectory.c_str()) != 0) ::_exit(126);
-        if (run.unprivileged && ::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(126);
+        if (run.unprivileged && ::geteuid() == 0 && !DropRootPowers()) ::_exit(126);
         std::vector<char*> argv;
         for (const auto& a : run.args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
