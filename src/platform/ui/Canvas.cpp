@@ -224,7 +224,7 @@ struct DrawWalker {
             for (Graphic* graphic : node->graphics) {
                 if (!graphic->enabled()) continue;
                 if (graphics) graphics->push_back(graphic);
-                if (items) items->push_back({graphic, *world, rect, node->world.inverse, true});
+                if (items) items->push_back({graphic, *world, rect, node->world.inverse});
             }
         }
         if (walked) {
@@ -251,11 +251,6 @@ void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
     walker.Visit(gameObject(), glm::mat4(1.0f), 0, ParentRectOf(gameObject()), true);
 }
 
-void Canvas::CollectDrawItems(std::vector<DrawItem>& out) const {
-    DrawWalker walker{this, &out, nullptr};
-    walker.Visit(gameObject(), glm::mat4(1.0f), 0, ParentRectOf(gameObject()), true);
-}
-
 std::vector<Canvas*> Canvas::DrawOrder() {
     std::vector<Canvas*> out;
     for (Canvas* c : Registry()) {
@@ -270,8 +265,6 @@ std::vector<Canvas*> Canvas::DrawOrder() {
     });
     return out;
 }
-
-std::vector<Canvas::DrawItem> Canvas::ScreenDrawItems() { return *ScreenItems(); }
 
 namespace {
 

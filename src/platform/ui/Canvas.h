@@ -55,14 +55,12 @@ public:
         Graphic* graphic = nullptr;
         glm::mat4 world{1.0f};
         Rect rect;
-        glm::mat4 inverseWorld{1.0f};  // the inverse of world (what hit tests need), when known
-        bool inverseKnown = false;
+        glm::mat4 inverseWorld{1.0f};  // the inverse of world, which hit tests need
     };
 
     // This sorting canvas's drawn graphics, back to front, without those of nested canvases
     // that sort on their own.
     void CollectGraphics(std::vector<Graphic*>& out) const;
-    void CollectDrawItems(std::vector<DrawItem>& out) const;
 
     // Every live canvas, in creation order.
     static const std::vector<Canvas*>& all();
@@ -71,11 +69,10 @@ public:
     // Every drawn graphic of the screen-space canvases, back to front: the order the
     // renderer draws them and the reverse of the order pointer hits are tested in.
     static std::vector<Graphic*> ScreenGraphics();
-    static std::vector<DrawItem> ScreenDrawItems();
-    // The same list, kept from one call to the next while nothing it depends on has changed
-    // (the interface mostly stands still, and every drawn frame and every frame a finger is
-    // down asks for it). The list is never changed once made: holding the pointer keeps a
-    // snapshot.
+    // The same graphics as draw items, kept from one call to the next while nothing they
+    // depend on has changed (the interface mostly stands still, and every drawn frame and every
+    // frame a finger is down asks for them). A list handed out is never changed: holding the
+    // pointer keeps a snapshot.
     static std::shared_ptr<const std::vector<DrawItem>> ScreenItems();
     // Fits every screen-space canvas to the current screen size and scaler settings. Runs at
     // the start of every frame; the renderer may call it again before drawing.

@@ -64,7 +64,7 @@ bool Hits(const Canvas::DrawItem& item, glm::vec2 p) {
     const glm::mat4& m = item.world;
     // A collapsed element (scale 0 on an axis) covers nothing.
     if (std::abs(m[0][0] * m[1][1] - m[0][1] * m[1][0]) < 1e-12f) return false;
-    const glm::mat4 inv = item.inverseKnown ? item.inverseWorld : glm::inverse(m);
+    const glm::mat4& inv = item.inverseWorld;
     const glm::vec4 origin = inv * glm::vec4(p, 0.0f, 1.0f);
     const glm::vec4 dir = inv[2];
     glm::vec2 local(origin.x, origin.y);
