@@ -45,6 +45,7 @@ struct ProgramResult {
 // enter (a checkout in root's home, or under mktemp -d). Where the capabilities cannot be
 // dropped (a container without them), it becomes "nobody" instead.
 inline bool DropRootPowers() {
+    // A program root starts gets the capabilities of the bounding and inheritable sets.
     bool dropped = true;
     for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) dropped = dropped && ::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) == 0;
     ::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0);
@@ -52,15 +53,8 @@ inline bool DropRootPowers() {
     __user_cap_data_struct data[2]{};
     if (dropped && ::syscall(SYS_capget, &header, data) == 0) {
         for (auto& d : data) d.inheritable = 0;
-        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
-            data[cap / 32].effective &= ~(1u << (cap % 32));
-            data[cap / 32].permitted &= ~(1u << (cap % 32));
-        }
-        dropped = ::syscall(SYS_capset, &header, data) == 0;
-    } else {
-        dropped = false;
+        if (::syscall(SYS_capset, &header, data) == 0) return true;
     }
-    if (dropped) return true;
     return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
 }
 
