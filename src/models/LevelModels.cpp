@@ -13,6 +13,7 @@
 #include "models/LevelLook.h"
 #include "data/levels/LineGeometry.h"
 #include "models/FigureModel.h"
+#include "models/JunctionModel.h"
 #include "models/Palette.h"
 #include "models/PlatformModel.h"
 #include "models/SceneryMaterials.h"
@@ -325,6 +326,7 @@ private:
             return;
         }
         if (is("track.")) return BuildTrack(g, look);
+        if (is("junction.")) return JunctionModel::Build(g, kind, look.size.z);
         if (is("scenery.")) return Scenery(g, kind.substr(8), look.variant);
         if (kind == "platform") return Platform(g, look);
         if (is("train.")) return AiTrain(g, look);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ namespace tl {
 
 class Collider;
 class GameObject;
+class RailTrack;
 }  // namespace tl
 
 class GamePlayManager;
@@ -51,6 +53,9 @@ private:
     void BuildLevelComponents();
     void BuildLine();
     void BuildStations();
+    // JunctionPlacement.cpp: each junction with its routes, blades and arrow sign.
+    void LayJunctions(GameObject* lineRoot, const std::function<std::vector<RailTrack*>(float)>& segmentFrom,
+                      const std::function<RailTrack*(float)>& segmentEndingAt);
     void BuildJunctionZones();
     void BuildZones();
     void BuildCrossings();
