@@ -240,6 +240,23 @@ const std::vector<BrokenCase>& BrokenCases() {
              d["line"][0]["length"] = 3500;
          },
          "stations[1].at", "would miss this station"},
+        {"platform that a siding runs through", kJunction,
+         [](json& d) {
+             json& j = d["junctions"][0];
+             j = json::parse(R"({"id": "J1", "at": 2700, "direction": "Left", "offerAt": 2600, "withdrawAt": 2695,
+                                 "route": [{"kind": "curve", "radius": 300, "turn": -6}, {"kind": "curve", "radius": 300, "turn": 6},
+                                           {"kind": "straight", "length": 300}]})");
+         },
+         "stations[1].side", "the platform stands on junction J1's diverging route"},
+        {"scenery on a diverging route", kJunction,
+         [](json& d) { d["scenery"]["items"] = json::parse(R"([{"kind": "house", "at": 1000, "lateral": 8}])"); },
+         "scenery.items[0].lateral", "stands on junction J1's diverging route"},
+        {"a row of scenery along a diverging route", kJunction,
+         [](json& d) {
+             d["scenery"]["rows"][0]["side"] = "Right";
+             d["scenery"]["rows"][0]["lateral"] = 7;
+         },
+         "scenery.rows[0].lateral", "stands on junction J1's diverging route"},
         {"light signal without a release zone", kJunction, [](json& d) { d["signals"][0].erase("release"); },
          "signals[0].release", "turns green only when a computer-driven train passes"},
         {"release zone off the train's path", kJunction, [](json& d) { d["signals"][0]["release"]["at"] = 1900; },
