@@ -33,6 +33,13 @@ void TrackChangeHandler::OnResetChangeTrack() {
     SwitchColliders(_CurrentTrack.get(), true);
     SwitchColliders(_NewTrack.get(), false);
     if (auto* junction = GetComponent<tl::RailJunction>()) junction->Restore();
+    // Reset when the junction is laid or laid again ahead of the train, out of the
+    // player's hearing: the blades are put straight back, silently, unless a train is on them.
+    if (!occupied()) {
+        bladePosition = 0.0f;
+        moving_ = false;
+        PlaceBlades();
+    }
 }
 
 bool TrackChangeHandler::thrown() const {
@@ -46,11 +53,7 @@ bool TrackChangeHandler::occupied() const {
     return junction && junction->Occupied(kBladeLength + 0.5f);
 }
 
-void TrackChangeHandler::Start() {
-    OnResetChangeTrack();
-    bladePosition = thrown() ? 1.0f : 0.0f;
-    PlaceBlades();
-}
+void TrackChangeHandler::Start() { OnResetChangeTrack(); }
 
 void TrackChangeHandler::Update() {
     const float target = thrown() ? 1.0f : 0.0f;

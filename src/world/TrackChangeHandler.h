@@ -15,8 +15,9 @@ class RailJunction;
 // diverging route; the rail junction on the same object keeps the thrown state, and changes
 // it only through these two operations.
 //
-// The switch blades follow the setting: they swing across in kThrowSeconds, with the point
-// machine's sound, but never under a train. A junction thrown while a train is on its points
+// The switch blades follow the setting: thrown, they swing across in kThrowSeconds, with the
+// point machine's sound, but never under a train; reset (as the junction is laid, or laid again
+// ahead of the train), they are put straight back without a sound. A junction thrown while a train is on its points
 // is set at once for whatever comes next from the trunk (the train on it keeps the route it
 // is on: nothing jumps, nothing derails), and its blades stay locked under the wheels and
 // move, with their sound, only once the last wheel has left the points.
@@ -40,7 +41,7 @@ public:
     static constexpr float kBladeThrow = 0.11f;
     static constexpr float kThrowSeconds = 0.6f;
 
-    // The junction starts set for the normal route, its blades already there.
+    // The junction starts set for the normal route.
     void Start() override;
     void Update() override;
 

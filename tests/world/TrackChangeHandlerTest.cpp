@@ -121,14 +121,15 @@ TEST_F(TrackChangeHandlerTest, AJunctionMissingARouteIgnoresBothOperations) {
 TEST_F(TrackChangeHandlerTest, TheFirstTickSetsTheNormalRouteWithTheBladesAlreadyThere) {
     rail->Throw();
     colliders[1]->SetEnabled(true);
+    handler->bladePosition = 1.0f;
     Frames(1);
     EXPECT_FALSE(rail->thrown());
     EXPECT_FALSE(colliders[1]->enabled());
     EXPECT_EQ(handler->bladePosition, 0.0f);
-    EXPECT_EQ(Sounds(), 0u) << "nothing moved";
+    EXPECT_EQ(Sounds(), 0u) << "set before anyone hears it";
 }
 
-TEST_F(TrackChangeHandlerTest, TheBladesSwingAcrossOnceWithThePointMachinesSound) {
+TEST_F(TrackChangeHandlerTest, ThrownTheBladesSwingAcrossWithThePointMachinesSoundAndResetTheyGoStraightBack) {
     Frames(1);
     const float normalYaw = BladeYaw();
     handler->OnChangeTrackClick();
@@ -143,11 +144,12 @@ TEST_F(TrackChangeHandlerTest, TheBladesSwingAcrossOnceWithThePointMachinesSound
     const float tipShift = -TrackChangeHandler::kBladeLength * (std::sin(thrownYaw) - std::sin(normalYaw));
     EXPECT_NEAR(tipShift, -TrackChangeHandler::kBladeThrow, 1e-4f);
     EXPECT_EQ(Sounds(), 1u);
-    // Back again: the same sound once more, the blades where they started.
+    // Reset (the junction laid again ahead of the train): straight back, without a sound.
     handler->OnResetChangeTrack();
+    EXPECT_NEAR(BladeYaw(), normalYaw, 1e-6f);
     Frames(60);
     EXPECT_NEAR(BladeYaw(), normalYaw, 1e-6f);
-    EXPECT_EQ(Sounds(), 2u);
+    EXPECT_EQ(Sounds(), 1u);
 }
 
 TEST_F(TrackChangeHandlerTest, AJunctionThrownUnderATrainKeepsItOnItsRouteAndHoldsTheBladesTillItHasPassed) {
