@@ -24,33 +24,6 @@
 
 namespace tl {
 
-namespace {
-
-RailTrack* LayPieces(const std::string& name, GameObject* parent, const std::vector<LinePiece>& pieces, const LineGeometry& geometry,
-                     RailTrack** last) {
-    RailTrack* first = nullptr;
-    RailTrack* previous = nullptr;
-    float d = 0.0f;
-    for (std::size_t k = 0; k < pieces.size(); ++k) {
-        const LinePiece& p = pieces[k];
-        GameObject* g = GameObject::Create(name + "_" + std::to_string(k), parent);
-        const LinePose pose = geometry.At(d);
-        g->transform().SetPosition(pose.position);
-        g->transform().SetRotation(pose.Rotation());
-        auto* track = g->AddComponent<RailTrack>();
-        if (p.kind == LinePiece::Kind::Straight) track->AddStraight(p.length);
-        else track->AddCurve(p.radius, p.turn);
-        if (previous) previous->ConnectTo(track);
-        if (!first) first = track;
-        previous = track;
-        d += p.Length();
-    }
-    *last = previous;
-    return first;
-}
-
-}  // namespace
-
 void LevelSceneBuilder::LayJunctions(GameObject* lineRoot, const std::function<std::vector<RailTrack*>(float)>& segmentFrom,
                                      const std::function<RailTrack*(float)>& segmentEndingAt) {
     for (const LevelJunction& j : level_.junctions) {
@@ -71,8 +44,16 @@ void LevelSceneBuilder::LayJunctions(GameObject* lineRoot, const std::function<s
         // The diverging route, laid from the junction point, a track per piece like the line.
         GameObject* routeObject = GameObject::Create("Route_" + j.id, junction);
         const LineGeometry branch(j.route, line_.At(j.at));
+        RailTrack* route = nullptr;
         RailTrack* routeEnd = nullptr;
-        RailTrack* route = LayPieces("Route_" + j.id, routeObject, j.route, branch, &routeEnd);
+        float d = 0.0f;
+        for (std::size_t k = 0; k < j.route.size(); ++k) {
+            RailTrack* track = LayTrack("Route_" + j.id + "_" + std::to_string(k), routeObject, branch.At(d), j.route[k]);
+            if (routeEnd) routeEnd->ConnectTo(track);
+            if (!route) route = track;
+            routeEnd = track;
+            d += j.route[k].Length();
+        }
         handler->_NewTrack = Ref<GameObject>(routeObject);
         GameObject* routeLook = Place("RouteLook_" + j.id, path_, LinePoint{j.at, 0.0f, 0.0f});
         Look(routeLook, "track." + level_.scenery.track, glm::vec3(0.0f, 0.0f, branch.length()));

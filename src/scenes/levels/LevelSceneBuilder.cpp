@@ -88,6 +88,16 @@ GameObject* LevelSceneBuilder::Place(const std::string& name, GameObject* parent
     return g;
 }
 
+RailTrack* LevelSceneBuilder::LayTrack(const std::string& name, GameObject* parent, const LinePose& pose, const LinePiece& piece) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->transform().SetPosition(pose.position);
+    g->transform().SetRotation(pose.Rotation());
+    auto* track = g->AddComponent<RailTrack>();
+    if (piece.kind == LinePiece::Kind::Straight) track->AddStraight(piece.length);
+    else track->AddCurve(piece.radius, piece.turn);
+    return track;
+}
+
 GameObject* LevelSceneBuilder::Look(GameObject* object, const std::string& kind, glm::vec3 size, int variant) {
     auto* look = object->AddComponent<LevelLook>();
     look->kind = kind;
@@ -216,13 +226,7 @@ void LevelSceneBuilder::BuildLine() {
         Segment segment{from, to, nullptr, nullptr};
         float d = from;
         for (const LinePiece& p : LineGeometry::Slice(level_.line, from, to)) {
-            GameObject* g = GameObject::Create("Track_" + std::to_string(count++), lineRoot);
-            const LinePose pose = line_.At(d);
-            g->transform().SetPosition(pose.position);
-            g->transform().SetRotation(pose.Rotation());
-            auto* track = g->AddComponent<RailTrack>();
-            if (p.kind == LinePiece::Kind::Straight) track->AddStraight(p.length);
-            else track->AddCurve(p.radius, p.turn);
+            RailTrack* track = LayTrack("Track_" + std::to_string(count++), lineRoot, line_.At(d), p);
             if (previous) previous->ConnectTo(track);
             previous = track;
             if (!segment.first) segment.first = track;

@@ -79,6 +79,8 @@ private:
     GameObject* Place(const std::string& name, GameObject* parent, const LinePoint& point);
     GameObject* PointZone(const std::string& name, GameObject* parent, float at, eTRIGGER_STATE kind);
     GameObject* StretchZone(const std::string& name, GameObject* parent, float from, float to, eTRIGGER_STATE kind);
+    // A track of one piece, laid from `pose`.
+    static RailTrack* LayTrack(const std::string& name, GameObject* parent, const LinePose& pose, const LinePiece& piece);
     static GameObject* Look(GameObject* object, const std::string& kind, glm::vec3 size = glm::vec3(0.0f), int variant = 0);
     static GameObject* Figure(const std::string& name, GameObject* parent, const glm::vec3& position, int figure,
                               const std::string& pose = "idle");
