@@ -1,0 +1,31 @@
+#include "menus/MultiplayerSelectionHandler.h"
+
+#include "menus/MenuNavigation.h"
+#include "menus/UIHandler.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Text.h"
+#include "progress/GameManager.h"
+
+void MultiplayerSelectionHandler::Awake() { SetInstance(this); }
+
+void MultiplayerSelectionHandler::OnEnable() {
+    tl::Text* label = totalCoins.get();
+    if (const GameManager* store = GameManager::Instance(); label && store) label->text = std::to_string(store->totalCoins());
+}
+
+void MultiplayerSelectionHandler::OnClick(const std::string& click) {
+    MenuNavigation::AfterClick(*this, click, [this, click] { Dispatch(click); });
+}
+
+void MultiplayerSelectionHandler::Dispatch(const std::string& click) {
+    UIHandler* ui = UIHandler::Instance();
+    if (click == "BTN_1" || click == "BTN_2" || click == "BTN_3") {
+        tl::Log::Info(click);
+        tl::SceneManager::LoadScene("Multiplayer_Scenes");
+    } else if (click == "BTN_BACK") {
+        if (ui) ui->RequestToEnableObject(UIHandler::kModeSelectionPage);
+    } else if (click == "TEX_COINS_PLUS") {
+        if (ui) ui->RequestToEnableObject(UIHandler::kStorePage);
+    }
+}

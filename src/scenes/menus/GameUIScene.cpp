@@ -1,0 +1,219 @@
+#include "scenes/menus/GameUIScene.h"
+
+#include <string>
+
+#include "menus/MenuKeyboardNavigation.h"
+#include "menus/MenuPageCamera.h"
+#include "menus/MenuPageHandler.h"
+#include "menus/ModeSelectionHandler.h"
+#include "menus/MultiplayerSelectionHandler.h"
+#include "menus/UIHandler.h"
+#include "platform/render/InterfacePainter.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "scenes/menus/MenuWidgets.h"
+#include "scenes/menus/ShowcaseScenery.h"
+
+namespace tl {
+namespace {
+
+using namespace menu;
+
+// What a page's buttons call: its handler's entry point, by the button's name.
+template <class Handler>
+std::function<void(const std::string&)> To(Handler* handler) {
+    return [h = Ref<Handler>(handler)](const std::string& name) {
+        if (Handler* live = h.get()) live->OnClick(name);
+    };
+}
+
+std::function<void(const std::string&)> ToPage(UIHandler* ui, int page) {
+    return [u = Ref<UIHandler>(ui), page](const std::string&) {
+        if (UIHandler* live = u.get()) live->RequestToEnableObject(page);
+    };
+}
+
+std::function<void(const std::string&)> Back(UIHandler* ui) {
+    return [u = Ref<UIHandler>(ui)](const std::string&) {
+        if (UIHandler* live = u.get()) live->GoBack();
+    };
+}
+
+GameObject* Page(UIHandler* ui, GameObject* canvas, const std::string& name, int id) {
+    GameObject* page = FullScreen(name, canvas);
+    ui->UIObject_.push_back({name, id, Ref<GameObject>(page)});
+    return page;
+}
+
+GameObject* BackButton(GameObject* page, std::function<void(const std::string&)> onClick) {
+    return Anchor(NewButton("BTN_BACK", page, "BACK", {0, 0}, {240, 90}, 44, kQuiet, std::move(onClick)), kBottomLeft,
+                  {160, 80});
+}
+
+void MainPage(UIHandler* ui, GameObject* canvas) {
+    GameObject* page = Page(ui, canvas, "MainPage", UIHandler::kMainPage);
+    auto* handler = page->AddComponent<MenuPageHandler>();
+    const auto click = To(handler);
+
+    Anchor(Label("GameTitle", page, "TRACKLINE", {0, 0}, {900, 150}, 120, kLabel)->gameObject(), kTopLeft, {500, -110});
+    Anchor(Label("Tagline", page, "Drive from station to station", {0, 0}, {900, 60}, 40, kAccent)->gameObject(), kTopLeft,
+           {500, -205});
+    handler->totalCoins = CoinsPanel(page);
+
+    Anchor(NewButton("BTN_PLAY", page, "PLAY", {0, 0}, {460, 150}, 72, kGo, click), kLeft, {300, 60});
+    Anchor(NewButton("BTN_STORE", page, "STORE", {0, 0}, {460, 100}, 46, kButton, click), kLeft, {300, -90});
+    Anchor(NewButton("BTN_SETTING", page, "SETTINGS", {0, 0}, {460, 100}, 46, kButton, click), kLeft, {300, -210});
+
+    const char* services[][2] = {{"BTN_ACHIEVEMENT", "AWARDS"}, {"BTN_LEADERBOARD", "SCORES"},
+                                 {"BTN_MORE_GAMES", "MORE GAMES"}, {"BTN_RATEUS", "RATE US"}};
+    float x = 150.0f;
+    for (const auto& s : services) {
+        Anchor(NewButton(s[0], page, s[1], {0, 0}, {230, 80}, 34, kQuiet, click), kBottomLeft, {x, 70});
+        x += 250.0f;
+    }
+    Anchor(NewButton("BTN_GIFT", page, "GIFT", {0, 0}, {230, 80}, 38, kAccent, click), kBottomRight, {-150, 70});
+    handler->GSignInOut = Picture("GSignInOut", page, {0, 0}, {1, 1}, Color(1, 1, 1, 0));
+
+    // The gift panel: over the page, with its own close button.
+    GameObject* gift = FullScreen("GiftPanel", page);
+    UiFactory::CreatePanel("Dim", gift)->GetComponent<Image>()->color = kDim;
+    Image* box = Picture("GiftBox", gift, {0, 0}, {820, 460}, kPopUpPanel);
+    Label("GiftTitle", box->gameObject(), "DAILY GIFT", {0, 140}, {700, 100}, 64, kAccent);
+    Label("GiftText", box->gameObject(), "Come back tomorrow for a gift of coins.", {0, 20}, {720, 120}, 38);
+    NewButton("BTN_GIFTCLOSE", box->gameObject(), "CLOSE", {0, -150}, {300, 90}, 44, kButton, click);
+    handler->giftbox = gift;
+}
+
+void ModeSelectionPage(UIHandler* ui, GameObject* canvas) {
+    GameObject* page = Page(ui, canvas, "ModeSelectionPage", UIHandler::kModeSelectionPage);
+    auto* handler = page->AddComponent<ModeSelectionHandler>();
+    const auto click = To(handler);
+    Title(page, "CHOOSE A MODE");
+    handler->totalCoins = CoinsPanel(page);
+    Anchor(NewButton("TEX_COINS_PLUS", page, "+", {0, 0}, {90, 90}, 60, kGo, click), kTopRight, {-440, -70});
+
+    struct Card {
+        const char* name;
+        const char* title;
+        const char* text;
+        float x;
+        Color color;
+    };
+    for (const Card& c : {Card{"BTN_ENDLESS", "CAREER", "Thirty levels, station to station", -330.0f, kGo},
+                          Card{"BTN_MULTIPLAYER", "RACE", "Beat a computer driver to the end", 330.0f, kButton}}) {
+        GameObject* b = NewButton(c.name, page, c.title, {c.x, 20}, {600, 380}, 84, c.color, click);
+        RectTransform::Of(b->transform().Find("Text")->gameObject())->SetAnchoredPosition({0, 60});
+        Label("About", b, c.text, {0, -80}, {540, 110}, 36, kLabel);
+    }
+    Anchor(NewButton("BTN_RACE_TRACKS", page, "RACE TRACKS", {0, 0}, {420, 90}, 42, kQuiet,
+                     ToPage(ui, UIHandler::kMultiplayerSelectionPage)),
+           kBottomRight, {-260, 80});
+    BackButton(page, click);
+}
+
+void MultiplayerSelectionPage(UIHandler* ui, GameObject* canvas) {
+    GameObject* page = Page(ui, canvas, "MultiplayerSelectionPage", UIHandler::kMultiplayerSelectionPage);
+    auto* handler = page->AddComponent<MultiplayerSelectionHandler>();
+    const auto click = To(handler);
+    Title(page, "RACE TRACKS");
+    handler->totalCoins = CoinsPanel(page);
+    Anchor(NewButton("TEX_COINS_PLUS", page, "+", {0, 0}, {90, 90}, 60, kGo, click), kTopRight, {-440, -70});
+    const char* tracks[][3] = {{"BTN_1", "TRACK 1", "Short sprint"}, {"BTN_2", "TRACK 2", "Through the hills"},
+                               {"BTN_3", "TRACK 3", "The long haul"}};
+    float x = -470.0f;
+    for (const auto& t : tracks) {
+        GameObject* b = NewButton(t[0], page, t[1], {x, 0}, {420, 280}, 64, kButton, click);
+        RectTransform::Of(b->transform().Find("Text")->gameObject())->SetAnchoredPosition({0, 40});
+        Label("About", b, t[2], {0, -70}, {380, 70}, 34, kLabel);
+        x += 470.0f;
+    }
+    BackButton(page, click);
+}
+
+// The settings and store pages share the page switching; their contents come with their own
+// screens. Their back button walks back like the back key.
+void PlainPage(UIHandler* ui, GameObject* canvas, const std::string& name, int id, const std::string& title,
+               const std::string& note) {
+    GameObject* page = Page(ui, canvas, name, id);
+    Title(page, title);
+    CoinsPanel(page);
+    Image* box = Picture("Panel", page, {0, 0}, {1000, 300}, kPanel);
+    Label("Note", box->gameObject(), note, {0, 0}, {900, 200}, 44);
+    BackButton(page, Back(ui));
+}
+
+void ExitPopUp(UIHandler* ui, GameObject* canvas) {
+    GameObject* popUp = FullScreen("ExitPopUp", canvas);
+    UiFactory::CreatePanel("Dim", popUp)->GetComponent<Image>()->color = kDim;
+    Image* box = Picture("ExitBox", popUp, {0, 0}, {860, 440}, kPopUpPanel);
+    Label("ExitTitle", box->gameObject(), "LEAVE TRACKLINE?", {0, 120}, {780, 100}, 60, kAccent);
+    Label("ExitText", box->gameObject(), "Your coins and trains are kept.", {0, 20}, {780, 80}, 38);
+    auto click = [u = Ref<UIHandler>(ui)](const std::string& name) {
+        if (UIHandler* live = u.get()) live->OnExitClick(name);
+    };
+    NewButton("BTN_EXIT_NO", box->gameObject(), "STAY", {-180, -130}, {300, 100}, 48, kGo, click);
+    NewButton("BTN_EXIT_YES", box->gameObject(), "EXIT", {180, -130}, {300, 100}, 48, kStop, click);
+    popUp->SetActive(false);
+    ui->exitPopUp = popUp;
+}
+
+void RegisterShapes() {
+    // Registered once: the painter keeps them for the whole run.
+    static bool done = false;
+    if (done) return;
+    done = true;
+    InterfacePainter::SetNameShape("CoinIcon", InterfacePainter::Shape::Disc);
+    InterfacePainter::SetNameShape("CoinsPanel", InterfacePainter::Shape::Pill);
+    InterfacePainter::SetNameShape("FocusFrame", InterfacePainter::Shape::RoundedBox);
+    InterfacePainter::SetNameShape("LoadingIndicator", InterfacePainter::Shape::Star);
+    InterfacePainter::SetNameShape("ProgressFill", InterfacePainter::Shape::Pill);
+}
+
+}  // namespace
+
+void BuildGameUIScene() {
+    RegisterShapes();
+    const Showcase showcase = BuildShowcase();
+
+    GameObject* uiObject = GameObject::Create("UIHandler");
+    auto* ui = uiObject->AddComponent<UIHandler>();
+    ui->navigationTime = 0.15f;
+    // Two skies for the same land: the theme's own, and a clearer one.
+    if (const auto themeSky = RenderSettings::Current().skybox) {
+        ui->environmentInfo.push_back(EnvironmentInfo{{}, {}, themeSky});
+        auto clear = Material::MakeSky("ClearSky", glm::vec3(0.22f, 0.45f, 0.80f), glm::vec3(0.74f, 0.84f, 0.93f),
+                                       glm::vec3(0.42f, 0.44f, 0.40f));
+        clear->sunColor = themeSky->sunColor;
+        ui->environmentInfo.push_back(EnvironmentInfo{{}, {}, clear});
+    }
+
+    GameObject* canvas = NewCanvas("MenuCanvas", 0);
+    GameObject* frame = UiFactory::CreateImage("FocusFrame", canvas, {0, 0}, {100, 100});
+    frame->GetComponent<Image>()->color = kAccent;
+    frame->GetComponent<Image>()->raycastTarget = false;
+    frame->SetActive(false);
+
+    MainPage(ui, canvas);
+    PlainPage(ui, canvas, "SettingsPage", UIHandler::kSettingsPage, "SETTINGS",
+              "Sound and language settings are on their way.");
+    PlainPage(ui, canvas, "StorePage", UIHandler::kStorePage, "STORE", "Coin packs are on their way.");
+    ModeSelectionPage(ui, canvas);
+    MultiplayerSelectionPage(ui, canvas);
+    ExitPopUp(ui, canvas);
+
+    auto* keys = canvas->AddComponent<MenuKeyboardNavigation>();
+    keys->focusFrame = frame;
+
+    // The fade from the loading screen, over everything and never in the way of a finger.
+    Image* fade = UiFactory::CreatePanel("FadeOverlay", canvas)->GetComponent<Image>();
+    fade->color = Color(0.0f, 0.0f, 0.0f, 1.0f);
+    fade->raycastTarget = false;
+    if (showcase.camera) showcase.camera->GetComponent<MenuPageCamera>()->fadeOverlay = fade;
+}
+
+}  // namespace tl
