@@ -79,7 +79,9 @@ void MenuKeyboardNavigation::ShowFrame(tl::Button* button) {
     tl::Transform& ft = frame->transform();
     tl::Transform* bt = button->transform();
     if (ft.parent() != bt->parent()) ft.SetParent(bt->parent(), false);
-    ft.SetSiblingIndex(bt->GetSiblingIndex());
+    const int at = bt->GetSiblingIndex();
+    // Taken out from before the button, the frame's place is one less.
+    ft.SetSiblingIndex(ft.GetSiblingIndex() < at ? at - 1 : at);
     tl::RectTransform* rect = tl::RectTransform::Of(frame);
     const tl::RectTransform* target = tl::RectTransform::Of(button->gameObject());
     rect->SetAnchors(target->anchorMin(), target->anchorMax());

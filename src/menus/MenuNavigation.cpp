@@ -3,6 +3,7 @@
 #include "menus/MenuClickSound.h"
 #include "menus/UIHandler.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Log.h"
 #include "platform/scene/SceneManager.h"
 
 float MenuNavigation::NavigationTime() {
@@ -16,5 +17,8 @@ void MenuNavigation::AfterClick(tl::Component& owner, const std::string& name, s
 }
 
 void MenuNavigation::LoadSceneAfter(tl::Component& owner, float seconds, const std::string& scene) {
-    owner.Invoke("Load:" + scene, seconds, [scene] { tl::SceneManager::LoadScene(scene); });
+    owner.Invoke("Load:" + scene, seconds, [scene] {
+        tl::Log::Info("Menu: loading " + scene);
+        tl::SceneManager::LoadScene(scene);
+    });
 }

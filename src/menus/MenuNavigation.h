@@ -18,8 +18,8 @@ public:
     // of `owner`: it still runs when the owner's page is hidden meanwhile, and never after the
     // owner is gone (a scene load takes it down).
     static void AfterClick(tl::Component& owner, const std::string& name, std::function<void()> action);
-    // Loads `scene` after `seconds` of game time, as a delayed call of `owner`. An unknown
-    // scene is said in the log and nothing else happens.
+    // Loads `scene` after `seconds` of game time, as a delayed call of `owner`, with the log
+    // line "Menu: loading <scene>". An unknown scene is said in the log and nothing else happens.
     static void LoadSceneAfter(tl::Component& owner, float seconds, const std::string& scene);
     // The navigation time of the live menu, or a short standard one without it.
     static float NavigationTime();

@@ -12,7 +12,11 @@
 #include "platform/scene/Random.h"
 #include "services/SliderMenuAdHandler.h"
 
-void UIHandler::Awake() { SetInstance(this); }
+void UIHandler::Awake() {
+    SetInstance(this);
+    // The opening page shows from the very first frame, before anything else wakes.
+    if (!UIObject_.empty()) RequestToEnableObject(GlobalVariables::iMenuEnableIndex);
+}
 
 void UIHandler::Start() {
     GlobalVariables::mCurrentScene = eCURRENT_SCENE::Menu;

@@ -86,6 +86,7 @@ void MainPage(UIHandler* ui, GameObject* canvas) {
     Label("GiftTitle", box->gameObject(), "DAILY GIFT", {0, 140}, {700, 100}, 64, kAccent);
     Label("GiftText", box->gameObject(), "Come back tomorrow for a gift of coins.", {0, 20}, {720, 120}, 38);
     NewButton("BTN_GIFTCLOSE", box->gameObject(), "CLOSE", {0, -150}, {300, 90}, 44, kButton, click);
+    gift->SetActive(false);
     handler->giftbox = gift;
 }
 

@@ -125,7 +125,7 @@ Showcase BuildShowcase() {
     settingsView->transform().SetLocalEulerAngles(glm::vec3(6.0f, -25.0f, 0.0f));
     if (s.train) {
         GameObject* engine = s.train->transform().Find("Engine")->gameObject();
-        GameObject* view = EngineAnchor("ShowcaseView", engine, glm::vec3(-13.0f, 3.2f, 14.0f), glm::vec3(0.0f, 2.2f, -6.0f));
+        GameObject* view = EngineAnchor("ShowcaseView", engine, glm::vec3(12.0f, 3.0f, 17.0f), glm::vec3(0.0f, 2.0f, -7.0f));
         follow->_tDriverView = view;
         follow->_tTrainFullView = engine->transform().Find("TrainFullView")->gameObject();
         follow->_tFrontView = engine->transform().Find("TrainFrontView")->gameObject();
