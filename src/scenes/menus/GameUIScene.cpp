@@ -8,7 +8,6 @@
 #include "menus/ModeSelectionHandler.h"
 #include "menus/MultiplayerSelectionHandler.h"
 #include "menus/UIHandler.h"
-#include "platform/render/InterfacePainter.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/GameObject.h"
@@ -163,22 +162,9 @@ void ExitPopUp(UIHandler* ui, GameObject* canvas) {
     ui->exitPopUp = popUp;
 }
 
-void RegisterShapes() {
-    // Registered once: the painter keeps them for the whole run.
-    static bool done = false;
-    if (done) return;
-    done = true;
-    InterfacePainter::SetNameShape("CoinIcon", InterfacePainter::Shape::Disc);
-    InterfacePainter::SetNameShape("CoinsPanel", InterfacePainter::Shape::Pill);
-    InterfacePainter::SetNameShape("FocusFrame", InterfacePainter::Shape::RoundedBox);
-    InterfacePainter::SetNameShape("LoadingIndicator", InterfacePainter::Shape::Star);
-    InterfacePainter::SetNameShape("ProgressFill", InterfacePainter::Shape::Pill);
-}
-
 }  // namespace
 
 void BuildGameUIScene() {
-    RegisterShapes();
     const Showcase showcase = BuildShowcase();
 
     GameObject* uiObject = GameObject::Create("UIHandler");

@@ -1,5 +1,6 @@
 #include "scenes/menus/MenuWidgets.h"
 
+#include "platform/render/InterfacePainter.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -18,7 +19,24 @@ GameObject* Anchor(GameObject* g, glm::vec2 anchor, glm::vec2 position) {
     return g;
 }
 
+namespace {
+
+// The shapes of the menus' pictures, given once: the painter keeps them for the whole run.
+void InstallShapes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    InterfacePainter::SetNameShape("CoinIcon", InterfacePainter::Shape::Disc);
+    InterfacePainter::SetNameShape("CoinsPanel", InterfacePainter::Shape::Pill);
+    InterfacePainter::SetNameShape("FocusFrame", InterfacePainter::Shape::RoundedBox);
+    InterfacePainter::SetNameShape("LoadingIndicator", InterfacePainter::Shape::Star);
+    InterfacePainter::SetNameShape("ProgressFill", InterfacePainter::Shape::Pill);
+}
+
+}  // namespace
+
 GameObject* NewCanvas(const std::string& name, int order) {
+    InstallShapes();
     GameObject* c = UiFactory::CreateCanvas(name, order, kReference, 0.0f);
     c->AddComponent<DeviceResolution>();
     return c;
