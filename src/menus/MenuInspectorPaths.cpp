@@ -115,12 +115,12 @@ void RegisterPages() {
     });
     Derived<UIHandler>("environmentInfo", [](UIHandler& u) { return json(u.environmentInfo.size()); });
 
-    Label("totalCoins", &MenuPageHandler::totalCoins);
+    Label<MenuPageHandler>("totalCoins", &MenuPageHandler::totalCoins);
     Reference("giftbox", &MenuPageHandler::giftbox);
     Reference("GSignInOut", &MenuPageHandler::GSignInOut);
     Derived<MenuPageHandler>("GOOGLE", [](MenuPageHandler& m) { return json(m.GOOGLE); });
-    Label("totalCoins", &ModeSelectionHandler::totalCoins);
-    Label("totalCoins", &MultiplayerSelectionHandler::totalCoins);
+    Label<ModeSelectionHandler>("totalCoins", &ModeSelectionHandler::totalCoins);
+    Label<MultiplayerSelectionHandler>("totalCoins", &MultiplayerSelectionHandler::totalCoins);
 
     Field("loadTime", &TitlePageHandler::loadTime);
     Field("sceneName", &TitlePageHandler::sceneName);

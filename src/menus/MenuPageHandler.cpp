@@ -1,22 +1,18 @@
 #include "menus/MenuPageHandler.h"
 
 #include "core/GameEnumerations.h"
-#include "core/PreferenceKeys.h"
 #include "core/ServiceEnumerations.h"
-#include "menus/MenuNavigation.h"
 #include "menus/UIHandler.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
-#include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
 #include "services/ExternalInterfaceHandler.h"
 #include "services/PluginManager.h"
 #include "services/SliderMenuAdHandler.h"
 
 void MenuPageHandler::Awake() {
     SetInstance(this);
-    ShowCoins();
+    ShowCoins(StoredCoins());
 }
 
 void MenuPageHandler::Start() {
@@ -26,15 +22,7 @@ void MenuPageHandler::Start() {
     if (SliderMenuAdHandler* ads = SliderMenuAdHandler::Instance()) ads->ShowMenuAdIcon();
 }
 
-void MenuPageHandler::Update() { ShowCoins(); }
-
-void MenuPageHandler::ShowCoins() {
-    if (tl::Text* label = totalCoins.get()) label->text = std::to_string(tl::PlayerPrefs::GetInt(PreferenceKeys::Coins, 0));
-}
-
-void MenuPageHandler::OnClick(const std::string& click) {
-    MenuNavigation::AfterClick(*this, click, [this, click] { Dispatch(click); });
-}
+void MenuPageHandler::Update() { ShowCoins(StoredCoins()); }
 
 void MenuPageHandler::Dispatch(const std::string& click) {
     UIHandler* ui = UIHandler::Instance();

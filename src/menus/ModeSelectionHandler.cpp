@@ -1,21 +1,12 @@
 #include "menus/ModeSelectionHandler.h"
 
 #include "core/GlobalVariables.h"
-#include "core/PreferenceKeys.h"
 #include "menus/MenuNavigation.h"
 #include "menus/UIHandler.h"
-#include "platform/storage/PlayerPrefs.h"
-#include "platform/ui/Text.h"
 
 void ModeSelectionHandler::Awake() { SetInstance(this); }
 
-void ModeSelectionHandler::OnEnable() {
-    if (tl::Text* label = totalCoins.get()) label->text = std::to_string(tl::PlayerPrefs::GetInt(PreferenceKeys::Coins, 0));
-}
-
-void ModeSelectionHandler::OnClick(const std::string& click) {
-    MenuNavigation::AfterClick(*this, click, [this, click] { Dispatch(click); });
-}
+void ModeSelectionHandler::OnEnable() { ShowCoins(StoredCoins()); }
 
 void ModeSelectionHandler::Dispatch(const std::string& click) {
     UIHandler* ui = UIHandler::Instance();

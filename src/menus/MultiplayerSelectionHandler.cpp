@@ -1,21 +1,14 @@
 #include "menus/MultiplayerSelectionHandler.h"
 
-#include "menus/MenuNavigation.h"
 #include "menus/UIHandler.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/ui/Text.h"
 #include "progress/GameManager.h"
 
 void MultiplayerSelectionHandler::Awake() { SetInstance(this); }
 
 void MultiplayerSelectionHandler::OnEnable() {
-    tl::Text* label = totalCoins.get();
-    if (const GameManager* store = GameManager::Instance(); label && store) label->text = std::to_string(store->totalCoins());
-}
-
-void MultiplayerSelectionHandler::OnClick(const std::string& click) {
-    MenuNavigation::AfterClick(*this, click, [this, click] { Dispatch(click); });
+    if (const GameManager* store = GameManager::Instance()) ShowCoins(store->totalCoins());
 }
 
 void MultiplayerSelectionHandler::Dispatch(const std::string& click) {

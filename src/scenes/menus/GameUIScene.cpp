@@ -89,50 +89,49 @@ void MainPage(UIHandler* ui, GameObject* canvas) {
     handler->giftbox = gift;
 }
 
-void ModeSelectionPage(UIHandler* ui, GameObject* canvas) {
-    GameObject* page = Page(ui, canvas, "ModeSelectionPage", UIHandler::kModeSelectionPage);
-    auto* handler = page->AddComponent<ModeSelectionHandler>();
-    const auto click = To(handler);
-    Title(page, "CHOOSE A MODE");
-    handler->totalCoins = CoinsPanel(page);
-    Anchor(NewButton("TEX_COINS_PLUS", page, "+", {0, 0}, {90, 90}, 60, kGo, click), kTopRight, {-440, -70});
+// A big button: its title high up, a line about it below.
+void Card(const std::string& name, GameObject* page, const std::string& title, const std::string& about, glm::vec2 at,
+          glm::vec2 size, int titleSize, Color color, const std::function<void(const std::string&)>& click) {
+    GameObject* b = NewButton(name, page, title, at, size, titleSize, color, click);
+    RectTransform::Of(b->transform().Find("Text")->gameObject())->SetAnchoredPosition({0, size.y * 0.15f});
+    Label("About", b, about, {0, -size.y * 0.23f}, {size.x - 50.0f, size.y * 0.28f}, 36, kLabel);
+}
 
-    struct Card {
-        const char* name;
-        const char* title;
-        const char* text;
-        float x;
-        Color color;
-    };
-    for (const Card& c : {Card{"BTN_ENDLESS", "CAREER", "Thirty levels, station to station", -330.0f, kGo},
-                          Card{"BTN_MULTIPLAYER", "RACE", "Beat a computer driver to the end", 330.0f, kButton}}) {
-        GameObject* b = NewButton(c.name, page, c.title, {c.x, 20}, {600, 380}, 84, c.color, click);
-        RectTransform::Of(b->transform().Find("Text")->gameObject())->SetAnchoredPosition({0, 60});
-        Label("About", b, c.text, {0, -80}, {540, 110}, 36, kLabel);
-    }
+// A page that chooses how to play: its title, the balance with the coins button beside it,
+// and the way back. Answers the page's handler.
+template <class Handler>
+Handler* ChoicePage(UIHandler* ui, GameObject* canvas, const std::string& name, int id, const std::string& title) {
+    GameObject* page = Page(ui, canvas, name, id);
+    auto* handler = page->AddComponent<Handler>();
+    Title(page, title);
+    handler->totalCoins = CoinsPanel(page);
+    Anchor(NewButton("TEX_COINS_PLUS", page, "+", {0, 0}, {90, 90}, 60, kGo, To(handler)), kTopRight, {-440, -70});
+    BackButton(page, To(handler));
+    return handler;
+}
+
+void ModeSelectionPage(UIHandler* ui, GameObject* canvas) {
+    auto* handler = ChoicePage<ModeSelectionHandler>(ui, canvas, "ModeSelectionPage", UIHandler::kModeSelectionPage,
+                                                     "CHOOSE A MODE");
+    GameObject* page = handler->gameObject();
+    Card("BTN_ENDLESS", page, "CAREER", "Thirty levels, station to station", {-330, 20}, {600, 380}, 84, kGo, To(handler));
+    Card("BTN_MULTIPLAYER", page, "RACE", "Beat a computer driver to the end", {330, 20}, {600, 380}, 84, kButton,
+         To(handler));
     Anchor(NewButton("BTN_RACE_TRACKS", page, "RACE TRACKS", {0, 0}, {420, 90}, 42, kQuiet,
                      ToPage(ui, UIHandler::kMultiplayerSelectionPage)),
            kBottomRight, {-260, 80});
-    BackButton(page, click);
 }
 
 void MultiplayerSelectionPage(UIHandler* ui, GameObject* canvas) {
-    GameObject* page = Page(ui, canvas, "MultiplayerSelectionPage", UIHandler::kMultiplayerSelectionPage);
-    auto* handler = page->AddComponent<MultiplayerSelectionHandler>();
-    const auto click = To(handler);
-    Title(page, "RACE TRACKS");
-    handler->totalCoins = CoinsPanel(page);
-    Anchor(NewButton("TEX_COINS_PLUS", page, "+", {0, 0}, {90, 90}, 60, kGo, click), kTopRight, {-440, -70});
+    auto* handler = ChoicePage<MultiplayerSelectionHandler>(ui, canvas, "MultiplayerSelectionPage",
+                                                            UIHandler::kMultiplayerSelectionPage, "RACE TRACKS");
     const char* tracks[][3] = {{"BTN_1", "TRACK 1", "Short sprint"}, {"BTN_2", "TRACK 2", "Through the hills"},
                                {"BTN_3", "TRACK 3", "The long haul"}};
     float x = -470.0f;
     for (const auto& t : tracks) {
-        GameObject* b = NewButton(t[0], page, t[1], {x, 0}, {420, 280}, 64, kButton, click);
-        RectTransform::Of(b->transform().Find("Text")->gameObject())->SetAnchoredPosition({0, 40});
-        Label("About", b, t[2], {0, -70}, {380, 70}, 34, kLabel);
+        Card(t[0], handler->gameObject(), t[1], t[2], {x, 0}, {420, 280}, 64, kButton, To(handler));
         x += 470.0f;
     }
-    BackButton(page, click);
 }
 
 // The settings and store pages share the page switching; their contents come with their own
