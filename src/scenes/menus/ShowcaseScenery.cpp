@@ -36,17 +36,25 @@ LevelFile ShowcaseLine() {
     f.startAt = 120.0f;
     f.scenery.theme = "plains";
     f.scenery.track = "ballast";
-    for (int i = 0; i < 12; ++i) {
-        const float at = 200.0f + 220.0f * static_cast<float>(i);
-        f.scenery.items.push_back({"tree", LinePoint{at, i % 2 == 0 ? -28.0f : 34.0f, 0.0f}, 0.0f, 1.0f});
-    }
+    // Country to roll through: trees and bushes along both sides, poles beside the line, and a
+    // farm, a mill and a village now and then.
+    f.scenery.rows = {{"tree", 60.0f, 2600.0f, LineSide::Left, 32.0f, 45.0f},
+                      {"tree", 90.0f, 2600.0f, LineSide::Right, 48.0f, 70.0f},
+                      {"bush", 40.0f, 2600.0f, LineSide::Left, 17.0f, 60.0f},
+                      {"pole", 20.0f, 2600.0f, LineSide::Right, 6.0f, 50.0f}};
+    const std::pair<const char*, LinePoint> buildings[] = {
+        {"farm", {420.0f, -75.0f, 0.0f}},   {"barn", {900.0f, 62.0f, 0.0f}},     {"windmill", {1300.0f, -95.0f, 0.0f}},
+        {"house", {1700.0f, 58.0f, 0.0f}},  {"house", {1760.0f, 70.0f, 0.0f}},   {"church", {2200.0f, -110.0f, 0.0f}},
+        {"tower", {2500.0f, 80.0f, 0.0f}}};
+    for (const auto& [kind, at] : buildings) f.scenery.items.push_back({kind, at, 0.0f, 1.0f});
     return f;
 }
 
-GameObject* Look(GameObject* object, const std::string& kind, glm::vec3 size) {
+GameObject* Look(GameObject* object, const std::string& kind, glm::vec3 size, int variant = 0) {
     auto* look = object->AddComponent<LevelLook>();
     look->kind = kind;
     look->size = size;
+    look->variant = variant;
     if (const auto& build = LevelLook::builder()) build(object, *look);
     return object;
 }
@@ -84,6 +92,8 @@ GameObject* BuildTrainOnLine(const LevelFile& f, const LineGeometry& line, RailT
     auto* loop = train->AddComponent<ShowcaseLoop>();
     loop->track = track;
     loop->startAt = f.startAt;
+    // It comes into view already rolling, and eases on up to its top speed.
+    loop->startSpeed = 11.0f;
     return train;
 }
 
@@ -107,11 +117,18 @@ Showcase BuildShowcase() {
     GameObject* path = GameObject::Create("Path_" + f.scenery.track, themes);
     Look(GameObject::Create("TrackLook_0", path), "track." + f.scenery.track, glm::vec3(0.0f, 0.0f, line.length()));
     GameObject* scenery = GameObject::Create("Scenery", world);
-    for (std::size_t i = 0; i < f.scenery.items.size(); ++i) {
-        const LevelSceneryItem& item = f.scenery.items[i];
-        GameObject* g = GameObject::Create("Tree_" + std::to_string(i), scenery);
-        g->transform().SetPosition(line.Place(item.place));
-        Look(g, "scenery." + item.kind, glm::vec3(0.0f));
+    auto place = [&](const std::string& kind, const LinePoint& at, float turn, int variant) {
+        GameObject* g = GameObject::Create(kind, scenery);
+        g->transform().SetPosition(line.Place(at));
+        g->transform().SetRotation(line.At(at.at).Rotation() * glm::angleAxis(glm::radians(turn), glm::vec3(0, 1, 0)));
+        Look(g, "scenery." + kind, glm::vec3(0.0f), variant);
+    };
+    for (const LevelSceneryItem& item : f.scenery.items) place(item.kind, item.place, item.yaw, 0);
+    for (const LevelSceneryRow& row : f.scenery.rows) {
+        const float side = row.side == LineSide::Left ? -1.0f : 1.0f;
+        int k = 0;
+        for (float d = row.from; d <= row.to; d += row.spacing, ++k)
+            place(row.kind, LinePoint{d, side * row.lateral, 0.0f}, static_cast<float>((k * 47) % 360), k);
     }
 
     s.train = BuildTrainOnLine(f, line, track);
