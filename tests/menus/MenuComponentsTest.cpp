@@ -6,6 +6,7 @@
 #include "core/GlobalVariables.h"
 #include "menus/LoadingPage.h"
 #include "menus/MenuCameraRenderer.h"
+#include "menus/MenuCameraSmoothFollow.h"
 #include "menus/MenuPageCamera.h"
 #include "menus/MenuTrainMovement.h"
 #include "menus/loadRotater.h"
@@ -203,6 +204,37 @@ TEST_F(MenuCameraTest, MenuRenderDistancesReachFurtherForTheFarLayers) {
                                                       {0, 1200.0f}, {8, 1200.0f}, {10, 1200.0f}};
     for (const auto& [layer, distance] : expected)
         EXPECT_EQ(camera->layerCullDistances[static_cast<std::size_t>(layer)], distance) << layer;
+}
+
+TEST_F(MenuCameraTest, MenuFollowCameraStartsInTheDriverViewOnTheScenesAnchorAndKeepsWithIt) {
+    const e_CAMERA_MODE savedMode = GlobalVariables::mCameraMode;
+    tl::GameObject* anchor = tl::GameObject::Create("ShowcaseView");
+    anchor->transform().SetPosition(glm::vec3(5.0f, 3.0f, 40.0f));
+    tl::GameObject* g = tl::GameObject::Create("Rig");
+    auto* camera = g->AddComponent<tl::Camera>();
+    camera->farClipPlane = 800.0f;
+    auto* follow = g->AddComponent<MenuCameraSmoothFollow>();
+    follow->_tDriverView = anchor;
+    follow->_arrInitialViewList.emplace_back(anchor);
+    follow->mf_TimerForCameraChange = 0.7f;
+    EXPECT_EQ(follow->totalInitalViews, 3);
+    EXPECT_FLOAT_EQ(follow->mf_FreeHandResponse, 0.1f);
+    EXPECT_FLOAT_EQ(follow->limitOnDirection, 20.0f);
+    Frames(1);
+    EXPECT_EQ(GlobalVariables::mCameraMode, e_CAMERA_MODE::DriverView);
+    EXPECT_TRUE(follow->_arrInitialViewList.empty()) << "no opening tour in a menu";
+    EXPECT_EQ(follow->mf_TimerForCameraChange, 0.0f);
+    EXPECT_EQ(follow->target.get(), anchor);
+    EXPECT_EQ(camera->layerCullDistances[10], 200.0f);
+    EXPECT_EQ(camera->layerCullDistances[12], 800.0f);
+    EXPECT_GT(follow->WTouchArea, follow->XTouch);
+
+    // The driver view sits a metre behind the anchor, looking the way it looks.
+    anchor->transform().SetPosition(glm::vec3(5.0f, 3.0f, 90.0f));
+    Frames(10);
+    EXPECT_NEAR(glm::length(g->transform().position() - glm::vec3(5.0f, 3.0f, 89.0f)), 0.0f, 1e-3f);
+    EXPECT_EQ(follow->_tDriverView.get(), anchor) << "the anchor it follows once the first tenth of a second is over";
+    GlobalVariables::mCameraMode = savedMode;
 }
 
 }  // namespace
