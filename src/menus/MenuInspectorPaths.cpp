@@ -7,16 +7,19 @@
 #include "menus/LoadingPage.h"
 #include "menus/MenuCameraRenderer.h"
 #include "menus/MenuCameraSmoothFollow.h"
+#include "menus/MenuKeyboardNavigation.h"
 #include "menus/MenuPageCamera.h"
 #include "menus/MenuPageHandler.h"
 #include "menus/MenuTrainMovement.h"
 #include "menus/ModeSelectionHandler.h"
 #include "menus/MultiplayerSelectionHandler.h"
+#include "menus/ShowcaseLoop.h"
 #include "menus/TitlePageHandler.h"
 #include "menus/UIHandler.h"
 #include "menus/loadRotater.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Inspector.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "widgets/ButtonAnims.h"
@@ -49,6 +52,8 @@ TL_MENU_CLASS(loadRotater)
 TL_MENU_CLASS(MenuTrainMovement)
 TL_MENU_CLASS(MenuCameraSmoothFollow)
 TL_MENU_CLASS(MenuCameraRenderer)
+TL_MENU_CLASS(MenuKeyboardNavigation)
+TL_MENU_CLASS(ShowcaseLoop)
 #undef TL_MENU_CLASS
 
 // A plain field: readable and writable.
@@ -136,6 +141,12 @@ void RegisterPages() {
     });
     Reference("background", &loadRotater::background);
     Label("loadingTxt", &loadRotater::loadingTxt);
+
+    Reference("focusFrame", &MenuKeyboardNavigation::focusFrame);
+    Derived<MenuKeyboardNavigation>("focused", [](MenuKeyboardNavigation& k) -> json {
+        const tl::Button* b = k.focused();
+        return b ? json(b->gameObject()->name) : json(nullptr);
+    });
 }
 
 void RegisterCameras() {
@@ -182,6 +193,12 @@ void RegisterCameras() {
     Field("limitOnDirection", &F::limitOnDirection);
 
     References("cameraPositions", &MenuCameraRenderer::cameraPositions);
+
+    Reference("track", &ShowcaseLoop::track);
+    Field("startAt", &ShowcaseLoop::startAt);
+    Field("endMargin", &ShowcaseLoop::endMargin);
+    Field("startSpeed", &ShowcaseLoop::startSpeed);
+    Field("laps", &ShowcaseLoop::laps);
 }
 
 }  // namespace

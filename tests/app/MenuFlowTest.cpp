@@ -89,6 +89,7 @@ TEST(MenuFlow, KeyboardWalksThePagesAndTheBackKeyWalksBack) {
         return commands.size() - 1;
     };
     tap("down");  // the focus on PLAY, the first button in reading order
+    const std::size_t focus = check(Get("MenuKeyboardNavigation.focused"));
     tap("return");
     const std::size_t modePage = check(Wait({{"active", "BTN_ENDLESS"}}, 2));
     tap("escape");
@@ -106,6 +107,7 @@ TEST(MenuFlow, KeyboardWalksThePagesAndTheBackKeyWalksBack) {
     const std::size_t exit = check(Wait({{"log", "Exit from the menu"}}, 1));
 
     const std::vector<Json> answers = Drive(data.path(), {"--scene", "GameUI"}, commands);
+    EXPECT_EQ(answers[focus]["value"], "BTN_PLAY");
     EXPECT_EQ(answers[modePage]["ok"], true) << "Return pressed the focused PLAY: " << answers[modePage].dump();
     EXPECT_EQ(answers[backOnePage]["value"], 0) << "escape goes back one page";
     EXPECT_EQ(answers[offered]["value"], true) << "escape on the main page offers to leave";
