@@ -21,7 +21,10 @@ void TrackChangeHandler::SwitchColliders(tl::GameObject* route, bool on) {
 }
 
 void TrackChangeHandler::OnChangeTrackClick() {
-    if (!RoutesSet()) return;
+    if (!RoutesSet()) {
+        tl::Log::Warning("TrackChangeHandler: " + name() + " lacks a route to switch between; not thrown");
+        return;
+    }
     SwitchColliders(_CurrentTrack.get(), false);
     SwitchColliders(_NewTrack.get(), true);
     if (auto* junction = GetComponent<tl::RailJunction>()) junction->Throw();

@@ -111,6 +111,7 @@ TEST_F(TrackChangeHandlerTest, AJunctionMissingARouteIgnoresBothOperations) {
         handler->_NewTrack = tl::Ref<tl::GameObject>(missingNormal ? divergingParent : nullptr);
         handler->OnChangeTrackClick();
         EXPECT_FALSE(rail->thrown());
+        EXPECT_TRUE(Logged("lacks a route to switch between; not thrown"));
         rail->Throw();
         handler->OnResetChangeTrack();
         EXPECT_TRUE(rail->thrown());
