@@ -9,7 +9,11 @@
 #include "platform/physics/RailVehicle.h"
 #include "platform/scene/Engine.h"
 #include "support/LevelDriverTest.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/RailTrack.h"
 #include "world/TrackChangeHandler.h"
+#include "world/TrackChangerIndicator.h"
 
 namespace {
 
@@ -50,6 +54,34 @@ protected:
     }
     std::string Offer() { return Get("GamePlayManager.mDirectionToChange").get<std::string>(); }
 };
+
+TEST_F(JunctionRunTest, EachJunctionIsLaidWithBothRoutesItsBladesSoundAndLitArrow) {
+    Ok({{"cmd", "load"}, {"scene", "Level903"}});
+    Ok({{"cmd", "step"}, {"frames", 2}});
+    struct Case {
+        const char* id;
+        std::size_t litArrow;
+        bool siding;
+    };
+    for (const Case& c : {Case{"J1", 2, false}, Case{"J2", 1, true}}) {
+        SCOPED_TRACE(c.id);
+        TrackChangeHandler* j = Junction(c.id);
+        for (const auto& route : {j->_CurrentTrack, j->_NewTrack}) {
+            ASSERT_TRUE(route);
+            ASSERT_GT(route->transform().childCount(), 0);
+            EXPECT_NE(route->transform().GetChild(0)->gameObject()->GetComponent<tl::RailTrack>(), nullptr);
+        }
+        EXPECT_EQ(tl::GameObject::Find(std::string("RouteEnd_") + c.id) != nullptr, c.siding) << "a siding ends at a buffer stop";
+        EXPECT_TRUE(j->_Blades[0] && j->_Blades[1]);
+        ASSERT_TRUE(j->_PointsSource);
+        ASSERT_TRUE(j->_PointsSource->clip);
+        EXPECT_EQ(j->_PointsSource->clip->name(), "Points");
+        auto* sign = j->transform()->GetChild(0)->gameObject()->GetComponent<TrackChangerIndicator>();
+        ASSERT_NE(sign, nullptr) << "the offer zone, the junction's first child, carries the sign";
+        ASSERT_NE(sign->_MaterialForEnabled, nullptr);
+        EXPECT_EQ(sign->_PathIndicator[c.litArrow]->transform().localPosition().x, -0.2f);
+    }
+}
 
 TEST_F(JunctionRunTest, OnlyTheOfferedSwipeInsideTheOfferWindowThrowsTheJunction) {
     struct Case {
