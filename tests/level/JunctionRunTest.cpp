@@ -105,6 +105,7 @@ TEST_F(JunctionRunTest, OnlyTheOfferedSwipeInsideTheOfferWindowThrowsTheJunction
         Swipe(c.slider);
         TrackChangeHandler* j1 = Junction("J1");
         EXPECT_EQ(j1->thrown(), c.thrown);
+        EXPECT_EQ(Get("LevelManager._scrTrackChange")[0]["trackChanger"]["thrown"], c.thrown) << "as the driver reads it";
         // A thrown junction hides its sign and the level moves on to the next junction.
         EXPECT_EQ(j1->transform()->GetChild(0)->gameObject()->activeSelf(), !c.thrown);
         EXPECT_EQ(Get("GamePlayManager.mi_DirectionChangeArrayVal").get<int>(), c.thrown ? 1 : 0);
