@@ -10,6 +10,7 @@
 #include "platform/scene/Engine.h"
 #include "support/LevelDriverTest.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/RailTrack.h"
 #include "world/TrackChangeHandler.h"
@@ -21,6 +22,8 @@ class JunctionRunTest : public LevelDriverTest {
 protected:
     void SetUp() override {
         LevelDriverTest::SetUp();
+        // The point machine's sound, from the game's own sounds whatever ran before.
+        tl::AudioClips::SetFolder(TRACKLINE_SOURCE_DIR "/assets/sounds");
         tl::RegisterLevelScenes(std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "levels",
                                 {std::filesystem::path(TRACKLINE_FIXTURE_DIR) / "levels-junctions"});
     }
