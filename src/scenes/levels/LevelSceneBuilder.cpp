@@ -80,7 +80,7 @@ void LevelSceneBuilder::Build(const LevelFile& level) {
 // ---------------------------------------------------------------------------------------
 // Helpers
 
-GameObject* LevelSceneBuilder::Root(const std::string& name) { return GameObject::Create(name); }
+GameObject* LevelSceneBuilder::Root(const std::string& name) { return GameObject::Create(name, root_); }
 
 GameObject* LevelSceneBuilder::Place(const std::string& name, GameObject* parent, const LinePoint& point) {
     GameObject* g = GameObject::Create(name, parent);
