@@ -136,6 +136,10 @@ void PatternManager::OnTrainEnteredNextPiece() {
 }
 
 void PatternManager::ApplyLook(int id) {
+    for (int k = 0; k < static_cast<int>(Patterns.size()); ++k)
+        if (PatternScript* piece = PieceAt(k))
+            for (auto& weather : piece->_themeWeather)
+                if (tl::GameObject* g = weather.get()) g->SetActive(k == id);
     if (id >= 0 && id < static_cast<int>(skyboxes.size())) tl::RenderSettings::Current() = skyboxes[static_cast<std::size_t>(id)];
     for (auto& light : lights)
         if (tl::GameObject* g = light.get()) g->SetActive(false);

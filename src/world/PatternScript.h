@@ -41,6 +41,9 @@ public:
     // they started, switched on.
     std::vector<tl::Ref<tl::WaypointMover>> _roadTraffic;
     std::vector<tl::Ref<tl::GameObject>> _zones;
+    // Weather that comes with the piece's theme (it falls around the camera): shown only while
+    // the train is on the piece.
+    std::vector<tl::Ref<tl::GameObject>> _themeWeather;
 
     // The first and last track of the piece's main line: the piece before runs into the
     // first, the last runs on into the piece after.

@@ -31,9 +31,9 @@ struct EndlessFile {
 
     // The piece the train starts on.
     static constexpr int kStartPiece = 2;
-    // The zone that places the next piece stands this far before a piece's end, and a piece
-    // is at least this long.
-    static constexpr float kGenerateBeforeEnd = 300.0f;
+    // The zone that places the next piece stands this far into each piece: early, so that the
+    // line ahead is always there to be seen, and the train starts before it on the start piece.
+    static constexpr float kGenerateAt = 200.0f;
     static constexpr float kMinPieceLength = 600.0f;
     // The stand-in start platform that lets a piece be read and checked as a level.
     static constexpr float kStandInPlatform = 20.0f;

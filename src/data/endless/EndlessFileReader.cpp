@@ -1,5 +1,6 @@
 #include "data/endless/EndlessFileReader.h"
 
+#include <algorithm>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -62,11 +63,6 @@ void ReadPiece(ValueReader& reader, const json& v, const std::string& path, Endl
     if (length < EndlessFile::kMinPieceLength)
         reader.Problem(JoinField(path, "line"), "a piece must be at least " +
                                                     std::to_string(static_cast<int>(EndlessFile::kMinPieceLength)) + " m long");
-    const LevelStation& s = piece.level.stations[1];
-    if (s.stopZone && s.stopZone->to > length - EndlessFile::kGenerateBeforeEnd)
-        reader.Problem(JoinField(path, "station.stopZone"), "must end at least " +
-                                                                std::to_string(static_cast<int>(EndlessFile::kGenerateBeforeEnd)) +
-                                                                " m before the piece's end");
 }
 
 void ReadDocument(const json& document, EndlessFile& file, FileProblems& problems) {
@@ -106,41 +102,33 @@ void ReadDocument(const json& document, EndlessFile& file, FileProblems& problem
     if (file.pieces.size() <= static_cast<std::size_t>(EndlessFile::kStartPiece))
         reader.Problem("pieces", "needs at least " + std::to_string(EndlessFile::kStartPiece + 1) + " pieces");
     else if (problems.empty()) {
-        const EndlessPiece& start = file.pieces[EndlessFile::kStartPiece];
-        const LevelStation& s = start.level.stations[1];
-        const float length = LineGeometry(start.level.line).length();
-        const float stopFrom = s.stopZone ? s.stopZone->from : length;
-        if (file.startAt < 0.0f || file.startAt > stopFrom)
-            reader.Problem("startAt", "must lie on the start piece, before its station's stop zone");
+        const LevelStation& s = file.pieces[EndlessFile::kStartPiece].level.stations[1];
+        const float before = std::min(s.stopZone ? s.stopZone->from : EndlessFile::kGenerateAt, EndlessFile::kGenerateAt);
+        if (file.startAt < 0.0f || file.startAt > before)
+            reader.Problem("startAt", "must lie on the start piece, before its station's stop zone and " +
+                                          std::to_string(static_cast<int>(EndlessFile::kGenerateAt)) + " m from its start");
     }
 }
 
 }  // namespace
 
-EndlessFileReader::Result EndlessFileReader::Parse(std::string_view text) {
+EndlessFileReader::Result EndlessFileReader::FromText(JsonText text) {
     Result result;
-    JsonText parsed = JsonText::Parse(text);
-    if (!parsed.ok()) {
-        result.problems = std::move(parsed.problems);
+    if (!text.ok()) {
+        result.problems = std::move(text.problems);
         return result;
     }
     EndlessFile file;
-    ReadDocument(parsed.document, file, result.problems);
+    ReadDocument(text.document, file, result.problems);
     if (result.problems.empty()) result.file = std::move(file);
     return result;
 }
 
+EndlessFileReader::Result EndlessFileReader::Parse(std::string_view text) { return FromText(JsonText::Parse(text)); }
+
+// Pieces are written out in full, so the file may be several times a level's size.
 EndlessFileReader::Result EndlessFileReader::Load(const std::filesystem::path& file) {
-    JsonText parsed = JsonText::Read(file, LevelValidator::kMaxFileBytes * 4);
-    Result result;
-    if (!parsed.ok()) {
-        result.problems = std::move(parsed.problems);
-        return result;
-    }
-    EndlessFile endless;
-    ReadDocument(parsed.document, endless, result.problems);
-    if (result.problems.empty()) result.file = std::move(endless);
-    return result;
+    return FromText(JsonText::Read(file, LevelValidator::kMaxFileBytes * 4));
 }
 
 }  // namespace tl

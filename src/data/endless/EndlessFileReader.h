@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "data/FileProblem.h"
+#include "data/JsonText.h"
 #include "data/endless/EndlessFile.h"
 
 namespace tl {
@@ -23,6 +24,9 @@ public:
 
     static Result Load(const std::filesystem::path& file);
     static Result Parse(std::string_view text);
+
+private:
+    static Result FromText(JsonText text);
 };
 
 }  // namespace tl

@@ -10,6 +10,7 @@
 #include "level/LevelManager.h"
 #include "models/LevelLook.h"
 #include "models/LevelModels.h"
+#include "models/WeatherParticles.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RailTrack.h"
 #include "platform/render/Light.h"
@@ -37,6 +38,8 @@ namespace {
 // The models are built piece by piece: a look that has its model is marked so that the next
 // piece's pass leaves it alone.
 constexpr const char* kBuiltLook = "built.";
+// The land of a piece ends where the piece does.
+constexpr float kPieceLandMargin = 100.0f;
 
 void MarkLooksBuilt() {
     for (const auto& o : Engine::Get().objects()) {
@@ -82,14 +85,7 @@ GameObject* EndlessSceneBuilder::BuildPiece(const EndlessPiece& piece, int index
     auto* manager = records->AddComponent<LevelManager>();
     b.levelManager_ = records;
 
-    b.BuildLine();
-    b.BuildJunctionZones();
-    b.BuildStations();
-    b.BuildZones();
-    b.BuildAiTrains();
-    b.BuildCrossings();
-    b.BuildSignals();
-    b.BuildScenery();
+    b.BuildWorld();
     // The stand-in start platform that let the piece be read as a level is no part of it.
     if (GameObject* standIn = Child(b.world_, "Station_0")) {
         standIn->SetActive(false);
@@ -106,7 +102,7 @@ GameObject* EndlessSceneBuilder::BuildPiece(const EndlessPiece& piece, int index
     script->tail = tail;
     // Crossing into the piece, and placing the one after it.
     Zone("PieceEntry", root, b.line_, 4.0f)->AddComponent<ValueHandler>();
-    GameObject* generate = Zone("NextPatternGenerate", root, b.line_, length - EndlessFile::kGenerateBeforeEnd);
+    GameObject* generate = Zone("NextPatternGenerate", root, b.line_, EndlessFile::kGenerateAt);
     generate->AddComponent<PatternController>();
     generate->GetComponent<BoxCollider>()->SetEnabled(false);
     script->nextPatternGenerate = generate;
@@ -191,7 +187,10 @@ void EndlessSceneBuilder::Build(const EndlessFile& file) {
         patterns->Patterns.emplace_back(root->GetComponent<PatternScript>());
         patterns->weatherOfPattern.push_back(piece.effect == "snow" ? 0 : piece.effect == "rain" ? 1 : -1);
         RenderSettings::Current() = RenderSettings{};
-        LevelModels::Build(piece.level, LineGeometry(piece.level.line));
+        // Land along the piece alone: its neighbours bring their own up to its ends.
+        LevelModels::Build(piece.level, LineGeometry(piece.level.line), kPieceLandMargin);
+        for (WeatherParticles* weather : root->GetComponentsInChildren<WeatherParticles>(true))
+            root->GetComponent<PatternScript>()->_themeWeather.emplace_back(weather->gameObject());
         MarkLooksBuilt();
         // The piece's sun is the one its theme set; without models (headless) a plain one.
         Light* sun = RenderSettings::Current().sun.get();

@@ -61,20 +61,24 @@ LevelSceneBuilder::LevelSceneBuilder(const LevelFile& level) : level_(level), li
 void LevelSceneBuilder::Build(const LevelFile& level) {
     LevelSceneBuilder b(level);
     b.BuildLevelComponents();
-    b.BuildLine();
-    b.BuildJunctionZones();
-    b.BuildStations();
-    b.BuildZones();
-    b.BuildAiTrains();
-    b.BuildCrossings();
-    b.BuildSignals();
-    b.BuildScenery();
+    b.BuildWorld();
     b.BuildIntroAndWeather();
     b.BuildTrainStart();
     b.BuildCamera();
     b.BuildInterface();
     // The looks of everything placed, where something draws them.
     LevelModels::Build(level, b.line_);
+}
+
+void LevelSceneBuilder::BuildWorld() {
+    BuildLine();
+    BuildJunctionZones();
+    BuildStations();
+    BuildZones();
+    BuildAiTrains();
+    BuildCrossings();
+    BuildSignals();
+    BuildScenery();
 }
 
 // ---------------------------------------------------------------------------------------

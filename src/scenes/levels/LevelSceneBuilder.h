@@ -51,6 +51,8 @@ private:
 
     // World.
     void BuildLevelComponents();
+    // The line and everything along it, in order: the steps below up to the scenery.
+    void BuildWorld();
     void BuildLine();
     void BuildStations();
     void BuildJunctionZones();

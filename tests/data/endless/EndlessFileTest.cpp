@@ -54,15 +54,13 @@ TEST(EndlessFileTest, ASmallLineReadsWithItsDefaults) {
 TEST(EndlessFileTest, EachMistakeIsNamedByItsFieldInThePiece) {
     const TextEdit edits[] = {
         {R"("order": "Random")", R"("order": "Shuffle")", "order", "Random or Queue"},
-        {R"("startAt": 100)", R"("startAt": 330)", "startAt", "before its station's stop zone"},
+        {R"("startAt": 100)", R"("startAt": 250)", "startAt", "200 m from its start"},
+        {R"("startAt": 100)", R"("startAt": -5)", "startAt", "must lie on the start piece"},
         {R"("startAt": 100,)", "", "startAt", "missing"},
         {R"("format": 1)", R"("format": 2)", "format", "only format 1"},
         {R"("name": "P",)", R"("name": "P", "effect": "fog",)", "pieces[0].effect", "none, snow or rain"},
         {R"("name": "P",)", R"("name": "P", "startAt": 10,)", "pieces[0].startAt", "unknown field"},
         {R"("length": 800)", R"("length": 500)", "pieces[0].line", "at least 600 m"},
-        {R"("at": 300, "platformLength": 100, "side": "Left", "stopZone": { "from": 320, "to": 340 })",
-         R"("at": 500, "platformLength": 200, "side": "Left", "stopZone": { "from": 540, "to": 580 })",
-         "pieces[0].station.stopZone", "before the piece's end"},
         {R"("side": "Left", "stopZone")", R"("stopZone")", "pieces[0].station.side", "missing"},
         {R"("theme": "plains")", R"("theme": "moon")", "pieces[0].scenery.theme", ""},
     };
