@@ -11,6 +11,9 @@
 #include <glm/geometric.hpp>
 
 #include "core/GlobalVariables.h"
+#include "core/LevelEvents.h"
+#include "level/GamePlayManager.h"
+#include "level/GameTimerHandler.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RailJunction.h"
 #include "platform/physics/RailVehicle.h"
@@ -28,6 +31,8 @@
 #include "world/TrainSignalHandler.h"
 
 namespace {
+
+using json = nlohmann::json;
 
 class EndlessSceneTest : public LevelDriverTest {
 protected:
@@ -61,6 +66,8 @@ TEST_F(EndlessSceneTest, TheSceneStartsOnTheStartPieceWithEveryOtherPieceParked)
         EXPECT_NE(piece->_stationInfo._StationTrigger.get(), nullptr) << k;
         EXPECT_EQ(piece->transform()->position().x, k == 2 ? 0.0f : PatternManager::kParkedX) << k;
     }
+    EXPECT_EQ(Get("PatternManager.trainPatternId"), 2);
+    EXPECT_EQ(Get("PatternManager.PatternsGeneration"), "Random");
     EXPECT_EQ(patterns->skyboxes.size(), 6u);
     EXPECT_EQ(patterns->lights.size(), 6u);
     auto* vehicle = TrainMovementScript::Instance()->GetComponent<tl::RailVehicle>();
@@ -68,6 +75,41 @@ TEST_F(EndlessSceneTest, TheSceneStartsOnTheStartPieceWithEveryOtherPieceParked)
     EXPECT_TRUE(vehicle->onRails());
     EXPECT_EQ(vehicle->track()->gameObject()->transform().parent()->parent()->parent()->gameObject(),
               Piece(2)->gameObject());
+}
+
+TEST_F(EndlessSceneTest, AStationStopHoldsTheTrainSixSecondsAndPaysOnlyWhileTheClockRuns) {
+    DriveOff();
+    GamePlayManager* level = GamePlayManager::Instance();
+    ASSERT_NE(level, nullptr);
+    const json stop = Get("PatternManager.stationAhead");
+    ASSERT_TRUE(stop.is_array()) << "the start piece's station lies ahead";
+    struct Case {
+        bool clockRunning;
+        int coins;
+    };
+    for (const Case c : {Case{true, 500}, Case{false, 0}}) {
+        GameTimerHandler::Instance()->isTimmerUpdate = c.clockRunning;
+        const int balance = tl::PlayerPrefs::GetInt("sTotalCoinsAvaliable");
+        const int collected = level->failure.InGameCoins;
+        const std::size_t logged = tl::Log::LineCount();
+        LevelEvents::EndlessStationStop.Raise();
+        EXPECT_EQ(State(), "Station");
+        EXPECT_EQ(level->failure.InGameCoins - collected, c.coins);
+        EXPECT_EQ(tl::PlayerPrefs::GetInt("sTotalCoinsAvaliable") - balance, c.coins);
+        EXPECT_EQ(tl::Log::Contains("Reached in Time", logged), c.clockRunning);
+        EXPECT_FALSE(GameTimerHandler::Instance()->isTimmerUpdate);
+        Ok({{"cmd", "advance"}, {"seconds", 5.9}});
+        EXPECT_EQ(State(), "Station");
+        // The piece's waiting passengers have walked to the doors and boarded.
+        for (const CharacterInfo& passenger : patterns->PieceUnderTrain()->_characterInfo)
+            EXPECT_FALSE(passenger._Character->activeSelf());
+        Ok({{"cmd", "advance"}, {"seconds", 0.2}});
+        EXPECT_EQ(State(), "GamePlay");
+        // Departure: the piece's station is retired and the clock runs again.
+        EXPECT_TRUE(Get("PatternManager.stationAhead").is_null());
+        EXPECT_TRUE(GameTimerHandler::Instance()->isTimmerUpdate);
+        patterns->PieceUnderTrain()->OnRequestToResetTrack();
+    }
 }
 
 TEST_F(EndlessSceneTest, APieceLeftWithItsGateClosedAndItsSignalRedIsMadeAsNew) {
