@@ -17,6 +17,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RailJunction.h"
 #include "platform/physics/RailVehicle.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Random.h"
 #include "platform/tween/WaypointMover.h"
@@ -29,6 +30,7 @@
 #include "world/PatternScript.h"
 #include "world/TrackChangeHandler.h"
 #include "world/TrainSignalHandler.h"
+#include "world/ValueHandler.h"
 
 namespace {
 
@@ -75,6 +77,22 @@ TEST_F(EndlessSceneTest, TheSceneStartsOnTheStartPieceWithEveryOtherPieceParked)
     EXPECT_TRUE(vehicle->onRails());
     EXPECT_EQ(vehicle->track()->gameObject()->transform().parent()->parent()->parent()->gameObject(),
               Piece(2)->gameObject());
+}
+
+TEST_F(EndlessSceneTest, CrossingIntoThePlacedPieceStartsItsJunctionsAfreshUnderItsOwnSky) {
+    DriveOff();
+    GamePlayManager* level = GamePlayManager::Instance();
+    patterns->SetToNextPattern();
+    const int placed = patterns->nextPatternId;
+    level->controls.mi_DirectionChangeArrayVal = 3;
+    ValueHandler::Entered.Raise();
+    EXPECT_EQ(level->controls.mi_DirectionChangeArrayVal, 0);
+    EXPECT_EQ(patterns->PieceUnderTrain(), Piece(placed));
+    const tl::RenderSettings& sky = tl::RenderSettings::Current();
+    EXPECT_EQ(sky.sun.get(), patterns->skyboxes[static_cast<std::size_t>(placed)].sun.get());
+    EXPECT_EQ(sky.fogDensity, patterns->skyboxes[static_cast<std::size_t>(placed)].fogDensity);
+    for (std::size_t k = 0; k < patterns->lights.size(); ++k)
+        EXPECT_EQ(patterns->lights[k]->activeSelf(), static_cast<int>(k) == placed) << k;
 }
 
 TEST_F(EndlessSceneTest, AStationStopHoldsTheTrainSixSecondsAndPaysOnlyWhileTheClockRuns) {
