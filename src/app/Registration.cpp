@@ -6,6 +6,8 @@
 #include "app/AutomationUi.h"
 #include "menus/PlaceholderMenuScene.h"
 #include "scenes/levels/LevelScenes.h"
+#include "scenes/menus/LevelSelectionScene.h"
+#include "scenes/menus/TrainSelectionScene.h"
 #include "scenes/trains/TrainTemplates.h"
 #include "core/CoreInspectorPaths.h"
 #include "data/themes/ThemeCatalog.h"
@@ -35,6 +37,8 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
     ThemeCatalog::Load(themeFolders);
     RegisterLevelScenes(assets / "levels", levelDirs);
     RegisterPlaceholderMenuScene();
+    RegisterTrainSelectionScene();
+    RegisterLevelSelectionScene();
     AudioClips::SetFolder(assets / "sounds");
 }
 
