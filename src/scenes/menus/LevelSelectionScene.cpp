@@ -6,6 +6,7 @@
 #include "data/levels/LevelFile.h"
 #include "data/themes/ThemeCatalog.h"
 #include "menus/LevelDetailsInLevelSelection.h"
+#include "menus/MenuInspectorPaths.h"
 #include "menus/LevelGates.h"
 #include "menus/LevelSelectionCamera.h"
 #include "menus/LevelSelectionHandler.h"
@@ -155,6 +156,9 @@ void Build() {
 
 }  // namespace
 
-void RegisterLevelSelectionScene() { SceneManager::Register("LevelSelectionPage", Build); }
+void RegisterLevelSelectionScene() {
+    RegisterMenuInspectorPaths();
+    SceneManager::Register("LevelSelectionPage", Build);
+}
 
 }  // namespace tl

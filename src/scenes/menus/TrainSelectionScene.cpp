@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GlobalVariables.h"
+#include "menus/MenuInspectorPaths.h"
 #include "menus/SelectionTrainScript.h"
 #include "menus/TrainSelectionCamera.h"
 #include "menus/TrainSelectionHandler.h"
