@@ -182,7 +182,7 @@ void LevelSelectionHandler::PlaceHighlight() {
     const int level = mPopUpState == e_POPUP_STATE::Levels ? keyLevel_ : GlobalVariables::iCurrentLevel;
     if (!AnimationObj || level < 1 || level > static_cast<int>(LevelsButton.size())) return;
     if (tl::GameObject* button = LevelsButton[static_cast<std::size_t>(level - 1)].get())
-        AnimationObj->transform().SetPosition(button->transform().position() + glm::vec3(-0.04f, -0.7f, 0.0f));
+        AnimationObj->transform().SetPosition(button->transform().position() + glm::vec3(-0.04f, -1.1f, -0.3f));
 }
 
 void LevelSelectionHandler::OnButtonClick(const std::string& str) {
@@ -393,13 +393,10 @@ void LevelSelectionHandler::UnlockGate(bool withCoins) {
 
 void LevelSelectionHandler::Say(const std::string& message) {
     tl::Log::Info(message);
-    if (!Message) return;
-    Message->text = message;
-    Message->gameObject()->SetActive(true);
+    SetText(Message, message);
+    Show(MessageBox, true);
     CancelInvoke("HideMessage");
-    Invoke("HideMessage", 2.0f, [this] {
-        if (Message) Message->gameObject()->SetActive(false);
-    });
+    Invoke("HideMessage", 2.0f, [this] { Show(MessageBox, false); });
 }
 
 void LevelSelectionHandler::Tap() {

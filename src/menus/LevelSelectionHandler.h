@@ -37,6 +37,8 @@ public:
     tl::Ref<tl::Text> TimerText, StopsText, LevelNo, CoinsText, StarReqText, CoinReqText, StarsText, TrainName,
         Message;
     tl::Ref<tl::Image> TrainSelected, ThemeSelected;
+    // The box of short notices ("Level 7 is locked"), shown for a moment with Message in it.
+    tl::Ref<tl::GameObject> MessageBox;
     tl::Ref<LevelSelectionCamera> cameraScr;
     tl::Ref<tl::GameObject> AnimationObj;
     std::vector<std::string> trainTitles;

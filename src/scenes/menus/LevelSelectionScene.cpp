@@ -7,6 +7,7 @@
 #include "data/themes/ThemeCatalog.h"
 #include "menus/LevelDetailsInLevelSelection.h"
 #include "menus/MenuInspectorPaths.h"
+#include "menus/WorldLabels.h"
 #include "menus/LevelGates.h"
 #include "menus/LevelSelectionCamera.h"
 #include "menus/LevelSelectionHandler.h"
@@ -72,16 +73,17 @@ GameObject* LevelButton(int level, GameObject* strip) {
                              {0.18f, 0.46f, 0.78f, 1.0f});
     auto* collider = button->AddComponent<BoxCollider>();
     collider->SetSize({1.8f, 1.8f, 0.4f});
-    Label("Number", button, std::to_string(level), {0.0f, 0.15f, -0.25f}, 0.09f);
+    Label("Number", button, std::to_string(level), {0.0f, 0.42f, -0.25f}, 0.09f);
     Label("Stars1", button, "\u2605", {0.0f, -0.55f, -0.25f}, 0.05f, {1.0f, 0.82f, 0.2f, 1.0f});
     Label("Stars2", button, "\u2605\u2605", {0.0f, -0.55f, -0.25f}, 0.05f, {1.0f, 0.82f, 0.2f, 1.0f});
     Label("Stars3", button, "\u2605\u2605\u2605", {0.0f, -0.55f, -0.25f}, 0.05f, {1.0f, 0.82f, 0.2f, 1.0f});
     for (int mark = 1; mark <= 3; ++mark) button->transform().Find("Stars" + std::to_string(mark))->gameObject()->SetActive(false);
     GameObject* lock = Box("Lock", button, {0.0f, 0.0f, -0.21f}, {1.82f, 1.82f, 0.02f}, {0.32f, 0.34f, 0.38f, 1.0f});
-    Box("Shackle", lock, {0.0f, 0.28f, -0.02f}, {0.5f, 0.5f, 0.02f}, {0.85f, 0.85f, 0.88f, 1.0f});
-    Box("Body", lock, {0.0f, -0.15f, -0.03f}, {0.8f, 0.6f, 0.02f}, {0.95f, 0.75f, 0.2f, 1.0f});
+    Box("Shackle", lock, {0.0f, -0.2f, -0.02f}, {0.44f, 0.4f, 0.02f}, {0.85f, 0.85f, 0.88f, 1.0f});
+    Box("ShackleHole", lock, {0.0f, -0.23f, -0.03f}, {0.24f, 0.3f, 0.02f}, {0.32f, 0.34f, 0.38f, 1.0f});
+    Box("Body", lock, {0.0f, -0.52f, -0.04f}, {0.7f, 0.46f, 0.02f}, {0.95f, 0.75f, 0.2f, 1.0f});
     lock->SetActive(false);
-    GameObject* soon = Label("ComingSoon", button, "coming\nsoon", {0.0f, -0.45f, -0.26f}, 0.035f, {1.0f, 1.0f, 0.7f, 1.0f});
+    GameObject* soon = Label("ComingSoon", button, "coming soon", {0.0f, -0.12f, -0.26f}, 0.03f, {1.0f, 1.0f, 0.7f, 1.0f});
     soon->SetActive(false);
 
     auto* details = button->AddComponent<LevelDetailsInLevelSelection>();
@@ -112,7 +114,7 @@ void Build() {
         Label("Gate", marker, "GATE", {0.0f, 1.6f, -0.3f}, 0.035f);
         handler->UnlockLevels.emplace_back(marker);
     }
-    handler->AnimationObj = Box("AnimationObj", strip, {0.0f, kStripY - 0.7f, 0.0f}, {1.6f, 0.12f, 0.2f}, {1.0f, 0.9f, 0.3f, 1.0f});
+    handler->AnimationObj = Box("AnimationObj", strip, {0.0f, kStripY - 1.1f, -0.3f}, {1.6f, 0.14f, 0.1f}, {1.0f, 0.9f, 0.3f, 1.0f});
 
     GameObject* cam = GameObject::Create("Main Camera");
     cam->tag = "MainCamera";
@@ -136,6 +138,11 @@ void Build() {
     };
 
     MenuPages pages = MenuSceneParts::BuildLevelPages([handler](const std::string& name) { handler->OnButtonClick(name); });
+    // The strip's labels, drawn by the interface under its pages.
+    GameObject* labelCanvas = MenuSceneParts::Canvas("LevelStripLabels", -1);
+    auto* labels = labelCanvas->AddComponent<WorldLabels>();
+    for (TextMesh* label : strip->GetComponentsInChildren<TextMesh>(true))
+        labels->Follow(label, label->gameObject()->name == "Number" ? 60 : label->gameObject()->name == "ComingSoon" ? 26 : 34);
     handler->LevelPageUI = pages.levelPage;
     handler->LevelDetailsPopUp = pages.details;
     handler->UnlockUsingStarsPopUp = pages.gate;
@@ -150,6 +157,7 @@ void Build() {
     handler->ThemeSelected = pages.themePicture;
     handler->TrainName = pages.trainName;
     handler->Message = pages.message;
+    handler->MessageBox = pages.messageBox;
     handler->trainTitles = MenuSceneParts::TrainTitles();
     handler->trainPicture = [](int train) { return MenuSceneParts::TrainPicture(train); };
 }

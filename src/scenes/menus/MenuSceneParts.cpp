@@ -10,6 +10,7 @@
 #include "platform/ui/UiFactory.h"
 #include "scenes/menus/TrainPictures.h"
 #include "scenes/trains/TrainTemplates.h"
+#include "widgets/DeviceResolution.h"
 #include "train/TrainManager.h"
 
 namespace tl {
@@ -41,9 +42,15 @@ Text* MenuSceneParts::Counter(const std::string& name, GameObject* parent, const
     return Label(name, box, "0", 70.0f, 0.0f, 180.0f, 70.0f, 40);
 }
 
+GameObject* MenuSceneParts::Canvas(const std::string& name, int sortingOrder) {
+    GameObject* canvas = UiFactory::CreateCanvas(name, sortingOrder, {1920.0f, 1080.0f}, 0.0f);
+    canvas->AddComponent<DeviceResolution>();
+    return canvas;
+}
+
 MenuPages MenuSceneParts::BuildLevelPages(const Click& click) {
     MenuPages p;
-    GameObject* canvas = UiFactory::CreateCanvas("LevelSelectionCanvas", 0, {1920.0f, 1080.0f}, 0.5f);
+    GameObject* canvas = Canvas("LevelSelectionCanvas", 0);
 
     GameObject* page = UiFactory::CreateObject("LevelPageUI", canvas, {0, 0}, {1920, 1080});
     page->SetActive(false);
@@ -51,7 +58,7 @@ MenuPages MenuSceneParts::BuildLevelPages(const Click& click) {
     Label("Title", page, "CHOOSE A LEVEL", 0.0f, 440.0f, 900.0f, 110.0f, 64);
     AddButton("Back", page, "BACK", -780.0f, 440.0f, 260.0f, 100.0f, click);
     p.coins = Counter("CoinsText", page, "COINS", 460.0f);
-    p.stars = Counter("StarsText", page, "STARS", 370.0f);
+    p.stars = Counter("TotalStarsText", page, "STARS", 370.0f);
     Label("Hint", page, "Drag the strip, tap a level", 0.0f, -450.0f, 1000.0f, 70.0f, 36);
 
     // Short notices ("Level 7 is locked", "coming soon"), over every page.
@@ -61,11 +68,10 @@ MenuPages MenuSceneParts::BuildLevelPages(const Click& click) {
     p.message = Label("MessageText", messageBox, "", 0.0f, 0.0f, 860.0f, 80.0f, 40);
     p.message->raycastTarget = false;
     messageBox->SetActive(false);
-    // The handler shows and hides the box through its label.
-    p.message = messageBox->GetComponentInChildren<Text>(true);
+    p.messageBox = messageBox;
 
-    GameObject* details = UiFactory::CreateImage("LevelDetailsPopUp", canvas, {-380.0f, 0.0f}, {1000.0f, 860.0f});
-    details->GetComponent<Image>()->color = Color(0.06f, 0.1f, 0.18f, 0.92f);
+    GameObject* details = UiFactory::CreateImage("LevelDetailsPopUp", canvas, {400.0f, -20.0f}, {1000.0f, 860.0f});
+    details->GetComponent<Image>()->color = Color(0.06f, 0.1f, 0.18f, 1.0f);
     details->SetActive(false);
     p.details = details;
     p.levelNo = Label("LevelNo", details, "Level", 0.0f, 350.0f, 900.0f, 100.0f, 60);
@@ -82,7 +88,7 @@ MenuPages MenuSceneParts::BuildLevelPages(const Click& click) {
     AddButton("Play", details, "PLAY", 220.0f, -330.0f, 320.0f, 110.0f, click);
 
     GameObject* gate = UiFactory::CreateImage("UnlockUsingStarsPopUp", canvas, {0.0f, 0.0f}, {1100.0f, 760.0f});
-    gate->GetComponent<Image>()->color = Color(0.16f, 0.08f, 0.06f, 0.94f);
+    gate->GetComponent<Image>()->color = Color(0.16f, 0.08f, 0.06f, 1.0f);
     gate->SetActive(false);
     p.gate = gate;
     Label("GateTitle", gate, "OPEN THE NEXT LEVELS", 0.0f, 290.0f, 1000.0f, 90.0f, 56);

@@ -14,7 +14,7 @@ class Text;
 
 // The interface of the level-selection screen, as the scene builder hands it to the handler.
 struct MenuPages {
-    Ref<GameObject> levelPage, details, gate;
+    Ref<GameObject> levelPage, details, gate, messageBox;
     Ref<Text> coins, stars, levelNo, stops, timer, starReq, coinReq, trainName, message;
     Ref<Image> trainPicture, themePicture;
 };
@@ -33,6 +33,9 @@ public:
                        float h, int size);
     // The coin (and star) counter at the top right.
     static Text* Counter(const std::string& name, GameObject* parent, const std::string& caption, float y);
+
+    // An overlay canvas laid out for 1920 x 1080 that keeps to the height of wide screens.
+    static GameObject* Canvas(const std::string& name, int sortingOrder);
 
     static MenuPages BuildLevelPages(const Click& click);
 

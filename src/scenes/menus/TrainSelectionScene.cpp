@@ -28,7 +28,7 @@ namespace {
 
 // What each offered train costs, by train index; the first is the player's from the start.
 const int kPrices[] = {0, 1500, 3000, 5000, 8000, 12000, 16000, 20000, 25000, 30000};
-constexpr float kTrainSpacing = 16.0f;
+constexpr float kTrainSpacing = 30.0f;
 
 void Floor(GameObject* parent, int trains) {
     GameObject* floor = GameObject::Create("ShowroomFloor", parent);
@@ -53,9 +53,9 @@ SelectionTrainScript* ShowTrain(int index, GameObject* parent) {
         for (Rigidbody* body : train->GetComponentsInChildren<Rigidbody>(true)) body->isKinematic = true;
     }
     GameObject* anchor = GameObject::Create("TrainFrontViewCameraPos", stand);
-    anchor->transform().SetLocalPosition({-7.5f, 3.0f, 11.0f});
+    anchor->transform().SetLocalPosition({-13.0f, 4.2f, 15.0f});
     GameObject* target = GameObject::Create("TrainEngineTarget", stand);
-    target->transform().SetLocalPosition({0.0f, 1.8f, -3.0f});
+    target->transform().SetLocalPosition({0.0f, 1.4f, -7.0f});
     auto* script = stand->AddComponent<SelectionTrainScript>();
     script->TrainFrontViewCameraPos = anchor;
     script->TrainEngineTarget = target;
@@ -83,8 +83,8 @@ void Build() {
     staticPos->transform().SetPosition({-8.0f, 4.0f, 14.0f});
     GameObject* cam = GameObject::Create("Main Camera");
     cam->tag = "MainCamera";
-    cam->transform().SetPosition({-7.5f, 3.0f, 11.15f});
-    cam->transform().LookAt({0.0f, 1.95f, -3.0f});
+    cam->transform().SetPosition({-13.0f, 4.35f, 15.0f});
+    cam->transform().LookAt({0.0f, 1.55f, -7.0f});
     auto* camera = cam->AddComponent<Camera>();
     camera->fieldOfView = 50.0f;
     camera->farClipPlane = 600.0f;
@@ -96,7 +96,7 @@ void Build() {
         return live && live->mb_IsCameraRotationEnable;
     };
 
-    GameObject* canvas = UiFactory::CreateCanvas("TrainSelectionCanvas", 0, {1920.0f, 1080.0f}, 0.5f);
+    GameObject* canvas = MenuSceneParts::Canvas("TrainSelectionCanvas", 0);
     GameObject* ui = UiFactory::CreateObject("TrainSelectionUI", canvas, {0, 0}, {1920, 1080});
     view->trainSelectionUI = ui;
     MenuSceneParts::Label("Title", ui, "CHOOSE YOUR TRAIN", 0.0f, 450.0f, 1000.0f, 100.0f, 60);
@@ -107,14 +107,20 @@ void Build() {
     handler->BTN_RIGHT_ARROW = MenuSceneParts::AddButton("BTN_RIGHT_ARROW", ui, ">", 840.0f, 0.0f, 140.0f, 160.0f, click);
     handler->BTN_PLAY = MenuSceneParts::AddButton("BTN_PLAY", ui, "PLAY", 600.0f, -420.0f, 380.0f, 130.0f, click);
     handler->BTN_BUY = MenuSceneParts::AddButton("BTN_BUY", ui, "BUY", 600.0f, -420.0f, 380.0f, 130.0f, click);
-    handler->BTN_VideoUnlock = MenuSceneParts::AddButton("BTN_VideoUnlock", ui, "WATCH VIDEOS", 150.0f, -420.0f, 420.0f, 130.0f, click);
-    handler->videoCount = MenuSceneParts::Label("VideoCount", handler->BTN_VideoUnlock.get(), "", 175.0f, 50.0f, 70.0f, 50.0f, 34);
+    handler->BTN_VideoUnlock = MenuSceneParts::AddButton("BTN_VideoUnlock", ui, "WATCH A VIDEO", 120.0f, -420.0f, 440.0f, 130.0f, click);
+    handler->BTN_VideoUnlock->GetComponentInChildren<Text>(true)->resizeTextMaxSize = 44;
+    // How many videos are still to go, on a tag above the button.
+    GameObject* videosLeft = UiFactory::CreateImage("VideosLeft", handler->BTN_VideoUnlock.get(), {0.0f, 130.0f}, {440.0f, 80.0f});
+    videosLeft->GetComponent<Image>()->color = Color(0.0f, 0.0f, 0.0f, 0.55f);
+    videosLeft->GetComponent<Image>()->raycastTarget = false;
+    MenuSceneParts::Label("VideosLeftCaption", videosLeft, "VIDEOS TO GO", -50.0f, 0.0f, 300.0f, 70.0f, 34);
+    handler->videoCount = MenuSceneParts::Label("VideoCount", videosLeft, "", 160.0f, 0.0f, 90.0f, 70.0f, 44);
     handler->videoCount->color = Color(1.0f, 0.85f, 0.3f, 1.0f);
 
-    GameObject* lock = UiFactory::CreateImage("TEX_LOCK", ui, {0.0f, 120.0f}, {180.0f, 180.0f});
-    lock->GetComponent<Image>()->color = Color(0.95f, 0.75f, 0.2f, 0.9f);
+    GameObject* lock = UiFactory::CreateImage("TEX_LOCK", ui, {0.0f, 340.0f}, {300.0f, 80.0f});
+    lock->GetComponent<Image>()->color = Color(0.72f, 0.16f, 0.12f, 0.92f);
     lock->GetComponent<Image>()->raycastTarget = false;
-    MenuSceneParts::Label("LockText", lock, "LOCKED", 0.0f, 0.0f, 170.0f, 60.0f, 34)->color = Color(0.15f, 0.1f, 0.0f, 1.0f);
+    MenuSceneParts::Label("LockText", lock, "LOCKED", 0.0f, 0.0f, 280.0f, 70.0f, 40);
     handler->TEX_LOCK = lock;
 
     for (int i = 0; i < trains; ++i) {
@@ -128,7 +134,7 @@ void Build() {
 
         GameObject* price = UiFactory::CreateImage("TrainPrice" + n, ui, {600.0f, -290.0f}, {380.0f, 90.0f});
         price->GetComponent<Image>()->color = Color(0.0f, 0.0f, 0.0f, 0.55f);
-        MenuSceneParts::Label("PriceText", price, std::to_string(handler->TrainCost.back()) + " COINS", 0.0f, 0.0f, 360.0f, 80.0f, 42);
+        MenuSceneParts::Label("PriceText", price, std::to_string(handler->TrainCost[static_cast<std::size_t>(i)]) + " COINS", 0.0f, 0.0f, 360.0f, 80.0f, 42);
         price->SetActive(false);
         handler->TrainBuyBtnEnabel.emplace_back(price);
     }

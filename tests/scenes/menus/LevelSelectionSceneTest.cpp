@@ -70,7 +70,9 @@ TEST_F(LevelSelectionSceneTest, LevelsWithoutAScenePromiseThemselvesAndStayShut)
     EXPECT_EQ(PopUp(), "Levels");
     EXPECT_EQ(Handler()->chosenLevel, 0);
     EXPECT_TRUE(Logged("Level 2 is coming soon"));
-    EXPECT_EQ(Ask({{"cmd", "find"}, {"name", "MessageText"}})["text"], "Level 2 is coming soon");
+    const Json notice = Ask({{"cmd", "find"}, {"name", "MessageText"}});
+    EXPECT_EQ(notice["text"], "Level 2 is coming soon");
+    EXPECT_EQ(notice["visible"], true);
 }
 
 TEST_F(LevelSelectionSceneTest, TheDetailsShowTheLevelAndPlayGoesThroughTheLoadingPage) {
