@@ -7,6 +7,8 @@
 #include "platform/render/Bitmap.h"
 #include "platform/render/Camera.h"
 #include "platform/render/InterfacePainter.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -49,6 +51,16 @@ bool Draw(int index, Bitmap& out) {
     camera->clearFlags = Camera::ClearFlags::SolidColor;
     camera->backgroundColor = {0.16f, 0.22f, 0.32f, 1.0f};
 
+    // The studio's own light, so a train looks the same from every scene.
+    GameObject* sun = GameObject::Create("TrainPictureLight", root);
+    sun->transform().SetRotation(glm::quat(glm::radians(glm::vec3(40.0f, 140.0f, 0.0f))));
+    auto* light = sun->AddComponent<Light>(Light::Type::Directional);
+    light->intensity = 1.1f;
+    RenderSettings& settings = RenderSettings::Current();
+    const RenderSettings sceneSettings = settings;
+    settings = RenderSettings{};
+    settings.sun = light;
+
     // Only the studio's camera draws, without the interface, at the picture's size.
     std::vector<Camera*> others;
     for (Camera* c : Camera::allCameras())
@@ -61,6 +73,7 @@ bool Draw(int index, Bitmap& out) {
     renderer.RenderFrame(0.0f);
     const bool ok = renderer.ReadFrame(out);
     Screen::SetSize(w, h);
+    settings = sceneSettings;
     if (painter) InterfacePainter::Install();
     for (Camera* c : others) c->SetEnabled(true);
     root->SetActive(false);
@@ -71,7 +84,11 @@ bool Draw(int index, Bitmap& out) {
 }  // namespace
 
 std::string TrainPictures::Get(int index) {
-    if (auto it = Made().find(index); it != Made().end()) return it->second;
+    // A picture made earlier in the run serves while its file is there.
+    if (auto it = Made().find(index); it != Made().end()) {
+        std::error_code ec;
+        if (it->second.empty() || std::filesystem::is_regular_file(it->second.substr(7), ec)) return it->second;
+    }
     if (!Renderer::Get().hasDevice() || index < 0 || index >= TrainManager::kTrainCount) return {};
     Bitmap picture;
     std::string sprite;

@@ -86,6 +86,7 @@ TEST_F(LevelSelectionSceneTest, TheDetailsShowTheLevelAndPlayGoesThroughTheLoadi
     EXPECT_EQ(Ask({{"cmd", "find"}, {"name", "StopsText"}})["text"], "2");
     EXPECT_EQ(Ask({{"cmd", "find"}, {"name", "TimerText"}})["text"], "06:00");
     EXPECT_EQ(Ask({{"cmd", "find"}, {"name", "TrainName"}})["text"], "City Shuttle");
+    EXPECT_EQ(Handler()->TrainSelected->sprite, "") << "no renderer, no train picture: the title says it";
     EXPECT_NE(Handler()->ThemeSelected->sprite.find("plains.png"), std::string::npos) << Handler()->ThemeSelected->sprite;
 
     // Escape closes the details; Enter on the strip opens them again, and on the details plays.
