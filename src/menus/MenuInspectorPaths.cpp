@@ -21,20 +21,24 @@ void Field(const std::string& owner, const std::string& field, T Owner::*member)
     });
 }
 
-template <class T>
-void CameraField(const std::string& field, T LevelSelectionCamera::*member) {
-    Inspector::BindVia<T>("LevelSelectionCamera." + field, [member]() -> T* {
-        LevelSelectionHandler* live = LevelSelectionHandler::Instance();
-        return live && live->cameraScr ? &(live->cameraScr.get()->*member) : nullptr;
+// A field of a part the live owner holds (its camera).
+template <class Owner, class Part, class T>
+void PartField(const std::string& path, tl::Ref<Part> Owner::*part, T Part::*member) {
+    Inspector::BindVia<T>(path, [part, member]() -> T* {
+        Owner* live = Owner::Instance();
+        Part* held = live ? (live->*part).get() : nullptr;
+        return held ? &(held->*member) : nullptr;
     });
 }
 
 template <class T>
+void CameraField(const std::string& field, T LevelSelectionCamera::*member) {
+    PartField("LevelSelectionCamera." + field, &LevelSelectionHandler::cameraScr, member);
+}
+
+template <class T>
 void ShowroomCameraField(const std::string& field, T TrainSelectionCamera::*member) {
-    Inspector::BindVia<T>("TrainSelectionCamera." + field, [member]() -> T* {
-        TrainSelectionHandler* live = TrainSelectionHandler::Instance();
-        return live && live->cameraScr ? &(live->cameraScr.get()->*member) : nullptr;
-    });
+    PartField("TrainSelectionCamera." + field, &TrainSelectionHandler::cameraScr, member);
 }
 
 }  // namespace
