@@ -205,4 +205,35 @@ TEST_F(LevelSelectionSceneTest, TheGateOpensWithStarsOrCoinsAndOtherwiseStaysShu
     }
 }
 
+// Dragging the strip sideways moves the camera along it, unless the drag starts in the top or
+// bottom tenth of the screen; "Back" (or Escape) returns to the showroom through the loading page.
+TEST_F(LevelSelectionSceneTest, TheStripDragsOutsideTheScreensEdgesAndBackReturnsToTheShowroom) {
+    struct Case {
+        float y;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{540, true}, Case{200, true}, Case{60, false}, Case{1050, false}}) {
+        SCOPED_TRACE(c.y);
+        Load("LevelSelectionPage");
+        const float before = Ask({{"cmd", "get"}, {"path", "LevelSelectionCamera.newpos"}})["value"][0];
+        Ok({{"cmd", "touch"}, {"id", 2}, {"phase", "began"}, {"x", 960}, {"y", c.y}});
+        Ok({{"cmd", "step"}, {"frames", 1}});
+        Ok({{"cmd", "touch"}, {"id", 2}, {"phase", "moved"}, {"x", 760}, {"y", c.y}});
+        Ok({{"cmd", "step"}, {"frames", 1}});
+        Ok({{"cmd", "touch"}, {"id", 2}, {"phase", "ended"}});
+        Seconds(1.0);
+        const float after = Ask({{"cmd", "get"}, {"path", "LevelSelectionCamera.newpos"}})["value"][0];
+        if (c.scrolls) {
+            EXPECT_GT(after, before + 5.0f);
+        } else {
+            EXPECT_FLOAT_EQ(after, before);
+        }
+        EXPECT_EQ(PopUp(), "Levels");
+    }
+    Key("escape");
+    Seconds(0.7);
+    EXPECT_EQ(Scene(), "LoadingPage");
+    EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, "TrainSelectionPage");
+}
+
 }  // namespace
