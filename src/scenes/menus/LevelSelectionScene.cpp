@@ -1,5 +1,6 @@
 #include "scenes/menus/LevelSelectionScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/GlobalVariables.h"
@@ -22,6 +23,7 @@
 #include "platform/storage/Assets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMesh.h"
 #include "platform/ui/UiFactory.h"
@@ -97,6 +99,26 @@ GameObject* LevelButton(int level, GameObject* strip) {
     return button;
 }
 
+// A line of track under the strip: two rails on sleepers, end to end.
+void StripTrack(GameObject* strip) {
+    GameObject* track = GameObject::Create("StripTrack", strip);
+    const float from = ButtonX(1) - 8.0f, to = ButtonX(GlobalVariables::iTotalLevels) + 8.0f;
+    MeshBuilder sleepers;
+    for (float x = from; x < to; x += 0.7f) sleepers.AddBox({x, kStripY - 1.55f, 0.6f}, {0.28f, 0.16f, 0.3f});
+    track->AddComponent<MeshRenderer>(sleepers.Build("StripSleepers"), Material::Make("StripSleepers", {0.36f, 0.27f, 0.2f, 1.0f}));
+    GameObject* rails = GameObject::Create("StripRails", track);
+    MeshBuilder b;
+    b.AddBox({(from + to) * 0.5f, kStripY - 1.45f, 0.4f}, {to - from, 0.07f, 0.05f});
+    b.AddBox({(from + to) * 0.5f, kStripY - 1.62f, 0.4f}, {to - from, 0.05f, 0.05f});
+    rails->AddComponent<MeshRenderer>(b.Build("StripRails"), Material::Make("StripRails", {0.72f, 0.74f, 0.78f, 1.0f}));
+}
+
+int LabelSize(const std::string& name) {
+    if (name == "Number") return 60;
+    if (name == "ComingSoon" || name == "GatePrice") return 26;
+    return 34;
+}
+
 void Build() {
     GameManager::EnsureCreated();
     SkyModel::Apply(SkyModel::ClearDay());
@@ -106,19 +128,28 @@ void Build() {
     GameObject* strip = GameObject::Create("AllLevels_obj");
     handler->AllLevels_obj = strip;
     for (int level = 1; level <= GlobalVariables::iTotalLevels; ++level) handler->LevelsButton.emplace_back(LevelButton(level, strip));
+    StripTrack(strip);
     for (int gate : LevelGates::kGateLevels) {
         const float x = ButtonX(gate) - kSpacing * 0.5f - 0.4f;
         GameObject* marker = Box("UnlockLevel" + std::to_string(gate), strip, {x, kStripY, 0.0f}, {0.5f, 2.6f, 0.5f},
                                  {0.85f, 0.3f, 0.2f, 1.0f});
         marker->AddComponent<BoxCollider>()->SetSize({0.5f, 2.6f, 0.5f});
         Label("Gate", marker, "GATE", {0.0f, 1.6f, -0.3f}, 0.035f);
+        // What the gate asks, under it (the career's gates only).
+        if (auto price = GlobalVariables::GateForUnlockedCount(gate - 1); price && gate <= GlobalVariables::iTotalLevels)
+            Label("GatePrice", marker, std::to_string(price->requiredStars) + " \u2605  or  " + std::to_string(price->requiredCoins),
+                  {0.0f, -2.05f, -0.3f}, 0.03f, {1.0f, 0.85f, 0.4f, 1.0f});
         handler->UnlockLevels.emplace_back(marker);
     }
     handler->AnimationObj = Box("AnimationObj", strip, {0.0f, kStripY - 1.1f, -0.3f}, {1.6f, 0.14f, 0.1f}, {1.0f, 0.9f, 0.3f, 1.0f});
 
+    // The strip's ends may come to the screen's edges, whatever the screen's shape.
+    const float halfWidth = 5.0f * static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, Screen::height()));
+    const float leftLimit = ButtonX(1) - 1.6f + halfWidth;
+    const float rightLimit = std::max(leftLimit, ButtonX(GlobalVariables::iTotalLevels) + 1.6f - halfWidth);
     GameObject* cam = GameObject::Create("Main Camera");
     cam->tag = "MainCamera";
-    cam->transform().SetPosition({ButtonX(1) + 6.0f, kStripY, -10.0f});
+    cam->transform().SetPosition({leftLimit, kStripY, -10.0f});
     auto* camera = cam->AddComponent<Camera>();
     camera->orthographic = true;
     camera->orthographicSize = 5.0f;
@@ -129,8 +160,8 @@ void Build() {
     GameObject* drag = GameObject::Create("DragObj");
     drag->transform().SetPosition(cam->transform().position());
     view->dragObj = drag;
-    view->LeftLimit = ButtonX(1) + 6.0f;
-    view->RightLimit = ButtonX(GlobalVariables::iTotalLevels) - 6.0f;
+    view->LeftLimit = leftLimit;
+    view->RightLimit = rightLimit;
     handler->cameraScr = view;
     view->levelsPageActive = [] {
         const LevelSelectionHandler* live = LevelSelectionHandler::Instance();
@@ -142,7 +173,7 @@ void Build() {
     GameObject* labelCanvas = MenuSceneParts::Canvas("LevelStripLabels", -1);
     auto* labels = labelCanvas->AddComponent<WorldLabels>();
     for (TextMesh* label : strip->GetComponentsInChildren<TextMesh>(true))
-        labels->Follow(label, label->gameObject()->name == "Number" ? 60 : label->gameObject()->name == "ComingSoon" ? 26 : 34);
+        labels->Follow(label, LabelSize(label->gameObject()->name));
     handler->LevelPageUI = pages.levelPage;
     handler->LevelDetailsPopUp = pages.details;
     handler->UnlockUsingStarsPopUp = pages.gate;
