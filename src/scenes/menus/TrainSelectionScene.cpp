@@ -33,8 +33,9 @@ constexpr float kTrainSpacing = 30.0f;
 void Floor(GameObject* parent, int trains) {
     GameObject* floor = GameObject::Create("ShowroomFloor", parent);
     MeshBuilder b;
-    const float length = static_cast<float>(trains) * kTrainSpacing + 40.0f;
-    b.AddBox({length * 0.5f - 20.0f, -0.15f, -30.0f}, {length, 0.3f, 120.0f});
+    // Wide enough that its edges stay out of every view of the row.
+    const float length = static_cast<float>(trains) * kTrainSpacing + 300.0f;
+    b.AddBox({length * 0.5f - 150.0f, -0.15f, -30.0f}, {length, 0.3f, 300.0f});
     floor->AddComponent<MeshRenderer>(b.Build("ShowroomFloor"), Material::Make("ShowroomFloor", {0.42f, 0.44f, 0.47f, 1.0f}));
     for (int i = 0; i < trains; ++i) {
         GameObject* plinth = GameObject::Create("Plinth" + std::to_string(i + 1), parent);
