@@ -7,7 +7,7 @@
 #include "data/levels/LevelFile.h"
 #include "data/themes/ThemeCatalog.h"
 #include "menus/LevelDetailsInLevelSelection.h"
-#include "menus/MenuInspectorPaths.h"
+#include "menus/SelectionInspectorPaths.h"
 #include "menus/WorldLabels.h"
 #include "menus/LevelGates.h"
 #include "menus/LevelSelectionCamera.h"
@@ -196,7 +196,7 @@ void Build() {
 }  // namespace
 
 void RegisterLevelSelectionScene() {
-    RegisterMenuInspectorPaths();
+    RegisterSelectionInspectorPaths();
     SceneManager::Register("LevelSelectionPage", Build);
 }
 

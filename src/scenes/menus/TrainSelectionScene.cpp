@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/GlobalVariables.h"
-#include "menus/MenuInspectorPaths.h"
 #include "menus/SelectionTrainScript.h"
 #include "menus/TrainSelectionCamera.h"
 #include "menus/TrainSelectionHandler.h"
