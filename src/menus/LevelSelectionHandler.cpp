@@ -7,6 +7,7 @@
 #include "menus/LevelDetailsInLevelSelection.h"
 #include "menus/LevelGates.h"
 #include "menus/LevelSelectionCamera.h"
+#include "menus/MenuClickSound.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -186,6 +187,8 @@ void LevelSelectionHandler::PlaceHighlight() {
 }
 
 void LevelSelectionHandler::OnButtonClick(const std::string& str) {
+    // Every name the page takes clicks; while pages change nothing does.
+    if (mPopUpState != e_POPUP_STATE::None) MenuClickSound::Play();
     switch (mPopUpState) {
         case e_POPUP_STATE::Levels:
             if (str.rfind("UnlockLevel", 0) == 0) {

@@ -5,6 +5,7 @@
 #include "core/GameStates.h"
 #include "core/GlobalVariables.h"
 #include "core/PreferenceKeys.h"
+#include "menus/MenuClickSound.h"
 #include "menus/SelectionTrainScript.h"
 #include "menus/TrainSelectionCamera.h"
 #include "platform/input/Input.h"
@@ -81,6 +82,7 @@ void TrainSelectionHandler::Keys() {
 void TrainSelectionHandler::OnClick(const std::string& click) {
     // One action at a time: a second press while the first waits is the same press twice.
     if (IsInvoking("OnClickComplete")) return;
+    MenuClickSound::Play();
     Invoke("OnClickComplete", 0.25f, [this, click] { OnClickComplete(click); });
 }
 
