@@ -102,12 +102,18 @@ MenuPages MenuSceneParts::BuildLevelPages(const Click& click) {
     return p;
 }
 
-std::vector<std::string> MenuSceneParts::TrainTitles() {
-    std::vector<std::string> titles;
+std::vector<TrainDescription> MenuSceneParts::OfferedTrains() {
+    std::vector<TrainDescription> trains;
     for (int i = 0; i < GlobalVariables::iTotalTrainsAvalaiable; ++i) {
         const std::string name = TrainManager::TemplateName(i);
-        titles.push_back(TrainDescription::Read(DefaultTrainsFolder() / (name + ".json"), name).title);
+        trains.push_back(TrainDescription::Read(DefaultTrainsFolder() / (name + ".json"), name));
     }
+    return trains;
+}
+
+std::vector<std::string> MenuSceneParts::TrainTitles() {
+    std::vector<std::string> titles;
+    for (const TrainDescription& d : OfferedTrains()) titles.push_back(d.title);
     return titles;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/trains/TrainDescription.h"
 #include "platform/scene/Object.h"
 
 namespace tl {
@@ -39,7 +40,8 @@ public:
 
     static MenuPages BuildLevelPages(const Click& click);
 
-    // The titles of the offered trains, by train index.
+    // The offered trains' descriptions and titles, by train index.
+    static std::vector<TrainDescription> OfferedTrains();
     static std::vector<std::string> TrainTitles();
     // A picture of a train, made by drawing its model offscreen the first time it is asked
     // for (kept in the data folder); empty when there is nothing to draw with.

@@ -66,7 +66,7 @@ void Build() {
     GameManager::EnsureCreated();
     SkyModel::Apply(SkyModel::ClearDay());
     const int trains = GlobalVariables::iTotalTrainsAvalaiable;
-    const std::vector<std::string> titles = MenuSceneParts::TrainTitles();
+    const std::vector<TrainDescription> described = MenuSceneParts::OfferedTrains();
 
     GameObject* handlerObject = GameObject::Create("TrainSelectionHandler");
     auto* handler = handlerObject->AddComponent<TrainSelectionHandler>();
@@ -127,9 +127,14 @@ void Build() {
         const std::string n = std::to_string(i + 1);
         GameObject* info = UiFactory::CreateImage("TEX_TRAIN_INFO" + n, ui, {-560.0f, -360.0f}, {640.0f, 240.0f});
         info->GetComponent<Image>()->color = Color(0.0f, 0.0f, 0.0f, 0.5f);
-        const std::string title = static_cast<std::size_t>(i) < titles.size() ? titles[static_cast<std::size_t>(i)] : "Train " + n;
-        MenuSceneParts::Label("TrainTitle", info, title, 0.0f, 50.0f, 600.0f, 80.0f, 50);
-        MenuSceneParts::Label("TrainNumber", info, "Train " + n + " of " + std::to_string(trains), 0.0f, -40.0f, 600.0f, 60.0f, 34);
+        const TrainDescription d = static_cast<std::size_t>(i) < described.size() ? described[static_cast<std::size_t>(i)] : TrainDescription{};
+        MenuSceneParts::Label("TrainTitle", info, d.title, 0.0f, 62.0f, 600.0f, 80.0f, 50);
+        const int carriages = d.compartments;
+        MenuSceneParts::Label("TrainFigures", info,
+                              "Top speed " + std::to_string(static_cast<int>(d._fMaxSpeedOfTrain + 0.5f)) + "   " +
+                                  std::to_string(carriages) + (carriages == 1 ? " carriage" : " carriages"),
+                              0.0f, -8.0f, 600.0f, 56.0f, 34);
+        MenuSceneParts::Label("TrainNumber", info, "Train " + n + " of " + std::to_string(trains), 0.0f, -72.0f, 600.0f, 50.0f, 28);
         handler->TEX_TRAIN_INFO.emplace_back(info);
 
         GameObject* price = UiFactory::CreateImage("TrainPrice" + n, ui, {600.0f, -290.0f}, {380.0f, 90.0f});
