@@ -5,6 +5,7 @@
 #include "app/AutomationRender.h"
 #include "app/AutomationUi.h"
 #include "menus/MenuInspectorPaths.h"
+#include "scenes/endless/EndlessSceneBuilder.h"
 #include "scenes/levels/LevelScenes.h"
 #include "scenes/menus/LevelSelectionScene.h"
 #include "scenes/menus/MenuScenes.h"
@@ -37,6 +38,7 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
     themeFolders.insert(themeFolders.end(), themeDirs.begin(), themeDirs.end());
     ThemeCatalog::Load(themeFolders);
     RegisterLevelScenes(assets / "levels", levelDirs);
+    RegisterEndlessScene(assets / "endless");
     RegisterMenuScenes();
     RegisterTrainSelectionScene();
     RegisterLevelSelectionScene();
