@@ -65,8 +65,7 @@ void LevelSceneBuilder::Build(const LevelFile& level) {
     b.BuildJunctionZones();
     b.BuildStations();
     b.BuildZones();
-    b.BuildAiTrains();
-    b.BuildCrossings();
+    b.BuildTraffic();
     b.BuildSignals();
     b.BuildScenery();
     b.BuildIntroAndWeather();

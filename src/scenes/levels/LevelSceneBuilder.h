@@ -53,6 +53,9 @@ private:
     void BuildStations();
     void BuildJunctionZones();
     void BuildZones();
+    // Computer-driven trains, shuttles, crossings with their gates and road users, and the
+    // crash effect's template (LevelSceneTraffic.cpp).
+    void BuildTraffic();
     void BuildCrossings();
     void BuildAiTrains();
     void BuildSignals();
