@@ -34,6 +34,9 @@ public:
     static std::vector<std::string> NamedObjects(int introViews);
     // Every button of the level scene, by name.
     static const std::vector<std::string>& ButtonNames();
+    // The crash effect's template ("CrashBurst"), which the player's train copies where it
+    // hits an obstacle; every level scene registers it.
+    static void RegisterCrashEffect();
 
     // How zones are laid: the zone object sits this high above the rail, with its box
     // reaching from the rail to kZoneHeight above it.

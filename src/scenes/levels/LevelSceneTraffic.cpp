@@ -57,7 +57,9 @@ void MakeMovingObstacle(GameObject* g, const glm::vec3& size) {
     box->SetCenter(glm::vec3(0.0f, size.y / 2.0f, 0.0f));
 }
 
-void RegisterCrashTemplate() {
+}  // namespace
+
+void LevelSceneBuilder::RegisterCrashEffect() {
     Templates::Register(kCrashTemplate, [](GameObject* parent) {
         GameObject* burst = CrashBurst::Build(parent);
         // The continue after a crash clears whatever is tagged so; otherwise it goes by itself.
@@ -67,10 +69,8 @@ void RegisterCrashTemplate() {
     });
 }
 
-}  // namespace
-
 void LevelSceneBuilder::BuildTraffic() {
-    RegisterCrashTemplate();
+    RegisterCrashEffect();
     BuildAiTrains();
     BuildCrossings();
 }
