@@ -64,7 +64,8 @@ TEST(LevelFiles, EveryAssetLevelAndFixturePasses) {
     std::vector<fs::path> files = LevelFileReader::ListFolder(kAssetLevels);
     const auto fixtures = LevelFileReader::ListFolder(kFixtureLevels);
     ASSERT_FALSE(files.empty()) << "no level files in " << kAssetLevels;
-    ASSERT_EQ(fixtures.size(), 2u);
+    // Every fixture is listed; other fixtures may join them.
+    ASSERT_GE(fixtures.size(), 3u);
     files.insert(files.end(), fixtures.begin(), fixtures.end());
     for (const fs::path& file : files) {
         const auto result = LevelFileReader::Load(file);
