@@ -30,6 +30,8 @@ protected:
         tl::RegisterLevelScenes(fs::path(TRACKLINE_SOURCE_DIR) / "assets" / "levels", {fs::path(TRACKLINE_FIXTURE_DIR) / "levels"});
         RegisterTrafficInspectorPaths();
         tl::PlayerPrefs::SetInt("Qovra_TutorialDone", 1);
+        // Whatever an earlier test left behind, the level starts from the beginning.
+        GlobalVariables::mGameState = eGAME_STATE::InitialDelay;
     }
 
     double EngineZ() { return Get("TrainMovementScript._EngineRigidBody.position")[2].get<double>(); }
@@ -163,7 +165,7 @@ TEST_F(TrafficRunTest, TheFreightRunsItsPathReleasesTheSignalForADriverWaitingTh
     const Json waiting = Train("AITrain_T1");
     EXPECT_FALSE(waiting["mb_IsStart"].get<bool>());
     // Drive to the alert; the signal turns red; brake to a stand short of it.
-    Ok({{"cmd", "wait"}, {"for", {{"log", "-- TrainSignalAlert--"}}}, {"timeout", 120}});
+    Ok({{"cmd", "wait"}, {"for", {{"log", "-- TrainSignalAlert--"}, {"since", logStart}}}, {"timeout", 120}});
     EXPECT_EQ(Signal(), "Red");
     EXPECT_TRUE(Train("AITrain_T1")["mb_IsStart"].get<bool>()) << "the start zone lies before the alert";
     Ok({{"cmd", "slider"}, {"name", "Accelerometer"}, {"value", 0.0}});
@@ -185,7 +187,7 @@ TEST_F(TrafficRunTest, TheFreightRunsItsPathReleasesTheSignalForADriverWaitingTh
         if (Signal() == "Green") clearedAt = i;
         Step(30);
     }
-    ASSERT_GE(clearedAt, 0) << "the signal never cleared";
+    ASSERT_GE(clearedAt, 1) << "the signal never cleared, or was green already";
     for (std::size_t i = 1; i < xs.size(); ++i) EXPECT_NEAR(xs[i] - xs[i - 1], 7.5, 0.01);
     // Its middle is half its 64 m length behind the front: the front reached +20.
     EXPECT_GE(xs.back() + 32.0, 20.0);
