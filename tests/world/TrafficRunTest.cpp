@@ -227,6 +227,29 @@ TEST_F(TrafficRunTest, TheTrainOnTheParallelTrackRunsFromTheStartAlongsideTheLin
     EXPECT_NEAR(after["position"][0].get<double>(), -16.0, 1e-3);
 }
 
+TEST_F(TrafficRunTest, AShuttleGoesThereAndBackAlongItsTrackForAsLongAsTheLevelLasts) {
+    StartFixture();
+    // 300 m at 8 m/s each way, turning at each end of its track; sampled every second.
+    std::vector<double> zs;
+    for (int i = 0; i < 100; ++i) {
+        const Json p = Ok({{"cmd", "find"}, {"name", "AITrain_T3"}})["position"];
+        EXPECT_EQ(p[0].get<double>(), 25.0) << "it keeps to its track";
+        zs.push_back(p[2].get<double>());
+        Step(60);
+    }
+    std::size_t far = 0;
+    for (std::size_t i = 0; i < zs.size(); ++i) far = zs[i] > zs[far] ? i : far;
+    EXPECT_NEAR(zs[far], 2050.0, 8.0);
+    ASSERT_GT(far, 10u);
+    ASSERT_LT(far, zs.size() - 10);
+    for (std::size_t i = 1; i + 1 < far; ++i) EXPECT_NEAR(zs[i] - zs[i - 1], 8.0, 0.2) << "out";
+    std::size_t near = far;
+    for (std::size_t i = far; i < zs.size(); ++i) near = zs[i] < zs[near] ? i : near;
+    EXPECT_NEAR(zs[near], 1750.0, 8.0) << "back at the first waypoint";
+    for (std::size_t i = far + 2; i < near; ++i) EXPECT_NEAR(zs[i] - zs[i - 1], -8.0, 0.2) << "back";
+    EXPECT_GT(zs.back(), zs[near]) << "and out again";
+}
+
 // Level1 as shipped: the freight train T1 crosses the line at 3560 m and clears signal S1
 // (3500 m, alert zone at 3250 m). A driver who stops at the red signal sees it turn green
 // once T1 has passed its release zone, and drives on without a breach.

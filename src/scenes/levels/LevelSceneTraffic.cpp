@@ -26,6 +26,7 @@
 #include "world/GateWaitingVehicle.h"
 #include "world/OnTriggerFunctionalities.h"
 #include "world/TrainAIEnableOnTrigger.h"
+#include "world/TrainMoveForthAndBack.h"
 
 namespace tl {
 
@@ -103,6 +104,15 @@ void LevelSceneBuilder::BuildAiTrains() {
         if (points.size() > 1) train->transform().SetRotation(Heading(points[1] - points[0]));
         MakeMovingObstacle(train, glm::vec3(3.0f, 4.2f, length));
         Look(train, "train." + t.look, glm::vec3(3.0f, 4.2f, length), t.cars);
+        if (t.shuttle) {
+            // Scenery: there and back along its track for as long as the level lasts.
+            auto* shuttle = train->AddComponent<TrainMoveForthAndBack>();
+            shuttle->waypoint = waypoints;
+            shuttle->speed = t.speed;
+            shuttle->currentWaypoint = 1;
+            aiTrains_.push_back({t.id, train});
+            continue;
+        }
         auto* movement = train->AddComponent<AIWayPointMovement>();
         movement->mb_IsStart = t.running;
         movement->mb_IsOrientToPath = t.orientToPath;

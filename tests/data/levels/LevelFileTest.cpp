@@ -249,6 +249,8 @@ const std::vector<BrokenCase>& BrokenCases() {
          "signals[0].release.train", "no computer-driven train is called T9"},
         {"release train starting too late", kJunction, [](json& d) { d["aiTrains"][0]["startAt"] = 1900; },
          "signals[0].release.train", "after the player's train has passed the signal"},
+        {"shuttle with a start zone", kJunction, [](json& d) { d["aiTrains"][0]["shuttle"] = true; },
+         "aiTrains[0].startAt", "a shuttle runs from the start and needs no start zone"},
         {"alert after the signal", kJunction, [](json& d) { d["signals"][0]["alertAt"] = 1797; }, "signals[0].alertAt",
          "the alert zone must come before"},
         {"gate closing after the crossing", kJunction, [](json& d) { d["crossings"][0]["gateCloseAt"] = 2400; },
