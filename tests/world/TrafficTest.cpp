@@ -27,6 +27,15 @@
 #include "world/OnTriggerFunctionalities.h"
 #include "world/TrainMoveForthAndBack.h"
 #include "world/ValueHandler.h"
+#include "world/AnimatedUVs.h"
+#include "world/CenterBaseRotation.h"
+#include "world/StationPointAnimation.h"
+#include "world/UVMapping.h"
+#include "world/glowingA.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Image.h"
 
 namespace {
 
@@ -442,6 +451,51 @@ TEST_F(TrafficTest, TimedRemovalDestroysOrSwitchesOffItsObject) {
             EXPECT_FALSE(ref);
         }
     }
+}
+
+TEST_F(TrafficTest, SceneryAnimationsTurnScrollAndGlowAtTheirOwnRates) {
+    tl::GameObject* mill = tl::GameObject::Create("WindmillHead");
+    mill->AddComponent<CenterBaseRotation>()->f_RotationSpeed = 30.0f;
+
+    auto shared = std::make_shared<tl::Material>("Water", tl::Material::Shader::Unlit);
+    tl::GameObject* water = tl::GameObject::Create("Water");
+    auto* waterRenderer = water->AddComponent<tl::MeshRenderer>(std::make_shared<tl::Mesh>(), shared);
+    auto* scroll = water->AddComponent<UVMapping>();
+    scroll->mb_IsYMovement = true;
+    scroll->mf_XSpeed = 5.0f;  // not asked for: stays put across
+    scroll->mf_YSpeed = 0.5f;
+    tl::GameObject* belt = tl::GameObject::Create("Belt");
+    auto* beltRenderer = belt->AddComponent<tl::MeshRenderer>(std::make_shared<tl::Mesh>(), shared);
+    auto* uvs = belt->AddComponent<AnimatedUVs>();
+    uvs->uvSpeed = 2.0f;
+
+    tl::GameObject* marker = tl::GameObject::Create("StopMarker");
+    auto* markerImage = marker->AddComponent<tl::Image>();
+    markerImage->color = tl::Color(1, 1, 1, 1);
+    auto* pulse = marker->AddComponent<StationPointAnimation>();
+    pulse->_ToColor = tl::Color(1, 0, 0, 1);
+    pulse->_Time = 1.0f;
+    tl::GameObject* badge = tl::GameObject::Create("Badge");
+    auto* badgeImage = badge->AddComponent<tl::Image>();
+    auto* glow = badge->AddComponent<glowingA>();
+    glow->_color1 = tl::Color(0, 0, 1, 1);
+    glow->_color2 = tl::Color(0, 1, 0, 1);
+
+    Frames(61);  // a second after the first tick
+    EXPECT_NEAR(glm::degrees(glm::angle(mill->transform().localRotation())), 30.0f, 0.6f);
+    EXPECT_NEAR(waterRenderer->material()->mainTextureOffset.y, 0.5f, 0.01f);
+    EXPECT_EQ(waterRenderer->material()->mainTextureOffset.x, 0.0f);
+    EXPECT_NEAR(beltRenderer->material()->mainTextureOffset.x, 2.0f, 0.04f);
+    EXPECT_EQ(shared->mainTextureOffset, glm::vec2(0.0f)) << "each scrolls its own copy";
+    EXPECT_LT(markerImage->color.g, 0.1f) << "red after one second";
+    Frames(60);
+    EXPECT_GT(markerImage->color.g, 0.9f) << "and back";
+    // The badge changes over every half second.
+    Frames(1);
+    const tl::Color now = badgeImage->color;
+    EXPECT_TRUE(now == glow->_color1 || now == glow->_color2);
+    Frames(30);
+    EXPECT_FALSE(badgeImage->color == now);
 }
 
 // ---------------------------------------------------------------------------------------
