@@ -32,7 +32,7 @@ std::shared_ptr<Mesh> PuffMesh() {
     if (!mesh) {
         MeshBuilder b;
         b.SetColor(glm::vec3(1.0f));
-        b.AddSphere({0, 0, 0}, 1.0f, 5, 8);
+        b.AddSphere({0, 0, 0}, 1.0f, 6, 10);
         mesh = b.Build("CrashSmoke");
     }
     return mesh;
@@ -64,7 +64,7 @@ std::shared_ptr<Mesh> PieceMesh(int kind) {
 std::shared_ptr<Material> SmokeMaterial(int i) {
     auto m = std::make_shared<Material>("CrashSmoke" + std::to_string(i), Material::Shader::Lit);
     m->blend = Material::Blend::Transparent;
-    const float grey = 0.18f + 0.16f * U(i, 7);
+    const float grey = 0.10f + 0.14f * U(i, 7);
     m->color = glm::vec4(grey, grey, grey * 0.96f, 0.0f);
     return m;
 }
@@ -91,10 +91,10 @@ GameObject* CrashBurst::Build(GameObject* parent) {
         auto material = SmokeMaterial(i);
         g->AddComponent<MeshRenderer>(PuffMesh(), material);
         const float a = U(i, 1) * 6.2832f;
-        const float out = 0.6f + 1.6f * U(i, 2);
-        burst->puffs_.push_back({Ref<GameObject>(g), material,
-                                 glm::vec3(std::cos(a) * out, 1.4f + 1.8f * U(i, 3), std::sin(a) * out),
-                                 0.35f * U(i, 4) * static_cast<float>(i % 4), 1.2f + 1.3f * U(i, 5)});
+        const float out = 0.4f + 1.0f * U(i, 2);
+        burst->puffs_.push_back({Ref<GameObject>(g), material, glm::vec3(material->color),
+                                 glm::vec3(std::cos(a) * out, 1.6f + 2.6f * U(i, 3), std::sin(a) * out),
+                                 0.3f * U(i, 4) * static_cast<float>(i % 4), 0.7f + 0.8f * U(i, 5)});
     }
     for (int i = 0; i < kPieces; ++i) {
         GameObject* g = GameObject::Create("Debris" + std::to_string(i), root);
@@ -144,12 +144,15 @@ void CrashBurst::Pose(float seconds) {
         const bool shown = age > 0.0f && age < kLifetime;
         if (g->activeSelf() != shown) g->SetActive(shown);
         if (!shown) continue;
-        // Billows up fast, then slows and spreads while it thins out.
-        const float rise = 1.0f - std::exp(-age / 1.6f);
-        g->transform().SetLocalPosition(p.drift * (2.6f * rise) + glm::vec3(0.0f, age * 0.5f, 0.0f));
-        g->transform().SetLocalScale(glm::vec3(p.size * (0.5f + 2.2f * rise)));
+        // Billows up fast, then slows and spreads while it thins out; the first puffs start as
+        // fire and darken to smoke.
+        const float rise = 1.0f - std::exp(-age / 0.8f);
+        g->transform().SetLocalPosition(p.drift * (2.6f * rise) + glm::vec3(0.0f, age * 0.6f, 0.0f));
+        g->transform().SetLocalScale(glm::vec3(p.size * (0.7f + 1.8f * rise)));
         const float thin = std::clamp(1.0f - age / (kLifetime - p.delay), 0.0f, 1.0f);
-        p.material->color.a = 0.85f * thin * std::min(1.0f, age / 0.2f);
+        const float burning = static_cast<int>(i) < kFirePuffs ? std::clamp(1.0f - age / 0.9f, 0.0f, 1.0f) : 0.0f;
+        const glm::vec3 rgb = glm::mix(p.smoke, glm::vec3(1.0f, 0.52f, 0.12f), burning);
+        p.material->color = glm::vec4(rgb, 0.85f * std::sqrt(thin) * std::min(1.0f, age / 0.1f));
     }
 
     for (std::size_t i = 0; i < pieces_.size(); ++i) {

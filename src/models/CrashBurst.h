@@ -35,9 +35,12 @@ public:
     float smokeTop() const;
 
 private:
+    static constexpr int kFirePuffs = 5;
+
     struct Puff {
         Ref<GameObject> object;
         std::shared_ptr<Material> material;
+        glm::vec3 smoke;
         glm::vec3 drift;
         float delay, size;
     };
