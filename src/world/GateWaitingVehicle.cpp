@@ -11,6 +11,12 @@ void GateWaitingVehicle::Update() {
     tl::WaypointMover* mover = _mover.get();
     if (!gate || !mover) return;
     if (waiting_) {
+        // Put back at the start of its road (a piece of line used again): it waits for its
+        // start zone, not for the gate.
+        if (glm::length(transform()->position() - stoppedAt_) > 0.5f) {
+            waiting_ = false;
+            return;
+        }
         if (!gate->warning()) {
             waiting_ = false;
             mover->StartMoving();
@@ -23,5 +29,6 @@ void GateWaitingVehicle::Update() {
     if (ahead >= -0.01f && ahead <= kStopWindow) {
         mover->StopMoving();
         waiting_ = true;
+        stoppedAt_ = transform()->position();
     }
 }

@@ -30,4 +30,5 @@ public:
 
 private:
     bool waiting_ = false;
+    glm::vec3 stoppedAt_{0.0f};
 };

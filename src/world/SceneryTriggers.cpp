@@ -1,5 +1,4 @@
-// The small zones that switch scenery off once the train has passed, and the boundary between
-// pieces of the endless line.
+// The small zones that switch scenery off once the train has passed.
 #include <array>
 #include <string_view>
 
@@ -7,7 +6,6 @@
 #include "platform/physics/Collider.h"
 #include "world/CharDisableHandler.h"
 #include "world/ObjectDisableHandler.h"
-#include "world/ValueHandler.h"
 
 namespace {
 
@@ -34,8 +32,4 @@ void ObjectDisableHandler::OnTriggerEnter(tl::Collider* other) {
 
 void CharDisableHandler::OnTriggerEnter(tl::Collider* other) {
     if (other && IsCarriage(other)) HideAndDisarm(*this, disableObject);
-}
-
-void ValueHandler::OnTriggerEnter(tl::Collider* other) {
-    if (other && other->CompareTag(kTrainTag)) NextPiece.Raise();
 }

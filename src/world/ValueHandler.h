@@ -3,13 +3,15 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Signal.h"
 
-// The boundary between two pieces of the endless line: when the player's train (tagged
-// "TrainDriver") enters it, the level starts counting the junctions of the next piece from 0
-// and puts up that piece's sky and lighting.
+namespace tl {
+class Collider;
+}
+
+// The zone at the start of an endless piece: the train entering it has crossed into the next
+// piece, whose junctions, sky and lighting now apply. The level answers the signal.
 class ValueHandler : public tl::Component {
 public:
-    // Raised for every entry of the player's train; the level answers it.
-    static inline tl::Signal<> NextPiece;
+    static inline tl::Signal<> Entered;
 
     void OnTriggerEnter(tl::Collider* other) override;
 };

@@ -347,6 +347,17 @@ TEST_F(GateTest, AVehicleWaitsAtTheStopLineWhileTheLampsBlinkUnlessItIsAlreadyPa
             Frames(60);
             EXPECT_FALSE(heed->waiting());
             EXPECT_LT(g->transform().position().x, 5.0f);
+            // Put back at the start of its road while waiting, it waits for its start again.
+            gate->OnTriggered();
+            mover->ResetToStart();
+            mover->StartMoving();
+            Frames(180);
+            ASSERT_TRUE(heed->waiting());
+            mover->ResetToStart();
+            gate->OnHornReset();
+            Frames(60);
+            EXPECT_FALSE(heed->waiting());
+            EXPECT_EQ(g->transform().position().x, c.startX);
         } else {
             EXPECT_EQ(g->transform().position().x, -30.0f);
         }
@@ -382,7 +393,7 @@ TEST_F(TrafficTest, SceneryZonesHideTheirObjectForTheTrainOnlyAndFireOnce) {
         crowd->disableObject = hidden2;
         auto* boundary = tl::GameObject::Create("Boundary")->AddComponent<ValueHandler>();
         int pieces = 0;
-        ValueHandler::NextPiece.Connect(boundary, [&pieces] { ++pieces; });
+        ValueHandler::Entered.Connect(boundary, [&pieces] { ++pieces; });
         tl::GameObject* part = tl::GameObject::Create(c.name);
         part->tag = c.tag;
         auto* collider = part->AddComponent<tl::BoxCollider>();
@@ -395,7 +406,7 @@ TEST_F(TrafficTest, SceneryZonesHideTheirObjectForTheTrainOnlyAndFireOnce) {
         EXPECT_EQ(!hidden2->activeSelf(), c.carriageZone);
         EXPECT_EQ(!box2->enabled(), c.carriageZone);
         EXPECT_EQ(pieces, c.boundary ? 1 : 0);
-        ValueHandler::NextPiece.Disconnect(boundary);
+        ValueHandler::Entered.Disconnect(boundary);
         for (tl::GameObject* g : {hidden1, hidden2, z1, z2, boundary->gameObject(), part}) tl::Destroy(g);
         Frames(1);
     }
