@@ -44,6 +44,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Screen.h"
+#include "core/GlobalVariables.h"
 #include "core/PreferenceKeys.h"
 #include "support/Themes.h"
 #include "train/TrainMovementScript.h"
@@ -343,7 +344,9 @@ void TrafficLevelFrame(benchmark::State& state) {
     r.SetDevice(std::make_unique<tl::GLDevice>(s));
     r.SetAdaptiveResolution(true);
     tl::PlayerPrefs::SetInt(PreferenceKeys::TutorialDone, 1);
-    // The level boards by itself; the train is driven to just short of the gates' zone.
+    // The level boards by itself; the train is driven to just short of the gates' zone. Whatever
+    // ran before, it starts from the beginning.
+    GlobalVariables::mGameState = eGAME_STATE::InitialDelay;
     bool ready = ask({{"cmd", "load"}, {"scene", "Level904"}}) && ask({{"cmd", "wait"}, {"for", {{"state", "GamePlay"}}}, {"timeout", 10}}) &&
                  ask({{"cmd", "slider"}, {"name", "Accelerometer"}, {"value", 1.0}});
     const auto* train = tl::FindObjectOfType<TrainMovementScript>();

@@ -476,7 +476,8 @@ std::shared_ptr<Mesh> SceneryShapes::GatePost() {
         b.AddBox({0, (1.0f + kGround) * 0.5f, 0}, {0.3f, 1.0f - kGround, 0.3f});
         b.SetColor(glm::vec3(0.1f, 0.1f, 0.1f));
         b.AddBox({0, 1.9f, 0}, {0.9f, 0.35f, 0.12f});
-        b.SetColor(palette::kLampRed);
+        // The lenses dark: the lamps that blink are objects of their own in front of them.
+        b.SetColor(palette::kLampRed * 0.25f);
         for (float x : {-0.3f, 0.3f}) b.AddCylinder({x, 1.9f, -0.07f}, {0, 0, 1}, 0.12f, 0.04f, 10, true);
         b.SetColor(glm::vec3(0.92f, 0.92f, 0.90f));
         b.AddBox({0, 1.55f, 0}, {0.1f, 0.5f, 0.1f});
