@@ -145,6 +145,32 @@ tl::GLWindow* FreshWorld(benchmark::State& state) {
     return w;
 }
 
+// What a drawn scene of the game needs around it: a preference store in `folder`, silent
+// sound, the train templates, the models, the interface's look and painter, and the themes.
+void OpenDrawnWorld(const std::filesystem::path& folder) {
+    tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
+    tl::Audio::Init(true);
+    RegisterTrainTemplates();
+    tl::LevelModels::Enable(true);
+    tl::InstallInterfaceLook();
+    tl::InterfacePainter::Install();
+    bench::Themes();
+}
+
+// Everything OpenDrawnWorld and the renderer's set-up put in place, taken down again.
+void CloseDrawnWorld(const std::filesystem::path& folder) {
+    tl::Renderer& r = tl::Renderer::Get();
+    r.RemoveFrameHook();
+    r.SetAdaptiveResolution(false);
+    tl::InterfacePainter::Uninstall();
+    tl::LevelModels::Enable(false);
+    tl::Engine::Get().Reset();
+    r.SetDevice(nullptr);
+    tl::PlayerPrefs::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
 void RenderDemoFrame(benchmark::State& state) {
     tl::GLWindow* w = FreshWorld(state);
     if (!w) return;
@@ -177,13 +203,7 @@ void DriveFirstLevel(benchmark::State& state, const std::string& theme, Measure 
         std::filesystem::create_directories(levels);
         std::ofstream(levels / "Level1.json") << level.dump();
     }
-    tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
-    tl::Audio::Init(true);
-    RegisterTrainTemplates();
-    tl::LevelModels::Enable(true);
-    tl::InstallInterfaceLook();
-    tl::InterfacePainter::Install();
-    bench::Themes();
+    OpenDrawnWorld(folder);
     tl::RegisterLevelScenes(levels, {});
     tl::AutomationDriver driver(1.0 / 60.0);
     tl::RegisterUiAutomation(driver);
@@ -218,15 +238,7 @@ void DriveFirstLevel(benchmark::State& state, const std::string& theme, Measure 
         r.InstallFrameHook();
         measure(*w, s);
     }
-    r.RemoveFrameHook();
-    r.SetAdaptiveResolution(false);
-    tl::InterfacePainter::Uninstall();
-    tl::LevelModels::Enable(false);
-    tl::Engine::Get().Reset();
-    r.SetDevice(nullptr);
-    tl::PlayerPrefs::Close();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
+    CloseDrawnWorld(folder);
 }
 void CareerLevelFrame(benchmark::State& state) {
     DriveFirstLevel(state, "", [&](const tl::GLWindow& w, const tl::GLDevice::Settings& s) { MeasureFrames(state, w, s); });
@@ -283,13 +295,7 @@ void MenuSceneFrame(benchmark::State& state) {
     tl::GLWindow* w = FreshWorld(state);
     if (!w) return;
     const auto folder = std::filesystem::temp_directory_path() / ("trackline-bench-menu-" + std::to_string(::getpid()));
-    tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
-    tl::Audio::Init(true);
-    RegisterTrainTemplates();
-    tl::LevelModels::Enable(true);
-    tl::InstallInterfaceLook();
-    tl::InterfacePainter::Install();
-    bench::Themes();
+    OpenDrawnWorld(folder);
     tl::RegisterMenuScenes();
     const tl::GLDevice::Settings s = DeviceFor(state, *w);
     tl::Renderer& r = tl::Renderer::Get();
@@ -305,15 +311,7 @@ void MenuSceneFrame(benchmark::State& state) {
         r.InstallFrameHook();
         MeasureFrames(state, *w, s);
     }
-    r.RemoveFrameHook();
-    r.SetAdaptiveResolution(false);
-    tl::InterfacePainter::Uninstall();
-    tl::LevelModels::Enable(false);
-    tl::Engine::Get().Reset();
-    r.SetDevice(nullptr);
-    tl::PlayerPrefs::Close();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
+    CloseDrawnWorld(folder);
 }
 BENCHMARK(MenuSceneFrame)->Arg(0)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -325,13 +323,7 @@ void TrafficLevelFrame(benchmark::State& state) {
     tl::GLWindow* w = FreshWorld(state);
     if (!w) return;
     const auto folder = std::filesystem::temp_directory_path() / ("trackline-bench-traffic-" + std::to_string(::getpid()));
-    tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
-    tl::Audio::Init(true);
-    RegisterTrainTemplates();
-    tl::LevelModels::Enable(true);
-    tl::InstallInterfaceLook();
-    tl::InterfacePainter::Install();
-    bench::Themes();
+    OpenDrawnWorld(folder);
     tl::RegisterLevelScenes(std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "levels",
                             {std::filesystem::path(TRACKLINE_SOURCE_DIR) / "tests" / "fixtures" / "levels"});
     tl::AutomationDriver driver(1.0 / 60.0);
@@ -358,15 +350,7 @@ void TrafficLevelFrame(benchmark::State& state) {
         r.InstallFrameHook();
         MeasureFrames(state, *w, s);
     }
-    r.RemoveFrameHook();
-    r.SetAdaptiveResolution(false);
-    tl::InterfacePainter::Uninstall();
-    tl::LevelModels::Enable(false);
-    tl::Engine::Get().Reset();
-    r.SetDevice(nullptr);
-    tl::PlayerPrefs::Close();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
+    CloseDrawnWorld(folder);
 }
 BENCHMARK(TrafficLevelFrame)->Arg(0)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 
