@@ -607,6 +607,28 @@ Buf Click() {
     return out;
 }
 
+// A level crossing's bell: a small steel bell struck twice a second by an electric clapper.
+// Each strike rings with a bell's uneven partials, the higher ones dying first, and rings on
+// into the next; the strikes wrap round the end, so the loop joins without a seam.
+Buf CrossingBell() {
+    Rng rng(71);
+    const double seconds = 1.0;
+    Buf out(static_cast<std::size_t>(Samples(seconds)), 0.0f);
+    struct Partial {
+        double ratio, gain, decay;
+    };
+    const Partial partials[] = {{1.0, 1.0, 0.55}, {2.0, 0.45, 0.30}, {2.76, 0.55, 0.22}, {4.07, 0.25, 0.12}, {5.40, 0.18, 0.08}};
+    const double hz = 1046.0;
+    Buf strike(static_cast<std::size_t>(Samples(seconds)), 0.0f);
+    for (const Partial& p : partials) Mix(strike, Ping(hz * p.ratio, p.decay, seconds, p.ratio), p.gain);
+    // The clapper's knock.
+    Mix(strike, NoiseBurst(rng, 0.03, 0.0002, 0.004, Biquad::BandPass(3500.0, 1.2)), 0.5);
+    for (int k = 0; k < 2; ++k) AddAt(out, strike, Samples(0.25 + 0.5 * k), k == 0 ? 1.0 : 0.92, true);
+    FilterLoop(out, Biquad::HighPass(300.0, 0.7));
+    Level(out, -16.0, -2.0);
+    return out;
+}
+
 // A rounder, wooden "tok" for the level buttons, told apart from the tick.
 Buf Click2() {
     Rng rng(62);
@@ -907,7 +929,7 @@ int main(int argc, char** argv) {
         {"StationCrowd", StationCrowd},   {"Horn", Horn},               {"BrakeSqueal", BrakeSqueal},
         {"Click", Click},                 {"Click2", Click2},           {"Crash", Crash},
         {"LevelComplete", LevelComplete}, {"LevelFailed", LevelFailed}, {"BackgroundMusic", BackgroundMusic},
-        {"Points", Points},
+        {"Points", Points},               {"CrossingBell", CrossingBell},
     };
     bool ok = true;
     for (const Sound& s : sounds) ok = Write(folder, s.name, s.make()) && ok;

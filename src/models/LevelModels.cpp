@@ -24,7 +24,9 @@
 #include "models/ThemeStyle.h"
 #include "models/TunnelModel.h"
 #include "models/WeatherParticles.h"
+#include "models/WheelSpin.h"
 #include "models/TrackModel.h"
+#include "models/TrafficModels.h"
 #include "models/TrainModel.h"
 #include "models/TreeModel.h"
 #include "platform/render/Material.h"
@@ -314,6 +316,7 @@ private:
             car->transform().SetLocalPosition(glm::vec3(0.0f, 0.0f, front - TrainModel::kCarriageLength * 0.5f));
             front -= TrainModel::kCarriageLength + TrainModel::kGap;
         }
+        WheelSpin::AttachTo(g, "Wheelset", TrainModel::kWheelRadius);
     }
 
     void BuildLook(GameObject* g, const LevelLook& look) {
@@ -335,10 +338,7 @@ private:
             FigureModel::Build(g, look.variant);
             return;
         }
-        if (is("vehicle.")) {
-            Attach(g, SceneryShapes::Vehicle(kind.substr(8), look.size, vehicles_++), SceneryMaterials::Painted(), false);
-            return;
-        }
+        if (TrafficModels::Build(g, look, vehicles_)) return;
         if (kind == "signal.light") {
             Attach(g, SceneryShapes::LightSignalMast(), SceneryMaterials::Painted(), true);
             return;

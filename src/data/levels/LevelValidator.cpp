@@ -444,6 +444,7 @@ void Check::SignalsAndTrains() {
         if (t.startAt) {
             OnLine(f + ".startAt", *t.startAt);
             if (t.running) Problem(f + ".startAt", "a train running from the start needs no start zone");
+            if (t.shuttle) Problem(f + ".startAt", "a shuttle runs from the start and needs no start zone");
         }
     }
     std::set<std::string> ids;
@@ -492,7 +493,7 @@ void Check::SignalsAndTrains() {
         if (!t.running && t.startAt && placed && *t.startAt >= breach)
             Problem(f + ".release.train", "train " + t.id + " starts at " + M(*t.startAt) +
                                               ", after the player's train has passed the signal (" + M(breach) + ")");
-        if (!t.running && !t.startAt)
+        if (!t.running && !t.shuttle && !t.startAt)
             Problem(f + ".release.train", "train " + t.id + " never starts, so the signal never turns green");
     }
 }

@@ -73,8 +73,7 @@ void LevelSceneBuilder::BuildWorld() {
     BuildJunctionZones();
     BuildStations();
     BuildZones();
-    BuildAiTrains();
-    BuildCrossings();
+    BuildTraffic();
     BuildSignals();
     BuildScenery();
 }

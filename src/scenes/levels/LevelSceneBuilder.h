@@ -36,6 +36,9 @@ public:
     static std::vector<std::string> NamedObjects(int introViews);
     // Every button of the level scene, by name.
     static const std::vector<std::string>& ButtonNames();
+    // The crash effect's template ("CrashBurst"), which the player's train copies where it
+    // hits an obstacle; every level scene registers it.
+    static void RegisterCrashEffect();
 
     // How zones are laid: the zone object sits this high above the rail, with its box
     // reaching from the rail to kZoneHeight above it.
@@ -62,6 +65,9 @@ private:
                       const std::function<RailTrack*(float)>& segmentEndingAt);
     void BuildJunctionZones();
     void BuildZones();
+    // Computer-driven trains, shuttles, crossings with their gates and road users, and the
+    // crash effect's template (LevelSceneTraffic.cpp).
+    void BuildTraffic();
     void BuildCrossings();
     void BuildAiTrains();
     void BuildSignals();

@@ -64,7 +64,8 @@ TEST(LevelFiles, EveryAssetLevelAndFixturePasses) {
     std::vector<fs::path> files = LevelFileReader::ListFolder(kAssetLevels);
     const auto fixtures = LevelFileReader::ListFolder(kFixtureLevels);
     ASSERT_FALSE(files.empty()) << "no level files in " << kAssetLevels;
-    ASSERT_EQ(fixtures.size(), 2u);
+    // Every fixture is listed; other fixtures may join them.
+    ASSERT_GE(fixtures.size(), 3u);
     files.insert(files.end(), fixtures.begin(), fixtures.end());
     for (const fs::path& file : files) {
         const auto result = LevelFileReader::Load(file);
@@ -265,6 +266,8 @@ const std::vector<BrokenCase>& BrokenCases() {
          "signals[0].release.train", "no computer-driven train is called T9"},
         {"release train starting too late", kJunction, [](json& d) { d["aiTrains"][0]["startAt"] = 1900; },
          "signals[0].release.train", "after the player's train has passed the signal"},
+        {"shuttle with a start zone", kJunction, [](json& d) { d["aiTrains"][0]["shuttle"] = true; },
+         "aiTrains[0].startAt", "a shuttle runs from the start and needs no start zone"},
         {"alert after the signal", kJunction, [](json& d) { d["signals"][0]["alertAt"] = 1797; }, "signals[0].alertAt",
          "the alert zone must come before"},
         {"gate closing after the crossing", kJunction, [](json& d) { d["crossings"][0]["gateCloseAt"] = 2400; },
