@@ -2,4 +2,8 @@
 
 #include "platform/scene/SceneManager.h"
 
-void NextSceneLoader::Start() { tl::SceneManager::LoadScene(NextScene); }
+// A pass-through scene steps aside when something has already asked for another scene in
+// this frame (the automation driver's `load`, a tool), instead of overriding it.
+void NextSceneLoader::Start() {
+    if (!tl::SceneManager::loadPending()) tl::SceneManager::LoadScene(NextScene);
+}

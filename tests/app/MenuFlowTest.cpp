@@ -15,6 +15,7 @@ namespace {
 
 using Json = nlohmann::json;
 
+using app_test::Advance;
 using app_test::Click;
 using app_test::Drive;
 using app_test::Get;
@@ -123,6 +124,18 @@ TEST(MenuFlow, EveryFirstSceneSeedsOnceAndSaves) {
         EXPECT_EQ(later[1]["int"], 2740) << "the coins earned in the first run are kept";
         EXPECT_EQ(later[2]["value"], "2740");
     }
+}
+
+TEST(MenuFlow, ALoadAskedForOnTheFirstFrameIsNotOverriddenByThePassThroughScenes) {
+    test_support::TempFolder data("trackline-menu-load");
+    const std::vector<Json> answers = Drive(data.path(), {},
+                                            {
+                                                {{"cmd", "load"}, {"scene", "Level1"}},
+                                                Advance(10),
+                                                {{"cmd", "scene"}},
+                                            });
+    EXPECT_EQ(answers[0]["scene"], "Level1") << answers[0].dump();
+    EXPECT_EQ(answers[2]["scene"], "Level1") << answers[2].dump();
 }
 
 }  // namespace
