@@ -113,6 +113,7 @@ void CameraSmoothFollowWithRotation::LateUpdate() {
             OrbitInput();
             break;
         case e_CAMERA_MODE::DriverView:
+        case e_CAMERA_MODE::FrontView:
             LookInput();
             break;
         case e_CAMERA_MODE::CrashView:
@@ -127,8 +128,13 @@ void CameraSmoothFollowWithRotation::LateUpdate() {
     switch (mode) {
         case e_CAMERA_MODE::StationView:
         case e_CAMERA_MODE::TrainFullView:
-        case e_CAMERA_MODE::FrontView:
             PlaceAt(cam, t);
+            break;
+        case e_CAMERA_MODE::FrontView:
+            // The cab view: at the driver's eyes, turned as far as the player's drag asks.
+            PlaceAt(cam, t);
+            cam.SetRotation(t->transform().rotation() *
+                            glm::angleAxis(rotationOffSet.y * kPi / 180.0f, glm::vec3(0.0f, 1.0f, 0.0f)));
             break;
         case e_CAMERA_MODE::BridgeView_1:
             cam.SetPosition(t->transform().position());
@@ -170,6 +176,22 @@ void CameraSmoothFollowWithRotation::EndOpening() {
     LevelEvents::OpeningFinished.Raise();
     GlobalVariables::mCameraMode = e_CAMERA_MODE::FreeDoorView;
     SetTargetForCameraToFollow();
+    // A cut to the doors, not a swing there: swinging from the last viewpoint round the train
+    // would pass through it or the platform's canopy.
+    SettleFollow();
+}
+
+void CameraSmoothFollowWithRotation::SettleFollow() {
+    tl::GameObject* t = target.get();
+    if (!t) return;
+    tl::Transform& cam = *transform();
+    const glm::vec3 at = t->transform().position();
+    const float yaw = YawOf(t->transform().forward()) - rotationOffSet.y;
+    const glm::quat turn = glm::angleAxis(yaw * kPi / 180.0f, glm::vec3(0.0f, 1.0f, 0.0f));
+    glm::vec3 position = at + turn * glm::vec3(0.0f, 0.0f, -distance);
+    position.y = at.y + height;
+    cam.SetPosition(position);
+    if (glm::length(at - position) > 1e-4f) cam.LookAt(at);
 }
 
 void CameraSmoothFollowWithRotation::TrackTouch() {
@@ -293,14 +315,17 @@ void CameraSmoothFollowWithRotation::SetTargetForCameraToFollow() {
     if (!_tFreeHandView || !_tDriverView || !_tFreeDoorView) FindAnchors();
     const e_CAMERA_MODE mode = GlobalVariables::mCameraMode;
     switch (mode) {
-        case e_CAMERA_MODE::FreeDoorView:
+        case e_CAMERA_MODE::FreeDoorView: {
             target = _tFreeDoorView;
             distance = 10.0f;
             height = 3.5f;
-            rotationOffSet.y = -310.0f;
+            // From behind the doors on the side the passengers board from.
+            const CameraCue* cue = CameraCue::Current();
+            rotationOffSet.y = !cue || cue->BoardingOnLeft() ? 310.0f : -310.0f;
             rotationDamping = 3.0f;
             heightDamping = 2.0f;
             break;
+        }
         case e_CAMERA_MODE::FreeHandView:
             target = _tFreeHandView;
             distance = 10.0f;
@@ -334,6 +359,7 @@ void CameraSmoothFollowWithRotation::SetTargetForCameraToFollow() {
             target = Named("TrainFrontView");
             distance = 10.0f;
             height = 5.0f;
+            rotationOffSet.y = 0.0f;
             break;
         default:
             return;  // the opening, the end of the level and the static views set nothing here

@@ -79,6 +79,8 @@ public:
     void FindAnchors();
     // Whether a screen point lies strictly inside the touch rectangle.
     bool InTouchArea(glm::vec2 point) const;
+    // Puts the camera where following the target leads, at once.
+    void SettleFollow();
 
 private:
     void EndOpening();
