@@ -79,7 +79,12 @@ std::vector<KeepOut> KeepOuts(const LevelFile& level, const LineGeometry& line) 
     for (const LevelStation& s : level.stations) {
         const float side = s.side == LineSide::Left ? -1.0f : 1.0f;
         along(line, s.at - s.platformLength * 0.5f - 15.0f, s.at + s.platformLength * 0.5f + 15.0f, side * 9.0f, 15.0f);
-        if (s.camera) sight(line.Place(*s.camera), line.Place(LinePoint{s.camera->at, 0.0f, 0.0f}));
+        // The station camera (where the level builder puts it) and the stop marker it watches.
+        if (s.stopZone) {
+            const float marker = s.stopMarker.value_or(s.stopZone->to - 5.0f);
+            const LinePoint camera = s.camera.value_or(LinePoint{marker, side * 14.0f, 5.0f});
+            sight(line.Place(camera), line.Place(LinePoint{marker, 0.0f, 0.0f}));
+        }
     }
     for (const LevelCrossing& c : level.crossings) {
         float reach = 60.0f;

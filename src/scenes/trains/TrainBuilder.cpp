@@ -39,9 +39,9 @@ constexpr float kChaseAhead = 6.5f;
 constexpr float kChaseHeight = 2.0f;
 // The whole-train view: ahead of the engine and to its left, looking back along the train;
 // this close to the line it stands in the strip kept clear of trees and buildings, and this
-// high it looks over platform canopies and signals.
-constexpr float kSideViewLateral = 7.0f;
-constexpr float kSideViewHeight = 6.5f;
+// high it looks over platform canopies and street lamps.
+constexpr float kSideViewLateral = 6.0f;
+constexpr float kSideViewHeight = 8.0f;
 constexpr float kSideViewAhead = 12.0f;
 // The door view's point, under the rails: the camera keeps 3.5 m above it, so it looks from a
 // little over the platform's deck, under its canopy's edge, at the doors and the people boarding.
