@@ -289,7 +289,12 @@ void CameraSmoothFollowWithRotation::Follow() {
     const glm::vec3 at = t->transform().position();
     const float dt = tl::Time::deltaTime();
     const float wantedYaw = YawOf(t->transform().forward()) - rotationOffSet.y;
-    const float wantedHeight = at.y + height;
+    float wantedHeight = at.y + height;
+    // In a tunnel the chase camera keeps under the bore's crown, however high it rides outside.
+    const CameraCue* cue = CameraCue::Current();
+    const TrainMovementScript* train = TrainMovementScript::Instance();
+    if (cue && cue->isTrainOnTunnel && train && GlobalVariables::mCameraMode == e_CAMERA_MODE::FreeHandView)
+        wantedHeight = std::min(wantedHeight, train->gameObject()->transform().position().y + kTunnelCeiling);
     const glm::vec3 here = cam.position();
     const float yaw = LerpAngle(YawOf(cam.forward()), wantedYaw, rotationDamping * dt);
     const float y = here.y + (wantedHeight - here.y) * std::clamp(heightDamping * dt, 0.0f, 1.0f);

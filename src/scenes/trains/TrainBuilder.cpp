@@ -34,9 +34,10 @@ constexpr float kLeafHeight = 2.0f;
 // Openings sit this share of the carriage length from its middle, where the model has them.
 constexpr float kDoorPosition = 6.6f / tl::TrainModel::kCarriageLength;
 // The chase view's point: this far ahead of the engine's back and this high. The camera keeps
-// 10 m behind it and 3.5 m (or what the player raises it to) above it.
-constexpr float kChaseAhead = 6.5f;
-constexpr float kChaseHeight = 2.0f;
+// 10 m behind it and 3.5 m (or what the player raises it to) above it, so it looks down on the
+// whole engine from a little behind its back, with the line ahead over the engine's roof.
+constexpr float kChaseAhead = 4.0f;
+constexpr float kChaseHeight = 6.0f;
 // The whole-train view: ahead of the engine and to its left, looking back along the train;
 // this close to the line it stands in the strip kept clear of trees and buildings, and this
 // high it looks over platform canopies and street lamps.
@@ -231,9 +232,6 @@ tl::GameObject* BuildTrain(const TrainDescription& d, tl::GameObject* parent) {
     cabView->needleFull = tl::CabModel::kNeedleFull;
     cabView->handleIdle = tl::CabModel::kHandleIdle;
     cabView->handleFull = tl::CabModel::kHandleFull;
-    // The chase view orbits a point over the engine's front half from 10 m behind it: the camera
-    // sits behind and above the engine's back, so the whole engine shows with the line ahead
-    // over its roof.
     Anchor("FreeHandDriverView", engine, glm::vec3(0.0f, kChaseHeight, -le * 0.5f + kChaseAhead),
            glm::vec3(0.0f, kChaseHeight, le * 0.5f + 10.0f));
     Anchor("FreeDoorView", engine, glm::vec3(0.0f, kDoorViewHeight, -le * 0.5f - d.compartmentLength * 0.5f),
