@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/GlobalVariables.h"
 #include "data/levels/LevelFileReader.h"
 #include "scenes/levels/LevelSceneBuilder.h"
 #include "platform/scene/Log.h"
@@ -42,7 +43,11 @@ void RegisterLevelScenes(const std::filesystem::path& assetLevels, const std::ve
     }
     for (const auto& [number, found] : levels) {
         std::shared_ptr<const LevelFile> level = found.level;
-        SceneManager::Register(level->SceneName(), [level] { LevelSceneBuilder::Build(*level); });
+        SceneManager::Register(level->SceneName(), [level] {
+            // A career level after the endless line plays by the career's rules.
+            GlobalVariables::isEndlessMode = false;
+            LevelSceneBuilder::Build(*level);
+        });
     }
     Log::Info("Level scenes: " + std::to_string(levels.size()));
 }
