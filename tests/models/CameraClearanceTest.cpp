@@ -24,7 +24,7 @@
 #include "platform/scene/SceneManager.h"
 #include "scenes/levels/LevelScenes.h"
 #include "scenes/trains/TrainTemplates.h"
-#include "support/EngineFixture.h"
+#include "support/ModelledLevelTest.h"
 #include "train/TrainMovementScript.h"
 
 namespace {
@@ -60,23 +60,9 @@ bool Scenery(const tl::GameObject* g) {
     return false;
 }
 
-class CameraClearanceTest : public EngineTest {
+class CameraClearanceTest : public ModelledLevelTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        folder = fs::temp_directory_path() / ("trackline-clearance-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-        RegisterTrainTemplates();
-        tl::SceneManager::ResetState();
-        tl::LevelModels::Enable(true);
-    }
-    void TearDown() override {
-        tl::LevelModels::Enable(false);
-        tl::SceneManager::ResetState();
-        EngineTest::TearDown();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
+    CameraClearanceTest() : ModelledLevelTest("clearance") {}
     // Level1 as the game has it, dressed in `theme`; keeps its scenery's triangles.
     void Load(const std::string& theme) {
         std::ifstream in(fs::path(TRACKLINE_SOURCE_DIR) / "assets" / "levels" / "Level1.json");
@@ -120,7 +106,6 @@ protected:
         return out;
     }
 
-    fs::path folder;
     std::string text;
     std::vector<Triangle> triangles;
 };
