@@ -30,11 +30,11 @@ void Panel(MeshBuilder& b, glm::vec3 a, glm::vec3 c, glm::vec3 d, glm::vec3 e) {
     b.AddQuad(a, c, d, e, glm::normalize(n));
 }
 
+// Above, left and right of the screen; below it the desk stands against the wall.
 void FrontWall(MeshBuilder& b) {
     b.SetColor(kFrame);
     const float z = kFront;
     Panel(b, {-kWall, kScreenHigh, z}, {kWall, kScreenHigh, z}, {kWall, kCeiling + 0.2f, z}, {-kWall, kCeiling + 0.2f, z});
-    Panel(b, {-kWall, kFloor, z}, {kWall, kFloor, z}, {kWall, kScreenLow, z}, {-kWall, kScreenLow, z});
     Panel(b, {-kWall, kScreenLow, z}, {kScreenLeft, kScreenLow, z}, {kScreenLeft, kScreenHigh, z}, {-kWall, kScreenHigh, z});
     Panel(b, {kScreenRight, kScreenLow, z}, {kWall, kScreenLow, z}, {kWall, kScreenHigh, z}, {kScreenRight, kScreenHigh, z});
     // The wiper resting along the bottom of the screen.
@@ -142,9 +142,10 @@ GameObject* CabModel::Build(glm::vec3 body, GameObject* parent) {
     GameObject* cab = GameObject::Create("Cab", parent);
     GameObject* inside = GameObject::Create("Inside", cab);
     MeshBuilder b;
+    // The desk first: it hides the walls' lower parts, whose pixels the depth test then skips.
+    Desk(b);
     FrontWall(b);
     WallsAndRoof(b);
-    Desk(b);
     // A stripe of the livery under the side windows, so each cab feels like its own train.
     b.SetColor(body);
     for (float side : {-1.0f, 1.0f}) {
