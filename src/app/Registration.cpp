@@ -7,7 +7,9 @@
 #include "menus/MenuInspectorPaths.h"
 #include "scenes/endless/EndlessSceneBuilder.h"
 #include "scenes/levels/LevelScenes.h"
+#include "scenes/menus/LevelSelectionScene.h"
 #include "scenes/menus/MenuScenes.h"
+#include "scenes/menus/TrainSelectionScene.h"
 #include "scenes/trains/TrainTemplates.h"
 #include "core/CoreInspectorPaths.h"
 #include "data/themes/ThemeCatalog.h"
@@ -38,6 +40,8 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
     RegisterLevelScenes(assets / "levels", levelDirs);
     RegisterEndlessScene(assets / "endless");
     RegisterMenuScenes();
+    RegisterTrainSelectionScene();
+    RegisterLevelSelectionScene();
     RegisterMenuInspectorPaths();
     AudioClips::SetFolder(assets / "sounds");
 }

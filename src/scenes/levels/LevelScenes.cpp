@@ -12,6 +12,19 @@
 
 namespace tl {
 
+namespace {
+std::map<int, std::shared_ptr<const LevelFile>>& Registered() {
+    static std::map<int, std::shared_ptr<const LevelFile>> files;
+    return files;
+}
+}  // namespace
+
+std::shared_ptr<const LevelFile> RegisteredLevelFile(int number) {
+    auto it = Registered().find(number);
+    if (it == Registered().end() || !SceneManager::Has(it->second->SceneName())) return nullptr;
+    return it->second;
+}
+
 void RegisterLevelScenes(const std::filesystem::path& assetLevels, const std::vector<std::filesystem::path>& extraDirs) {
     std::vector<std::filesystem::path> folders{assetLevels};
     folders.insert(folders.end(), extraDirs.begin(), extraDirs.end());
@@ -48,6 +61,7 @@ void RegisterLevelScenes(const std::filesystem::path& assetLevels, const std::ve
             GlobalVariables::isEndlessMode = false;
             LevelSceneBuilder::Build(*level);
         });
+        Registered()[number] = level;
     }
     Log::Info("Level scenes: " + std::to_string(levels.size()));
 }
