@@ -48,6 +48,8 @@
 #include "core/PreferenceKeys.h"
 #include "support/Themes.h"
 #include "train/TrainMovementScript.h"
+#include "camera/CameraSmoothFollowWithRotation.h"
+#include "core/GlobalVariables.h"
 #include "menus/MenuTrainMovement.h"
 
 namespace {
@@ -243,6 +245,15 @@ void DriveFirstLevel(benchmark::State& state, const std::string& theme, Measure 
 void CareerLevelFrame(benchmark::State& state) {
     DriveFirstLevel(state, "", [&](const tl::GLWindow& w, const tl::GLDevice::Settings& s) { MeasureFrames(state, w, s); });
 }
+// The same drive seen from the cab: the drawn cab, its gauge and handle, and the line ahead.
+void CabViewFrame(benchmark::State& state) {
+    DriveFirstLevel(state, "", [&](const tl::GLWindow& w, const tl::GLDevice::Settings& s) {
+        GlobalVariables::mCameraMode = e_CAMERA_MODE::FrontView;
+        if (auto* camera = CameraSmoothFollowWithRotation::Instance()) camera->SetTargetForCameraToFollow();
+        for (int i = 0; i < 10; ++i) tl::Engine::Get().Frame(1.0 / 60.0);
+        MeasureFrames(state, w, s);
+    });
+}
 void ThemedLevelFrame(benchmark::State& state, const std::string& theme) {
     DriveFirstLevel(state, theme, [&](const tl::GLWindow& w, const tl::GLDevice::Settings& s) { MeasureFrames(state, w, s); });
 }
@@ -276,6 +287,7 @@ BENCHMARK(OffscreenMemory)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)->Use
 
 // A fixed number of frames, so every run draws the same stretch of the line.
 BENCHMARK(CareerLevelFrame)->Arg(0)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CabViewFrame)->Arg(0)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Level1 dressed in each of the other themes.
 const bool kThemesRegistered = [] {
     for (const std::string& theme : bench::Themes()) {

@@ -11,4 +11,11 @@ struct CameraCue : tl::Provided<CameraCue> {
     // The station's camera point, or a fixed camera's viewpoint.
     tl::Ref<tl::GameObject> _currentTraget;
     bool isTrainOnTunnel = false;
+
+    // Whether the passengers of the first station board from the train's left: the door view
+    // at the start watches them from their side of the train.
+    virtual bool BoardingOnLeft() const { return true; }
+
+protected:
+    ~CameraCue() = default;
 };

@@ -113,6 +113,7 @@ void CameraSmoothFollowWithRotation::LateUpdate() {
             OrbitInput();
             break;
         case e_CAMERA_MODE::DriverView:
+        case e_CAMERA_MODE::FrontView:
             LookInput();
             break;
         case e_CAMERA_MODE::CrashView:
@@ -127,8 +128,13 @@ void CameraSmoothFollowWithRotation::LateUpdate() {
     switch (mode) {
         case e_CAMERA_MODE::StationView:
         case e_CAMERA_MODE::TrainFullView:
-        case e_CAMERA_MODE::FrontView:
             PlaceAt(cam, t);
+            break;
+        case e_CAMERA_MODE::FrontView:
+            // The cab view: at the driver's eyes, turned as far as the player's drag asks.
+            PlaceAt(cam, t);
+            cam.SetRotation(t->transform().rotation() *
+                            glm::angleAxis(rotationOffSet.y * kPi / 180.0f, glm::vec3(0.0f, 1.0f, 0.0f)));
             break;
         case e_CAMERA_MODE::BridgeView_1:
             cam.SetPosition(t->transform().position());
@@ -170,6 +176,22 @@ void CameraSmoothFollowWithRotation::EndOpening() {
     LevelEvents::OpeningFinished.Raise();
     GlobalVariables::mCameraMode = e_CAMERA_MODE::FreeDoorView;
     SetTargetForCameraToFollow();
+    // A cut to the doors, not a swing there: swinging from the last viewpoint round the train
+    // would pass through it or the platform's canopy.
+    SettleFollow();
+}
+
+void CameraSmoothFollowWithRotation::SettleFollow() {
+    tl::GameObject* t = target.get();
+    if (!t) return;
+    tl::Transform& cam = *transform();
+    const glm::vec3 at = t->transform().position();
+    const float yaw = YawOf(t->transform().forward()) - rotationOffSet.y;
+    const glm::quat turn = glm::angleAxis(yaw * kPi / 180.0f, glm::vec3(0.0f, 1.0f, 0.0f));
+    glm::vec3 position = at + turn * glm::vec3(0.0f, 0.0f, -distance);
+    position.y = at.y + height;
+    cam.SetPosition(position);
+    if (glm::length(at - position) > 1e-4f) cam.LookAt(at);
 }
 
 void CameraSmoothFollowWithRotation::TrackTouch() {
@@ -267,7 +289,12 @@ void CameraSmoothFollowWithRotation::Follow() {
     const glm::vec3 at = t->transform().position();
     const float dt = tl::Time::deltaTime();
     const float wantedYaw = YawOf(t->transform().forward()) - rotationOffSet.y;
-    const float wantedHeight = at.y + height;
+    float wantedHeight = at.y + height;
+    // In a tunnel the chase camera keeps under the bore's crown, however high it rides outside.
+    const CameraCue* cue = CameraCue::Current();
+    const TrainMovementScript* train = TrainMovementScript::Instance();
+    if (cue && cue->isTrainOnTunnel && train && GlobalVariables::mCameraMode == e_CAMERA_MODE::FreeHandView)
+        wantedHeight = std::min(wantedHeight, train->gameObject()->transform().position().y + kTunnelCeiling);
     const glm::vec3 here = cam.position();
     const float yaw = LerpAngle(YawOf(cam.forward()), wantedYaw, rotationDamping * dt);
     const float y = here.y + (wantedHeight - here.y) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
@@ -293,14 +320,17 @@ void CameraSmoothFollowWithRotation::SetTargetForCameraToFollow() {
     if (!_tFreeHandView || !_tDriverView || !_tFreeDoorView) FindAnchors();
     const e_CAMERA_MODE mode = GlobalVariables::mCameraMode;
     switch (mode) {
-        case e_CAMERA_MODE::FreeDoorView:
+        case e_CAMERA_MODE::FreeDoorView: {
             target = _tFreeDoorView;
             distance = 10.0f;
             height = 3.5f;
-            rotationOffSet.y = -310.0f;
+            // From behind the doors on the side the passengers board from.
+            const CameraCue* cue = CameraCue::Current();
+            rotationOffSet.y = !cue || cue->BoardingOnLeft() ? 310.0f : -310.0f;
             rotationDamping = 3.0f;
             heightDamping = 2.0f;
             break;
+        }
         case e_CAMERA_MODE::FreeHandView:
             target = _tFreeHandView;
             distance = 10.0f;
@@ -334,6 +364,7 @@ void CameraSmoothFollowWithRotation::SetTargetForCameraToFollow() {
             target = Named("TrainFrontView");
             distance = 10.0f;
             height = 5.0f;
+            rotationOffSet.y = 0.0f;
             break;
         default:
             return;  // the opening, the end of the level and the static views set nothing here

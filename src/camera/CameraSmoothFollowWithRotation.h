@@ -63,6 +63,8 @@ public:
     // The orbit height's limits.
     static constexpr float kMinHeight = 3.5f;
     static constexpr float kMaxHeight = 10.0f;
+    // How high the chase camera may ride over the rails in a tunnel (the bore's crown is higher).
+    static constexpr float kTunnelCeiling = 5.5f;
     // How far the circling crash view turns each frame, degrees.
     static constexpr float kCrashTurnPerFrame = 0.25f;
 
@@ -79,6 +81,8 @@ public:
     void FindAnchors();
     // Whether a screen point lies strictly inside the touch rectangle.
     bool InTouchArea(glm::vec2 point) const;
+    // Puts the camera where following the target leads, at once.
+    void SettleFollow();
 
 private:
     void EndOpening();

@@ -2,6 +2,7 @@
 
 #include "camera/CameraSmoothFollowWithRotation.h"
 #include "core/GlobalVariables.h"
+#include "level/LevelManager.h"
 #include "platform/scene/Log.h"
 #include "world/PatternManager.h"
 
@@ -61,4 +62,12 @@ void LevelCameras::OnTunnelEnterTrain(bool isOnTunnel) {
         GlobalVariables::mCameraMode = e_CAMERA_MODE::FreeHandView;
         ReAimCamera();
     }
+}
+
+bool LevelCameras::BoardingOnLeft() const {
+    const LevelManager* level = LevelManager::Instance();
+    if (!level) return true;
+    int left = 0, right = 0;
+    for (const StationCharacter& passenger : level->_characterInStation) (passenger.isStationObjectOnLeftSide ? left : right) += 1;
+    return left >= right;
 }

@@ -28,4 +28,7 @@ public:
     void OnStaticCameraEntry(e_CAMERA_MODE cameraMode, tl::GameObject* target);
     void OnStaticCameraExit();
     void OnTunnelEnterTrain(bool isOnTunnel);
+
+    // The side most of the first station's passengers board from (the left when none wait).
+    bool BoardingOnLeft() const override;
 };

@@ -61,6 +61,11 @@ float KindRadius(const std::string& kind) {
 std::vector<KeepOut> KeepOuts(const LevelFile& level, const LineGeometry& line) {
     std::vector<KeepOut> out;
     auto point = [&](glm::vec3 p, float r) { out.push_back({p, p, r}); };
+    // A camera and what it looks at: nothing stands at the camera or between.
+    auto sight = [&](glm::vec3 camera, glm::vec3 subject) {
+        point(camera, 6.0f);
+        out.push_back({camera, subject, 4.0f});
+    };
     auto along = [&](const LineGeometry& g, float from, float to, float lateral, float r) {
         from = std::clamp(from, 0.0f, g.length());
         to = std::clamp(to, 0.0f, g.length());
@@ -74,7 +79,12 @@ std::vector<KeepOut> KeepOuts(const LevelFile& level, const LineGeometry& line) 
     for (const LevelStation& s : level.stations) {
         const float side = s.side == LineSide::Left ? -1.0f : 1.0f;
         along(line, s.at - s.platformLength * 0.5f - 15.0f, s.at + s.platformLength * 0.5f + 15.0f, side * 9.0f, 15.0f);
-        if (s.camera) point(line.Place(*s.camera), 6.0f);
+        // The station camera (where the level builder puts it) and the stop marker it watches.
+        if (s.stopZone) {
+            const float marker = s.stopMarker.value_or(s.stopZone->to - 5.0f);
+            const LinePoint camera = s.camera.value_or(LinePoint{marker, side * 14.0f, 5.0f});
+            sight(line.Place(camera), line.Place(LinePoint{marker, 0.0f, 0.0f}));
+        }
     }
     for (const LevelCrossing& c : level.crossings) {
         float reach = 60.0f;
@@ -95,9 +105,10 @@ std::vector<KeepOut> KeepOuts(const LevelFile& level, const LineGeometry& line) 
         const float side = row.side == LineSide::Left ? -1.0f : 1.0f;
         along(line, row.from, row.to + 0.01f, side * row.lateral, KindRadius(row.kind));
     }
-    for (const LinePoint& p : level.intro) point(line.Place(p), 6.0f);
+    // The opening's viewpoints look at the waiting train (as the level builder aims them).
+    for (const LinePoint& p : level.intro) sight(line.Place(p), line.Place(LinePoint{level.startAt - 20.0f, 0.0f, 0.0f}));
     for (const LevelCameraZone& c : level.cameras)
-        if (c.point) point(line.Place(*c.point), 6.0f);
+        if (c.point) sight(line.Place(*c.point), line.Place(LinePoint{c.point->at, 0.0f, 0.0f}));
     return out;
 }
 

@@ -17,9 +17,10 @@ namespace tl {
 namespace {
 
 // The ballast bed: its foot reaches below the ground, so the land meets its slopes and never
-// lies flat against it.
+// lies flat against it. The slopes are gentle: a steep one turned from the sun reads as a dark
+// strip beside the track all the way to the horizon.
 const std::vector<glm::vec2> kBallastSection = {
-    {-2.35f, -0.25f}, {-TrackModel::kBallastTopWidth * 0.5f, 0.34f}, {TrackModel::kBallastTopWidth * 0.5f, 0.34f}, {2.35f, -0.25f}};
+    {-3.1f, -0.25f}, {-TrackModel::kBallastTopWidth * 0.5f, 0.34f}, {TrackModel::kBallastTopWidth * 0.5f, 0.34f}, {3.1f, -0.25f}};
 constexpr float kSleeperBottom = 0.30f, kSleeperTop = 0.46f;
 
 // A rail's section: foot, web and head, centred on x = 0, foot on y = 0.

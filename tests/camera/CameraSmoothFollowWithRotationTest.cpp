@@ -9,6 +9,7 @@
 #include "camera/CameraSmoothFollowWithRotation.h"
 #include "core/GlobalVariables.h"
 #include "level/GamePlayManager.h"
+#include "level/LevelManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -310,3 +311,35 @@ TEST_F(FollowCameraTest, StaticZonesPlaceTheCameraAndOnPlaceViewWatchesTheTrain)
 }
 
 }  // namespace
+
+TEST_F(FollowCameraTest, InATunnelTheChaseViewKeepsUnderTheCrownAndRisesAgainAfter) {
+    Build(0, true);
+    tl::GameObject::Find("FreeHandDriverView")->transform().SetLocalPosition(glm::vec3(0.0f, 6.0f, 5.0f));
+    Enter(e_CAMERA_MODE::FreeHandView);
+    Frames(300);
+    const float rails = train->transform().position().y;
+    EXPECT_NEAR(cam->transform()->position().y - rails, 9.5f, 0.01f);
+    gpm->cameras.isTrainOnTunnel = true;
+    Frames(300);
+    EXPECT_LE(cam->transform()->position().y - rails, CameraSmoothFollowWithRotation::kTunnelCeiling + 0.01f);
+    gpm->cameras.isTrainOnTunnel = false;
+    Frames(300);
+    EXPECT_NEAR(cam->transform()->position().y - rails, 9.5f, 0.01f);
+}
+
+TEST_F(FollowCameraTest, TheDoorViewWatchesFromTheSideThePassengersBoardFrom) {
+    Build(1, true);
+    auto* level = tl::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    for (const bool left : {true, false}) {
+        SCOPED_TRACE(left);
+        level->_characterInStation.assign(3, StationCharacter{});
+        for (StationCharacter& passenger : level->_characterInStation) passenger.isStationObjectOnLeftSide = left;
+        GlobalVariables::mCameraMode = e_CAMERA_MODE::FreeDoorView;
+        cam->SetTargetForCameraToFollow();
+        cam->SettleFollow();
+        // The train heads along +Z; its left is -X.
+        const float across = cam->transform()->position().x - train->transform().position().x;
+        EXPECT_GT(left ? -across : across, 5.0f);
+        EXPECT_LT(cam->transform()->position().z, tl::GameObject::Find("FreeDoorView")->transform().position().z);
+    }
+}

@@ -23,6 +23,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "support/EngineFixture.h"
+#include "support/ModelledLevelTest.h"
 
 namespace {
 
@@ -83,30 +84,15 @@ glm::vec3 LandColour(float nearest, float farthest) {
     return n ? sum / static_cast<float>(n) : glm::vec3(-1.0f);
 }
 
-class ThemeLookTest : public EngineTest {
+class ThemeLookTest : public ModelledLevelTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        folder = fs::temp_directory_path() / ("trackline-themes-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-        RegisterTrainTemplates();
-        tl::SceneManager::ResetState();
-        tl::LevelModels::Enable(true);
-    }
-    void TearDown() override {
-        tl::LevelModels::Enable(false);
-        tl::SceneManager::ResetState();
-        EngineTest::TearDown();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
+    ThemeLookTest() : ModelledLevelTest("themes") {}
     void Load(int number, const std::string& theme, const std::string& weather = "snow") {
         WriteThemed(folder, number, theme, weather);
         tl::RegisterLevelScenes(folder, {});
         ASSERT_TRUE(tl::SceneManager::LoadSceneNow("Level" + std::to_string(number)));
         Frames(2);
     }
-    fs::path folder;
 };
 
 struct ThemeCase {

@@ -163,6 +163,7 @@ TrainDescription TrainDescription::Parse(const std::string& text, const std::str
     r.Colour("livery", "band", d.bandColour);
     r.Colour("livery", "roof", d.roofColour);
     r.Colour("livery", "nose", d.noseColour);
+    r.Text(nullptr, "look", d.look);
     return d;
 }
 

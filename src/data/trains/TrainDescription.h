@@ -37,6 +37,8 @@ struct TrainDescription {
     glm::vec3 bandColour{0.95f, 0.95f, 0.9f};
     glm::vec3 roofColour{0.3f, 0.3f, 0.32f};
     glm::vec3 noseColour{0.95f, 0.8f, 0.2f};  // the engine's front panel
+    // The model's look: the shape of the nose, the roof, the ends (models/TrainModel names them).
+    std::string look = "regional";
 
     static constexpr int kMinCompartments = 1;
     static constexpr int kMaxCompartments = 4;
