@@ -78,6 +78,8 @@ public:
     void delaysaves();
     // The coins the level's record pays for this many stars (0 without a record).
     int CoinsForStars(int stars) const;
+    // The coins of a completed run that earned no star: less than the one-star reward.
+    int StarlessCoins() const;
 
     // Adds to the stored coin balance (negative amounts take away); the balance saturates
     // instead of wrapping round.

@@ -130,7 +130,7 @@ TEST_F(CompletionTest, CompletingStoresTheStarsTheTotalTheUnlockedCountAndPaysTh
     Frames(2);
     EXPECT_EQ(Pref("sTotalCoinsAvaliable"), 4500);
     EXPECT_EQ(Pref("Qovra_StarLevel7"), 3);
-    EXPECT_EQ(TextOf(gpm->screen._LC_XP), "1270 Km");
+    EXPECT_EQ(TextOf(gpm->screen._LC_XP), "1270 XP");
     EXPECT_EQ(TextOf(gpm->screen._LC_Rewards), "2000");
     EXPECT_EQ(TextOf(gpm->screen._LC_XP1), "");
     EXPECT_EQ(TextOf(gpm->screen._LC_XP3), "");
@@ -147,20 +147,39 @@ TEST_F(CompletionTest, CompletingStoresTheStarsTheTotalTheUnlockedCountAndPaysTh
     EXPECT_TRUE(Logged("curentLevel:7"));
 }
 
-TEST_F(CompletionTest, AStarlessCompletionPays1000CoinsAndShowsTwoStars) {
-    tl::PlayerPrefs::SetInt(PreferenceKeys::CurrentLevel, 7);
-    tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, 100);
-    tl::PlayerPrefs::SetInt("StarsGainedInEachLevel7", 1);
-    GlobalVariables::iCurrentLevel = 7;
-    CompleteWith(120);
-    EXPECT_EQ(GamePlayManager::coinsColledted, 1000);
-    EXPECT_EQ(Pref("sTotalCoinsAvaliable"), 1100);
-    EXPECT_EQ(gpm->scoring.unlockedStars, 2);
-    EXPECT_EQ(StarsShown(), (std::vector<bool>{true, true, false}));
-    EXPECT_EQ(Pref("Qovra_StarLevel7"), 2);
-    // The best stars really earned stay as they were.
-    EXPECT_EQ(Pref("StarsGainedInEachLevel7"), 1);
-    EXPECT_EQ(TextOf(gpm->screen._LC_Rewards), "1000");
+TEST_F(CompletionTest, AStarlessCompletionNeverPaysMoreThanOneStarAndShowsNoStar) {
+    struct Case {
+        int oneStar, twoStars, threeStars;
+    };
+    // The fixture's record, a level that pays nothing for its stars, and odd small rewards.
+    for (const Case c : {Case{1000, 1700, 2000}, Case{0, 0, 0}, Case{1, 1, 1}, Case{3, 5, 9}}) {
+        SCOPED_TRACE(c.oneStar);
+        levelData->mi_CoinReward1 = c.oneStar;
+        levelData->mi_CoinReward2 = c.twoStars;
+        levelData->mi_CoinReward3 = c.threeStars;
+        tl::PlayerPrefs::SetInt(PreferenceKeys::CurrentLevel, 7);
+        tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, 100);
+        tl::PlayerPrefs::SetInt("StarsGainedInEachLevel7", 1);
+        tl::PlayerPrefs::SetInt("Qovra_StarLevel7", 1);
+        for (const auto* star : {&gpm->screen._LC_S1, &gpm->screen._LC_S2, &gpm->screen._LC_S3})
+            (*star)->GetComponent<tl::Image>()->SetEnabled(true);
+        gpm->scoring.previousStarsCount = 0;
+        CompleteWith(120);
+
+        const int paid = GamePlayManager::coinsColledted;
+        EXPECT_GE(paid, 0);
+        EXPECT_LE(paid, c.oneStar);
+        if (c.oneStar > 1) {
+            EXPECT_LT(paid, c.oneStar) << "finishing without a star is worth less than a star";
+        }
+        EXPECT_EQ(Pref("sTotalCoinsAvaliable"), 100 + paid);
+        EXPECT_EQ(TextOf(gpm->screen._LC_Rewards), std::to_string(paid));
+        EXPECT_EQ(gpm->scoring.unlockedStars, 0);
+        EXPECT_EQ(StarsShown(), (std::vector<bool>{false, false, false}));
+        // Neither star record is raised by a starless run, nor lowered.
+        EXPECT_EQ(Pref("Qovra_StarLevel7"), 1);
+        EXPECT_EQ(Pref("StarsGainedInEachLevel7"), 1);
+    }
 }
 
 TEST_F(CompletionTest, AWeakerReplayKeepsTheBestStarsAndStillPaysForItsOwn) {

@@ -211,7 +211,7 @@ TEST_F(StationRunTest, AFullRunStopsAtEachStationAndCompletesWithTheStarsItsXpEa
     const int reward = Value(std::string("LevelData.mi_CoinReward") + std::to_string(stars)).get<int>();
     EXPECT_EQ(PrefInt("sTotalCoinsAvaliable"), 2500 + reward);
     EXPECT_EQ(Must({{"cmd", "find"}, {"name", "LC_RewardEarned"}})["text"], std::to_string(reward));
-    EXPECT_EQ(Must({{"cmd", "find"}, {"name", "LC_XPEarned"}})["text"], std::to_string(xp) + " Km");
+    EXPECT_EQ(Must({{"cmd", "find"}, {"name", "LC_XPEarned"}})["text"], std::to_string(xp) + " XP");
 }
 
 // A straight line with a freight train standing across it at 500 m.
