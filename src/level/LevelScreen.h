@@ -73,8 +73,10 @@ public:
     // Shows / hides a canvas by enabling its canvas component; its objects stay active.
     static void SetToVisibleLayer(tl::GameObject* node);
     static void SetToInVisibleLayer(tl::GameObject* node);
-    // The same for a pop-up's node.
+    // The same for a pop-up's node. Showing one first hides each of its buttons whose outside
+    // service (store pages, sharing, videos) cannot act, and brings back those that can.
     static void Show(const tl::Ref<ButtonAnims>& popUp);
+    static void HideButtonsThatCannotAct(tl::GameObject* popUp);
     static void Hide(const tl::Ref<ButtonAnims>& popUp);
     // A pop-up's entry animations, and the same backwards.
     static void CallAllAnims(const tl::Ref<ButtonAnims>& popUp);
