@@ -226,4 +226,5 @@ void GamePlayManager::Update() {
     controls.TouchHandler();
     scoring.OnUpdatedXPValues();
     controls.OnDirectionChangeSlider();
+    controls.ShowSwitchOffer();
 }

@@ -46,6 +46,8 @@ void LevelFailure::OnLevelFailed() {
 void LevelFailure::OnLevelCrashed() {
     controls_.StopTrainImediatly();
     if (ButtonAnims* popUp = screen_._LevelCrashed.get()) {
+        // The pop-up asks what next; the driving controls wait out of sight until it is answered.
+        LevelScreen::SetToInVisibleLayer(screen_._GamePlayUI.get());
         LevelScreen::Show(screen_._LevelCrashed);
         popUp->CallAllAnims();
     } else {

@@ -33,6 +33,8 @@ constexpr float kCrawlSpeed = 10.0f;
 // A completed run that earned no star still gets something for bringing the train in, but
 // never as much as a run that earned one: this share of the one-star reward.
 constexpr int kStarlessShareOfOneStar = 2;  // half
+// A head-up star not yet reached shows faintly.
+constexpr float kUnlitStarAlpha = 0.3f;
 // A star of the pop-up lands from twice its size in a tenth of a second.
 constexpr float kStarSeconds = 0.1f;
 
@@ -96,6 +98,16 @@ void LevelScoring::calculateStarsCountInUpdate() {
     previousStarsCount = stars;
     unlockedStars = stars;
     GAinedXp = mi_XPPoint;
+    LightHudStars();
+}
+
+void LevelScoring::LightHudStars() const {
+    const tl::Ref<tl::GameObject>* stars[] = {&_star1, &_star2, &_star3};
+    for (int k = 0; k < 3; ++k) {
+        tl::GameObject* o = stars[k]->get();
+        tl::Image* image = o ? o->GetComponent<tl::Image>() : nullptr;
+        if (image) image->color.a = k < unlockedStars ? 1.0f : kUnlitStarAlpha;
+    }
 }
 
 void LevelScoring::AwardXp(int xp, const std::string& message, tl::Color color) {

@@ -122,6 +122,19 @@ void LevelScreen::UpdatedSpeed() {
     } else if (TravelDirection::TrainDirection != 1 && v == 0) {
         TravelDirection::ReverseDone = true;
     }
+    ShowSpeedWarning(v > train->m_iSpeedLimiterValue, train->m_iSpeedLimiterValue);
+}
+
+void LevelScreen::ShowSpeedWarning(bool over, int limit) {
+    tl::GameObject* panel = _SpeedWarning.get();
+    if (!panel) return;
+    // Red digits alone are easy to miss: over the limit a banner says so, with the limit
+    // (its second line, set when the level is built, says that no XP come meanwhile).
+    if (over) {
+        const std::string text = "SLOW DOWN! LIMIT " + std::to_string(limit);
+        if (tl::Text* label = _SpeedWarningText.get(); label && label->text != text) label->text = text;
+    }
+    if (panel->activeSelf() != over) panel->SetActive(over);
 }
 
 void LevelScreen::CheckSoundImage() {

@@ -29,6 +29,9 @@ public:
     tl::Ref<tl::Text> _gSpeed;
     tl::Ref<tl::Text> _WarningText;
     tl::Ref<tl::Text> _SpeedLimitText;
+    // The banner shown while the train runs over the speed limit, and its text (optional).
+    tl::Ref<tl::GameObject> _SpeedWarning;
+    tl::Ref<tl::Text> _SpeedWarningText;
     // Hint shown while the train backs away from a crash (optional).
     tl::Ref<tl::Text> crashResetAlertText;
     // The sound button's pictures (set when the level scene is built): 0 while sound plays,
@@ -89,6 +92,8 @@ public:
     // train running backwards has come to rest.
     void UpdatedSpeed();
     void CheckSoundImage();
+    // Shows or hides the over-the-limit banner.
+    void ShowSpeedWarning(bool over, int limit);
     // Shows a new speed limit on the driving screen.
     void SetSpeedLimit(int speedLimit);
     // Floats a message up the driving screen; `delay` whole seconds before it rises.
