@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "level/StationTestFixture.h"
@@ -235,6 +237,59 @@ TEST_F(CompletionTest, AStopWithStopsLeftSendsTheTrainOnAndAdvancesTheStationASe
     EXPECT_TRUE(Logged("GoAgain"));
     EXPECT_EQ(warning->text, "Go Ahead for Next Station");
     EXPECT_FALSE(Shown(gpm->screen._LevelComplete));
+}
+
+TEST_F(CompletionTest, TheHudStarsLightAsTheXpPassEachThreshold) {
+    tl::GameObject* stars[3];
+    for (int k = 0; k < 3; ++k)
+        stars[k] = tl::UiFactory::CreateImage("Star" + std::to_string(k + 1), hud, {100.0f * k, 500}, {60, 60});
+    gpm->scoring._star1 = stars[0];
+    gpm->scoring._star2 = stars[1];
+    gpm->scoring._star3 = stars[2];
+    auto lit = [&] {
+        int n = 0;
+        for (tl::GameObject* star : stars) n += star->GetComponent<tl::Image>()->color.a == 1.0f ? 1 : 0;
+        return n;
+    };
+    auto faint = [&] {
+        int n = 0;
+        for (tl::GameObject* star : stars) n += star->GetComponent<tl::Image>()->color.a < 0.5f ? 1 : 0;
+        return n;
+    };
+    // Up through the thresholds (500 / 850 / 1000) and back down past a penalty.
+    struct Case {
+        int xp;
+        int lit;
+    };
+    for (const Case c : {Case{0, 0}, Case{499, 0}, Case{500, 1}, Case{849, 1}, Case{850, 2}, Case{700, 1}, Case{1000, 3},
+                         Case{400, 3}}) {
+        gpm->scoring.mi_XPPoint = c.xp;
+        gpm->scoring.calculateStarsCountInUpdate();
+        EXPECT_EQ(lit(), c.lit) << c.xp << " XP";
+        EXPECT_EQ(faint(), 3 - c.lit) << c.xp << " XP";
+    }
+}
+
+TEST_F(CompletionTest, ThePopUpOffersOnlyTheButtonsWhoseServiceCanAct) {
+    tl::GameObject* popUp = gpm->screen._LevelComplete->gameObject();
+    std::map<std::string, tl::GameObject*> buttons;
+    for (const char* name : {"NextLevel", "Retry", "Home", "MoreGames", "Share", "Fshare", "DoubleReward", "RewardVideo"})
+        buttons[name] = tl::UiFactory::CreateButton(name, popUp, name, {0, 0}, {100, 50});
+    tl::PlayerPrefs::SetInt(PreferenceKeys::CurrentLevel, 7);
+    CompleteWith(900);
+    ASSERT_TRUE(Shown(gpm->screen._LevelComplete));
+    // The stand-in services open no store page, share nothing and pay for no video yet.
+    for (const auto& [name, button] : buttons) {
+        const bool game = name == "NextLevel" || name == "Retry" || name == "Home";
+        EXPECT_EQ(button->activeSelf(), game) << name;
+    }
+    // The continue after a crash is a video the stand-in does answer.
+    tl::GameObject* crash = gpm->screen._LevelCrashed->gameObject();
+    tl::GameObject* resume = tl::UiFactory::CreateButton("ReverseBtn", crash, "CONTINUE", {0, 0}, {100, 50});
+    tl::GameObject* more = tl::UiFactory::CreateButton("MoreGames", crash, "MORE", {0, 100}, {100, 50});
+    LevelScreen::Show(gpm->screen._LevelCrashed);
+    EXPECT_TRUE(resume->activeSelf());
+    EXPECT_FALSE(more->activeSelf());
 }
 
 }  // namespace

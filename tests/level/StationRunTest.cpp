@@ -319,6 +319,8 @@ TEST_F(StationRunTest, LettingTheTimeRunOutFailsTheLevelOnce) {
 class SignalRunTest : public StationRunTest {
 protected:
     void DriveToTheAlert() {
+        // A player who knows the switch slider: the junction before the signal shows no hint.
+        tl::PlayerPrefs::SetInt(PreferenceKeys::SwitchHintShown, 1);
         StartLevel(902);
         Must({{"cmd", "slider"}, {"name", "Accelerometer"}, {"value", 1.0}});
         ASSERT_TRUE(WaitFor({{"log", "-- TrainSignalAlert--"}, {"since", logStart}}, 150));
