@@ -209,11 +209,12 @@ void LevelSceneBuilder::BuildHud() {
 
     Label("WarningText", hud, "", {0, 200}, {1300, 110}, 64);
 
-    // Over the speed limit: a banner under the clock with the limit and what it costs.
-    auto* tooFast = Picture("SpeedWarning", hud, {0, 0}, {760, 120}, kStop.WithAlpha(0.9f));
-    Anchor(tooFast->gameObject(), kTop, {0, -190});
-    gamePlay_->screen._SpeedWarningText = Label("SpeedWarningText", tooFast->gameObject(), "", {0, 18}, {740, 60}, 46);
-    Label("SpeedWarningWhy", tooFast->gameObject(), "No XP above the limit", {0, -34}, {740, 40}, 28,
+    // Over the speed limit: a banner with the limit and what it costs, in the top row beside
+    // the speedometer, where it hides neither the line ahead nor a control or a hint's hand.
+    auto* tooFast = Picture("SpeedWarning", hud, {0, 0}, {410, 100}, kStop.WithAlpha(0.9f));
+    Anchor(tooFast->gameObject(), kTopLeft, {600, -66});
+    gamePlay_->screen._SpeedWarningText = Label("SpeedWarningText", tooFast->gameObject(), "", {0, 16}, {400, 54}, 36);
+    Label("SpeedWarningWhy", tooFast->gameObject(), "No XP above the limit", {0, -28}, {400, 36}, 24,
           kLabel.WithAlpha(0.85f));
     gamePlay_->screen._SpeedWarning = tooFast->gameObject();
     tooFast->gameObject()->SetActive(false);
