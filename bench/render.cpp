@@ -28,6 +28,7 @@
 #include "app/AutomationDriver.h"
 #include "app/AutomationUi.h"
 #include "scenes/levels/LevelScenes.h"
+#include "scenes/menus/MenuScenes.h"
 #include "models/InterfaceLook.h"
 #include "models/LevelModels.h"
 #include "scenes/trains/TrainTemplates.h"
@@ -46,6 +47,7 @@
 #include "core/PreferenceKeys.h"
 #include "support/Themes.h"
 #include "train/TrainMovementScript.h"
+#include "menus/MenuTrainMovement.h"
 
 namespace {
 
@@ -273,5 +275,45 @@ const bool kThemesRegistered = [] {
     }
     return true;
 }();
+
+// The menu scene: the main page over the showcase train rolling through its scenery, once the
+// camera's opening flight is over and the train has got going. Within a level's frame budget.
+void MenuSceneFrame(benchmark::State& state) {
+    tl::GLWindow* w = FreshWorld(state);
+    if (!w) return;
+    const auto folder = std::filesystem::temp_directory_path() / ("trackline-bench-menu-" + std::to_string(::getpid()));
+    tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
+    tl::Audio::Init(true);
+    RegisterTrainTemplates();
+    tl::LevelModels::Enable(true);
+    tl::InstallInterfaceLook();
+    tl::InterfacePainter::Install();
+    bench::Themes();
+    tl::RegisterMenuScenes();
+    const tl::GLDevice::Settings s = DeviceFor(state, *w);
+    tl::Renderer& r = tl::Renderer::Get();
+    r.SetDevice(std::make_unique<tl::GLDevice>(s));
+    r.SetAdaptiveResolution(true);
+    tl::SceneManager::LoadSceneNow("GameUI");
+    for (int frame = 0; frame < 60 * 8; ++frame) tl::Engine::Get().Frame(1.0 / 60.0);
+    const auto* train = tl::FindObjectOfType<MenuTrainMovement>();
+    if (!train || train->m_fTrainSpeed <= 0.0f) {
+        state.SkipWithError("the showcase train is not rolling");
+    } else {
+        state.counters["speed"] = train->m_fTrainSpeed;
+        r.InstallFrameHook();
+        MeasureFrames(state, *w, s);
+    }
+    r.RemoveFrameHook();
+    r.SetAdaptiveResolution(false);
+    tl::InterfacePainter::Uninstall();
+    tl::LevelModels::Enable(false);
+    tl::Engine::Get().Reset();
+    r.SetDevice(nullptr);
+    tl::PlayerPrefs::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(MenuSceneFrame)->Arg(0)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

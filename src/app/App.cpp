@@ -23,6 +23,7 @@
 #include "platform/storage/AppData.h"
 #include "platform/storage/Assets.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "scenes/menus/MenuScenes.h"
 #include "scenes/trains/TrainTemplates.h"
 
 namespace tl {
@@ -135,9 +136,9 @@ bool App::Start(const Options& options) {
     // Runs without a display stay silent; the silent device still records what played.
     Audio::Init(options.headless || options.offscreen || options.trainTest);
     RegisterEverything(assets, options.levelDirs, options.themeDirs);
-    // There is no mode screen yet: the game opens straight into the career, with its guided
-    // first level and the train's progress along the line.
-    GlobalVariables::isSinglePlayerMode = true;
+    // A run started straight in a level plays it as the career would, with its guided first
+    // level; otherwise the mode selection decides.
+    if (options.scene.rfind("Level", 0) == 0) GlobalVariables::isSinglePlayerMode = true;
     SaveNotice::Install();
     Log::Info("Trackline started (data folder " + folder.string() + ", assets " + assets.string() + ")");
     return true;
@@ -151,6 +152,9 @@ bool App::LoadFirstScene(const Options& options) {
         std::cerr << '\n';
         return false;
     }
+    // Whatever the first scene, the run's own objects come first: the progress is seeded
+    // once, and saved, in every run.
+    CreateRunObjects();
     return SceneManager::LoadSceneNow(first);
 }
 

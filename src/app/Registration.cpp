@@ -4,8 +4,9 @@
 #include "app/AutomationDriver.h"
 #include "app/AutomationRender.h"
 #include "app/AutomationUi.h"
-#include "menus/PlaceholderMenuScene.h"
+#include "menus/MenuInspectorPaths.h"
 #include "scenes/levels/LevelScenes.h"
+#include "scenes/menus/MenuScenes.h"
 #include "scenes/trains/TrainTemplates.h"
 #include "core/CoreInspectorPaths.h"
 #include "data/themes/ThemeCatalog.h"
@@ -34,7 +35,8 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
     themeFolders.insert(themeFolders.end(), themeDirs.begin(), themeDirs.end());
     ThemeCatalog::Load(themeFolders);
     RegisterLevelScenes(assets / "levels", levelDirs);
-    RegisterPlaceholderMenuScene();
+    RegisterMenuScenes();
+    RegisterMenuInspectorPaths();
     AudioClips::SetFolder(assets / "sounds");
 }
 
@@ -46,6 +48,6 @@ void RegisterAutomationCommands(AutomationDriver& driver) {
     driver.GuardFilePath("GameDataHandler.localGameDataPath");
 }
 
-const char* App::FirstSceneName() { return "Level1"; }
+const char* App::FirstSceneName() { return kFirstSceneName; }
 
 }  // namespace tl

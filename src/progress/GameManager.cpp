@@ -59,8 +59,15 @@ void GameManager::Awake() {
 
 void GameManager::SeedFirstRun() {
     if (PlayerPrefs::GetInt(PreferenceKeys::FirstRunMarker, 0) != 0) return;
-    PlayerPrefs::SetInt(PreferenceKeys::TutorialComplete, 0);
-    PlayerPrefs::SetInt(PreferenceKeys::Coins, PreferenceKeys::kStartingCoins);
+    // Builds that never made the store still kept coins and tutorial progress: a player who
+    // comes from one keeps them, and only a new player is given the starting coins.
+    if (PlayerPrefs::HasKey(PreferenceKeys::Coins)) {
+        tl::Log::Line("First run of the progress store: the stored balance of ", PlayerPrefs::GetInt(PreferenceKeys::Coins, 0),
+                      " coins is kept");
+    } else {
+        PlayerPrefs::SetInt(PreferenceKeys::Coins, PreferenceKeys::kStartingCoins);
+    }
+    if (!PlayerPrefs::HasKey(PreferenceKeys::TutorialComplete)) PlayerPrefs::SetInt(PreferenceKeys::TutorialComplete, 0);
     // Written last: a start interrupted before this line seeds again next time, and no
     // coins can have been spent in between.
     PlayerPrefs::SetInt(PreferenceKeys::FirstRunMarker, PreferenceKeys::kFirstRunDone);

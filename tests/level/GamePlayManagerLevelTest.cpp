@@ -10,7 +10,7 @@
 
 #include "app/AutomationDriver.h"
 #include "app/AutomationUi.h"
-#include "menus/PlaceholderMenuScene.h"
+#include "scenes/menus/MenuScenes.h"
 #include "scenes/levels/LevelScenes.h"
 #include "scenes/trains/TrainTemplates.h"
 #include "core/CoreInspectorPaths.h"

@@ -46,6 +46,23 @@ TEST_F(GameManagerTest, FirstStartSeedsCoinsTrainsAndMarkers) {
     EXPECT_EQ(GameManager::Instance(), gm);
 }
 
+// A player whose progress was kept before the store ever ran (no first-run marker yet) keeps
+// every coin and the tutorial as it was, and is marked so nothing is seeded later either.
+TEST_F(GameManagerTest, FirstStartKeepsProgressStoredBeforeTheMarker) {
+    for (const int balance : {0, 1234}) {
+        SCOPED_TRACE(balance);
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("sTotalCoinsAvaliable", balance);
+        PlayerPrefs::SetInt("TutorialComplete", 1);
+        Start();
+        EXPECT_EQ(Coins(), balance);
+        EXPECT_EQ(PlayerPrefs::GetInt("TutorialComplete", 99), 1);
+        EXPECT_EQ(PlayerPrefs::GetInt("PlayerPref", 0), -1);
+        EXPECT_EQ(StoredTrains(), kSeeded);
+        Restart();
+    }
+}
+
 TEST_F(GameManagerTest, SecondStartChangesNothingEvenAfterTheBalanceWasSpent) {
     Start();
     PlayerPrefs::SetInt("sTotalCoinsAvaliable", 0);

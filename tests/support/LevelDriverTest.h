@@ -12,7 +12,7 @@
 
 #include "app/AutomationDriver.h"
 #include "app/AutomationUi.h"
-#include "menus/PlaceholderMenuScene.h"
+#include "scenes/menus/MenuScenes.h"
 #include "scenes/levels/LevelScenes.h"
 #include "scenes/trains/TrainTemplates.h"
 #include "core/CoreInspectorPaths.h"
@@ -51,7 +51,7 @@ protected:
         RegisterLevelInspectorPaths();
         RegisterStationInspectorPaths();
         tl::RegisterLevelScenes(std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "levels", {});
-        RegisterPlaceholderMenuScene();
+        tl::RegisterMenuScenes();
         RegisterTrainTemplates();
         tl::SceneManager::Register("Start", [] {});
         ASSERT_TRUE(tl::SceneManager::LoadSceneNow("Start"));

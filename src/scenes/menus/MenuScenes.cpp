@@ -1,0 +1,92 @@
+#include "scenes/menus/MenuScenes.h"
+
+#include "menus/LoadingPage.h"
+#include "menus/MenuKeyboardNavigation.h"
+#include "menus/NextSceneLoader.h"
+#include "menus/TitlePageHandler.h"
+#include "menus/loadRotater.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "progress/GameDataHandler.h"
+#include "progress/GameManager.h"
+#include "scenes/menus/GameUIScene.h"
+#include "scenes/menus/MenuWidgets.h"
+#include "services/PluginManager.h"
+
+namespace tl {
+namespace {
+
+constexpr Color kBackdrop{0.05f, 0.07f, 0.11f, 1.0f};
+
+void BuildFirstScene() {
+    CreateRunObjects();
+    GameObject::Create("StartUp")->AddComponent<NextSceneLoader>()->NextScene = "BaseScene";
+}
+
+void BuildBaseScene() {
+    // The start-up ad screen will stand here; until then the run passes straight on.
+    GameObject::Create("BaseScene")->AddComponent<NextSceneLoader>()->NextScene = kTitleSceneName;
+}
+
+void BuildTitleScene() {
+    GameObject* canvas = menu::NewCanvas("TitleCanvas", 0);
+    UiFactory::CreatePanel("Backdrop", canvas)->GetComponent<Image>()->color = kBackdrop;
+    menu::Picture("TitleBand", canvas, {0, 40}, {1400, 6}, menu::kAccent);
+    menu::Label("GameTitle", canvas, "TRACKLINE", {0, 150}, {1400, 200}, 170, menu::kLabel);
+    menu::Label("Tagline", canvas, "Drive from station to station", {0, -50}, {1400, 90}, 52, menu::kSoft);
+    menu::Label("TitleNote", canvas, "Signals, junctions, passengers and the clock", {0, -140}, {1400, 70}, 36,
+                menu::kSoft);
+    auto* title = canvas->AddComponent<TitlePageHandler>();
+    title->loadTime = 2.5f;
+    title->sceneName = "GameUI";
+}
+
+void BuildLoadingScene() {
+    GameObject* canvas = menu::NewCanvas("LoadingCanvas", 0);
+    UiFactory::CreatePanel("Backdrop", canvas)->GetComponent<Image>()->color = kBackdrop;
+    Image* back = menu::Picture("LoadingBackground", canvas, {0, 0}, {1500, 560}, menu::kPanel);
+    menu::Label("LoadingTitle", back->gameObject(), "TRACKLINE", {0, 170}, {1200, 130}, 96, menu::kAccent);
+
+    // The indicator turns; its text stays upright beside it.
+    Image* ring = menu::Picture("LoadingIndicator", back->gameObject(), {-330, -10}, {90, 90}, menu::kAccent);
+    Text* text = menu::Label("LoadingText", back->gameObject(), "Loading.", {40, -10}, {500, 90}, 56);
+    text->alignment = TextAnchor::MiddleLeft;
+    auto* rotater = ring->gameObject()->AddComponent<loadRotater>();
+    rotater->background = back->gameObject();
+    rotater->loadingTxt = text;
+
+    menu::Picture("ProgressBar", back->gameObject(), {0, -170}, {1100, 44}, menu::kQuiet);
+    Image* fill = menu::Picture("ProgressFill", back->gameObject(), {0, -170}, {1100, 44}, menu::kGo);
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillAmount = 0.0f;
+    canvas->AddComponent<LoadingPage>()->_ProgressBarSlider = fill;
+}
+
+}  // namespace
+
+void CreateRunObjects() {
+    if (!PluginManager::Instance()) {
+        GameObject* services = GameObject::Find("PluginManager");
+        if (!services) {
+            services = GameObject::Create("PluginManager");
+            DontDestroyOnLoad(services);
+        }
+        services->AddComponent<PluginManager>();
+    }
+    GameDataHandler::EnsureCreated();
+    GameManager::EnsureCreated();
+}
+
+void RegisterMenuScenes() {
+    SceneManager::Register(kFirstSceneName, BuildFirstScene);
+    SceneManager::Register("BaseScene", BuildBaseScene);
+    SceneManager::Register(kTitleSceneName, BuildTitleScene);
+    SceneManager::Register("GameUI", BuildGameUIScene);
+    SceneManager::Register("LoadingPage", BuildLoadingScene);
+}
+
+}  // namespace tl
