@@ -363,6 +363,8 @@ void LevelSceneBuilder::BuildPopUps() {
         Label("LC_LevleNo", p.panel, "Level " + std::to_string(level_.level.number), {0, 260}, {600, 60}, 42);
         for (int k = 0; k < 3; ++k) {
             const float x = -220.0f + 220.0f * static_cast<float>(k);
+            // A faint place for each star, so that a star not earned reads as missing.
+            Picture("LC_StarPlace" + std::to_string(k + 1), p.panel, {x, 150}, {150, 150}, kLabel.WithAlpha(0.12f));
             Picture("LC_Star" + std::to_string(k + 1), p.panel, {x, 150}, {150, 150}, kAccent);
             Label("LC_XP" + std::to_string(k + 1), p.panel, "", {x, 50}, {200, 50}, 30);
         }
