@@ -5,8 +5,11 @@
 #include "app/AutomationRender.h"
 #include "app/AutomationUi.h"
 #include "menus/MenuInspectorPaths.h"
+#include "scenes/endless/EndlessSceneBuilder.h"
 #include "scenes/levels/LevelScenes.h"
+#include "scenes/menus/LevelSelectionScene.h"
 #include "scenes/menus/MenuScenes.h"
+#include "scenes/menus/TrainSelectionScene.h"
 #include "scenes/trains/TrainTemplates.h"
 #include "core/CoreInspectorPaths.h"
 #include "data/themes/ThemeCatalog.h"
@@ -35,7 +38,10 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
     themeFolders.insert(themeFolders.end(), themeDirs.begin(), themeDirs.end());
     ThemeCatalog::Load(themeFolders);
     RegisterLevelScenes(assets / "levels", levelDirs);
+    RegisterEndlessScene(assets / "endless");
     RegisterMenuScenes();
+    RegisterTrainSelectionScene();
+    RegisterLevelSelectionScene();
     RegisterMenuInspectorPaths();
     AudioClips::SetFolder(assets / "sounds");
 }

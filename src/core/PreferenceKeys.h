@@ -45,6 +45,11 @@ public:
     static inline const std::string LeaderboardScore = "GameScoreforLeaderboard";
     // Not the coin balance (that is Coins); a name kept only because GlobalVariables offers it.
     static inline const std::string UnusedCoins = "CoinsAvalaibleInGame";
+    // The last level gate the player opened (6, 11, ... 46); absent until the first opening of
+    // level selection decides it.
+    static inline const std::string OpenedLevelGate = "OpenedLevelGate";
+    // A coin purchase between its first and last write, so a start after a crash can finish it.
+    static inline const std::string PendingCoinPurchase = "PendingCoinPurchase";
 
     // Settings and one-time flags.
     static inline const std::string Sounds = "CheckForSounds";

@@ -126,13 +126,11 @@ void DrivingControls::RequestToSwipe() {
     const std::vector<TrackInfo>* list = nullptr;
     if (GlobalVariables::isEndlessMode) {
         if (PatternManager* patterns = PatternManager::Instance()) {
-            const int id = patterns->currentPatternId;
-            if (id >= 0 && id < static_cast<int>(patterns->Patterns.size())) {
-                if (PatternScript* pattern = patterns->Patterns[static_cast<std::size_t>(id)].get()) {
-                    if (mi_DirectionChangeArrayVal >= 0 &&
-                        mi_DirectionChangeArrayVal < static_cast<int>(pattern->scrTrackChange.size()))
-                        list = &pattern->scrTrackChange;
-                }
+            // The junctions of the piece under the train.
+            if (PatternScript* pattern = patterns->PieceUnderTrain()) {
+                if (mi_DirectionChangeArrayVal >= 0 &&
+                    mi_DirectionChangeArrayVal < static_cast<int>(pattern->_scrTrackChange.size()))
+                    list = &pattern->_scrTrackChange;
             }
         }
     }

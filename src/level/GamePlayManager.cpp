@@ -7,6 +7,7 @@
 #include "core/LevelEvents.h"
 #include "level/CatchTrainHandler.h"
 #include "level/GameTimerHandler.h"
+#include "world/ValueHandler.h"
 #include "level/LevelData.h"
 #include "level/SoundController.h"
 #include "platform/scene/Engine.h"
@@ -69,7 +70,8 @@ void GamePlayManager::Awake() {
     using E = LevelEvents;
     Listen(this, E::SpeedLimitChanged, [this](int limit) { screen.SetSpeedLimit(limit); });
     Listen(this, E::StationStop, [this] { stations.OnStationStopLevelBase(); });
-    Listen(this, E::EndlessStationStop, [this] { stations.OnStationStopEndless(); });
+    Listen(this, E::EndlessStationStop, [this] { endless.OnStationStopEndless(); });
+    Listen(this, ValueHandler::Entered, [this] { endless.RequestToResetDirectionChangeValue(); });
     Listen(this, E::HintZone, [this](e_INSTRUCTION_STATE step) { tutorial.SetInstructionVisibleOnTrigger(step); });
     Listen(this, E::HornZone, [this](bool inside) { controls.OnResetHornBool(inside); });
     Listen(this, E::SwitchOffer, [this](eDIRECTION_TO_CHANGE direction) { controls.mDirectionToChange = direction; });
@@ -209,7 +211,10 @@ void GamePlayManager::SetDataOnStart() {
     } else {
         tl::Log::Warning("GamePlayManager: the level has no level record; level number and time stay as they were");
     }
-    if (!GlobalVariables::isEndlessMode && info) {
+    if (GlobalVariables::isEndlessMode) {
+        // The endless line keeps the time its scene put on the clock.
+        tl::Log::Info("Time");
+    } else if (info) {
         if (GameTimerHandler* timer = GameTimerHandler::Instance()) timer->UpdateTime(static_cast<float>(info->_LevelSec));
     }
     if (data) {

@@ -4,6 +4,7 @@
 
 #include "level/ButtonDispatcher.h"
 #include "level/DrivingControls.h"
+#include "level/EndlessRun.h"
 #include "level/LevelCameras.h"
 #include "level/LevelExits.h"
 #include "level/LevelFailure.h"
@@ -28,6 +29,7 @@
 //   controls  throttle, track switches, the immediate stop and reverse run, horn, lights
 //   failure   crashes, the continue, the failed level
 //   stations  the opening, the door routine, station stops and passengers
+//   endless   the endless line's station stops and the crossing into its next piece
 //   exits     retry, home, next, and the exit, share and rate pop-ups
 //   buttons   the dispatcher that answers every level button by state and name
 //
@@ -54,6 +56,7 @@ public:
     DrivingControls controls{*this, screen, tutorial, scoring};
     LevelFailure failure{*this, screen, pause, scoring, controls, cameras};
     StationRun stations{*this, screen, tutorial, scoring, cameras};
+    EndlessRun endless{*this, screen, cameras, controls, failure, stations};
     LevelExits exits{*this, screen, pause, failure};
     ButtonDispatcher buttons{*this, screen, pause, tutorial, cameras, controls, stations, exits};
 

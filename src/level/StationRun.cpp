@@ -31,6 +31,8 @@
 #include "core/PreferenceKeys.h"
 #include "train/TrainMovementScript.h"
 #include "world/CharacterAnimSelector.h"
+#include "world/PatternManager.h"
+#include "world/PatternScript.h"
 
 namespace {
 
@@ -116,6 +118,21 @@ tl::Routine HideBoarded(std::vector<Passenger> list) {
         tl::Tween::Cancel(figure);
         figure->SetActive(false);
     }
+}
+
+// The piece of the endless line the train is on, when the line is endless.
+const PatternScript* EndlessPiece() {
+    if (!GlobalVariables::isEndlessMode) return nullptr;
+    PatternManager* patterns = PatternManager::Instance();
+    return patterns ? patterns->PieceUnderTrain() : nullptr;
+}
+
+// A station the train has left: its stop zone, marker and barrier go.
+template <class Station>
+void HideStation(const Station& station) {
+    if (tl::Collider* trigger = station._StationTrigger.get()) trigger->SetEnabled(false);
+    if (tl::GameObject* stopPoint = station._StationStopPoint.get()) stopPoint->SetActive(false);
+    if (tl::GameObject* blocker = station._StationRoadBlocker.get()) blocker->SetActive(false);
 }
 
 }  // namespace
@@ -249,8 +266,8 @@ void StationRun::OnStationLeaveTrain() {
 
 void StationRun::OnStationReached() {
     std::vector<CharacterInfo> waiting;
-    // Endless track pieces do not list the passengers of their stations yet: nobody boards.
-    if (LevelManager* level = GlobalVariables::isEndlessMode ? nullptr : LevelManager::Instance()) {
+    if (const PatternScript* piece = EndlessPiece()) waiting = piece->_characterInfo;
+    else if (LevelManager* level = GlobalVariables::isEndlessMode ? nullptr : LevelManager::Instance()) {
         const auto index = static_cast<std::size_t>(_iCurrentStationIndex);
         if (_iCurrentStationIndex >= 0 && index < level->_stationCharacterInfo.size())
             waiting = level->_stationCharacterInfo[index]._characterInStation;
@@ -294,19 +311,19 @@ tl::Routine StationRun::ieRequestToDisableStationCharacter(std::vector<StationCh
 }
 
 void StationRun::RequestToHideStationObject(int stationTriggerVal) {
-    // Endless track pieces do not list their station markers yet: nothing to retire.
-    if (GlobalVariables::isEndlessMode) return;
+    if (GlobalVariables::isEndlessMode) {
+        if (const PatternScript* piece = EndlessPiece()) HideStation(piece->_stationInfo);
+        return;
+    }
     LevelManager* level = LevelManager::Instance();
     const auto index = static_cast<std::size_t>(stationTriggerVal);
     if (!level || stationTriggerVal < 0 || index >= level->_stationCharacterInfo.size()) {
         tl::Log::Warning("RequestToHideStationObject: no station " + std::to_string(stationTriggerVal));
         return;
     }
-    const StationCharacterInfo& station = level->_stationCharacterInfo[index];
-    if (tl::Collider* trigger = station._StationTrigger.get()) trigger->SetEnabled(false);
-    if (tl::GameObject* stopPoint = station._StationStopPoint.get()) stopPoint->SetActive(false);
-    if (tl::GameObject* blocker = station._StationRoadBlocker.get()) blocker->SetActive(false);
+    HideStation(level->_stationCharacterInfo[index]);
 }
+
 
 void StationRun::GoAgain() {
     ++_iCurrentStationIndex;
@@ -315,8 +332,6 @@ void StationRun::GoAgain() {
 }
 
 void StationRun::OnTargetComplete() { tl::Log::Info("OnTargetComplete"); }
-
-void StationRun::OnStationStopEndless() { tl::Log::Info("GamePlayManager.OnStationStopEndless"); }
 
 void StationRun::CheckForLevelComplete() {
     host_.Invoke("showrateandshare", 2.0f, [this] { scoring_.showrateandshare(); });

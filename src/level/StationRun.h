@@ -50,8 +50,6 @@ public:
 
     // The train has come to rest inside a station's stop zone (career levels).
     void OnStationStopLevelBase();
-    // The train has come to rest at an endless station.
-    void OnStationStopEndless();
     void OnStationLeaveTrain();
     void OnStationReached();
     void OnStationCatchTrain();

@@ -91,7 +91,8 @@ void AtWorldOrigin(GameObject* g) {
 
 class Builder {
 public:
-    Builder(const LevelFile& level, const LineGeometry& line) : level_(level), line_(line) {}
+    Builder(const LevelFile& level, const LineGeometry& line, float landMargin)
+        : level_(level), line_(line), landMargin_(landMargin) {}
 
     void Run() {
         std::vector<std::pair<GameObject*, const LevelLook*>> looks;
@@ -146,7 +147,7 @@ private:
         land_.look = style_.land;
         const float length = line_.length();
         land_.line.clear();
-        for (float d = -400.0f; d < length + 400.0f; d += 8.0f) land_.line.push_back(line_.Place(d, 0.0f, kGround));
+        for (float d = -landMargin_; d < length + landMargin_; d += 8.0f) land_.line.push_back(line_.Place(d, 0.0f, kGround));
         land_.outline.emplace(land_.line);
         if (!owner) return;
         float zMin = 1e9f, zMax = -1e9f;
@@ -409,6 +410,7 @@ private:
 
     const LevelFile& level_;
     const LineGeometry& line_;
+    float landMargin_ = LevelModels::kLandMargin;
     Land land_;
     ThemeStyle style_ = ThemeStyle::From(ThemeFile{});
     std::optional<float> riverAt_;
@@ -421,9 +423,9 @@ private:
 void LevelModels::Enable(bool on) { g_enabled = on; }
 bool LevelModels::enabled() { return g_enabled; }
 
-void LevelModels::Build(const LevelFile& level, const LineGeometry& line) {
+void LevelModels::Build(const LevelFile& level, const LineGeometry& line, float landMargin) {
     if (!g_enabled) return;
-    Builder(level, line).Run();
+    Builder(level, line, landMargin).Run();
 }
 
 }  // namespace tl

@@ -19,8 +19,11 @@ class LevelModels {
 public:
     static void Enable(bool on);
     static bool enabled();
-    // Called by the scene builder at the end of a level scene.
-    static void Build(const LevelFile& level, const LineGeometry& line);
+    // Called by the scene builder at the end of a level scene. The land reaches
+    // `landMargin` - 100 m beyond either end of the line (a piece of the endless line has
+    // land just along itself, so that its neighbours' land never lies over it).
+    static void Build(const LevelFile& level, const LineGeometry& line, float landMargin = kLandMargin);
+    static constexpr float kLandMargin = 400.0f;
 
     // Models stand on the ground this far below the rail tops (the line's own height).
     static constexpr float kGroundBelowRail = 0.63f;

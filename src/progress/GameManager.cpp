@@ -54,6 +54,8 @@ void GameManager::Awake() {
         SeedTrainList();
     }
 
+    FinishInterruptedPurchase();
+
     ProgressLinks::SetKeepScreenOn(true);
 }
 
@@ -178,13 +180,93 @@ bool GameManager::RequestToBuyTrain(int buyCost, int trainID, GAME_STATE state) 
 
     const int balance = PlayerPrefs::GetInt(PreferenceKeys::Coins, 0);
     if (balance >= buyCost) {
-        PlayerPrefs::SetInt(PreferenceKeys::Coins, balance - buyCost);
-        return SetCurrentValueToDB(trainID, state);
+        PayAndDeliver({CoinPurchase::Item::Train, trainID, buyCost, balance});
+        return true;
     }
     ProgressLinks::Toast("No enough cash");
     GlobalVariables::iMenuEnableIndex = 2;  // the menu opens on its store page
     RequestToLoadNextScene(0.0f, "GameUI", "GameUI");
     return false;
+}
+
+bool GameManager::OpenLevelGate(int gateLevel) {
+    if (!GlobalVariables::GateForUnlockedCount(gateLevel - 1)) {
+        tl::Log::Line("Level ", gateLevel, " has no gate to open");
+        return false;
+    }
+    Deliver({CoinPurchase::Item::LevelGate, gateLevel, 0, 0});
+    return true;
+}
+
+bool GameManager::RequestToBuyLevelGate(int gateLevel, int price) {
+    if (!GlobalVariables::GateForUnlockedCount(gateLevel - 1) || price < 0) {
+        tl::Log::Line("Level ", gateLevel, " has no gate to open for ", price, " coins");
+        return false;
+    }
+    const CoinPurchase purchase{CoinPurchase::Item::LevelGate, gateLevel, price, totalCoins()};
+    if (Delivered(purchase)) {
+        tl::Log::Line("The gate to level ", gateLevel, " is already open; no coins taken");
+        return true;
+    }
+    if (purchase.balanceBefore < price) return false;
+    PayAndDeliver(purchase);
+    return true;
+}
+
+int GameManager::OpenedLevelGate() { return PlayerPrefs::GetInt(PreferenceKeys::OpenedLevelGate, 0); }
+
+void GameManager::PayAndDeliver(const CoinPurchase& purchase) {
+    const auto step = [](int n) {
+        if (purchaseStepDone) purchaseStepDone(n);
+    };
+    PlayerPrefs::SetString(PreferenceKeys::PendingCoinPurchase, purchase.Encode());
+    step(1);
+    PlayerPrefs::SetInt(PreferenceKeys::Coins, purchase.balanceBefore - purchase.price);
+    step(2);
+    Deliver(purchase);
+    step(3);
+    PlayerPrefs::DeleteKey(PreferenceKeys::PendingCoinPurchase);
+    step(4);
+}
+
+void GameManager::Deliver(const CoinPurchase& purchase) {
+    if (purchase.item == CoinPurchase::Item::Train) {
+        if (!IsTrainIndex(purchase.id)) return;
+        TRAINS[static_cast<std::size_t>(purchase.id)] = "1";
+        StoreTrainList();
+        ProgressLinks::NotifyTrainListChanged();
+        return;
+    }
+    // The count first: a count raised past a shut gate still shows the gate, while a gate
+    // recorded open with the count short of it would look bought and open nothing.
+    const int unlocked = PlayerPrefs::GetInt(PreferenceKeys::UnlockedLevels, 0);
+    if (unlocked < purchase.id)
+        PlayerPrefs::SetInt(PreferenceKeys::UnlockedLevels, std::min(purchase.id, GlobalVariables::iTotalLevels));
+    if (OpenedLevelGate() < purchase.id) PlayerPrefs::SetInt(PreferenceKeys::OpenedLevelGate, purchase.id);
+}
+
+bool GameManager::Delivered(const CoinPurchase& purchase) const {
+    if (purchase.item == CoinPurchase::Item::Train)
+        return IsTrainIndex(purchase.id) && TRAINS[static_cast<std::size_t>(purchase.id)] == "1";
+    return OpenedLevelGate() >= purchase.id;
+}
+
+void GameManager::FinishInterruptedPurchase() {
+    if (!PlayerPrefs::HasKey(PreferenceKeys::PendingCoinPurchase)) return;
+    const std::optional<CoinPurchase> purchase =
+        CoinPurchase::Decode(PlayerPrefs::GetString(PreferenceKeys::PendingCoinPurchase));
+    if (!purchase) {
+        tl::Log::Warning("The note of an unfinished purchase cannot be read; nothing bought, no coins taken");
+    } else if (Delivered(*purchase)) {
+        tl::Log::Line("The purchase of ", purchase->Describe(), " was complete");
+    } else if (totalCoins() == purchase->balanceBefore - purchase->price) {
+        // The coins were taken and the item not yet handed over: hand it over now.
+        Deliver(*purchase);
+        tl::Log::Line("Finished the interrupted purchase of ", purchase->Describe(), " (", purchase->price, " coins)");
+    } else {
+        tl::Log::Line("The purchase of ", purchase->Describe(), " stopped before any coins were taken; nothing bought");
+    }
+    PlayerPrefs::DeleteKey(PreferenceKeys::PendingCoinPurchase);
 }
 
 void GameManager::RequestToLoadNextScene(float lTime, const std::string& levelName, const std::string& nextLevelLoad) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/scene/Routine.h"
 #include "platform/scene/Singleton.h"
 #include "platform/scene/Transform.h"
+#include "progress/CoinPurchase.h"
 
 // The player's progress store: seeds the first-run values, keeps the train unlock list in
 // memory (and in the preference store under "TRAINS"), and buys and unlocks trains.
@@ -49,6 +51,19 @@ public:
     // the player is sent to the menu's store page with the toast "No enough cash".
     // True when the train was bought.
     bool RequestToBuyTrain(int buyCost, int trainID, GAME_STATE state);
+    // Opens the level gate before `gateLevel` (6, 11, ... 46) without charging anything: the
+    // unlocked count becomes at least `gateLevel`. False for a level that has no gate.
+    bool OpenLevelGate(int gateLevel);
+    // Opens the same gate for `price` coins, charged once; a gate already open costs nothing.
+    // False, with nothing changed, when the balance is short or the gate does not exist.
+    bool RequestToBuyLevelGate(int gateLevel, int price);
+    // The level of the last gate opened (0 while none was ever recorded).
+    static int OpenedLevelGate();
+
+    // Crash tests stop a purchase after each of its writes: 1 the note of what is bought,
+    // 2 the new balance, 3 the item handed over, 4 the note cleared.
+    static inline std::function<void(int step)> purchaseStepDone;
+
     // Sets sSceneToBeLoaded to `nextLevelLoad`, waits `lTime` seconds of game time, then
     // loads `levelName`. Runs on this persistent object, so it outlives the calling scene.
     void RequestToLoadNextScene(float lTime, const std::string& levelName, const std::string& nextLevelLoad);
@@ -67,5 +82,12 @@ private:
     void SeedTrainList();
     void StoreTrainList();
     bool IsTrainIndex(int index) const;
+    // Notes the purchase, takes the coins, hands the item over and clears the note, in that
+    // order, each write durable before the next.
+    void PayAndDeliver(const CoinPurchase& purchase);
+    void Deliver(const CoinPurchase& purchase);
+    bool Delivered(const CoinPurchase& purchase) const;
+    // A purchase a crash cut short: finished when its coins were taken, dropped when not.
+    void FinishInterruptedPurchase();
     tl::Routine LoadNextSceneRoutine(float lTime, std::string levelName);
 };

@@ -8,35 +8,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/ProgramRun.h"
+#include "app/DrivenRun.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 using Json = nlohmann::json;
 
-// Runs the game headless with `commands` (a quit is added) and answers one JSON object per
-// command.
-std::vector<Json> Drive(const std::filesystem::path& data, std::vector<std::string> extraArgs, const std::vector<Json>& commands) {
-    app_test::ProgramRun run;
-    run.args = {TRACKLINE_BINARY, "--headless", "--automation", "--seed", "3", "--data-dir", data.string()};
-    run.args.insert(run.args.end(), extraArgs.begin(), extraArgs.end());
-    for (const Json& c : commands) run.input += c.dump() + "\n";
-    run.input += R"({"cmd":"quit"})" "\n";
-    const app_test::ProgramResult r = app_test::Run(run);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    std::vector<Json> answers;
-    for (const std::string& line : app_test::Lines(r.out)) answers.push_back(Json::parse(line));
-    EXPECT_EQ(answers.size(), commands.size() + 1) << r.out;
-    answers.resize(commands.size() + 1);
-    return answers;
-}
-
-Json Wait(const Json& condition, double timeout) { return {{"cmd", "wait"}, {"for", condition}, {"timeout", timeout}}; }
-Json Get(const std::string& path) { return {{"cmd", "get"}, {"path", path}}; }
-Json Pref(const std::string& key) { return {{"cmd", "pref"}, {"key", key}}; }
-Json Click(const std::string& name) { return {{"cmd", "click"}, {"name", name}}; }
-Json Key(const std::string& key) { return {{"cmd", "key"}, {"key", key}}; }
+using app_test::Click;
+using app_test::Drive;
+using app_test::Get;
+using app_test::Key;
+using app_test::Pref;
+using app_test::Wait;
 
 TEST(MenuFlow, TitleThenMenuThenCareerUpToTrainSelection) {
     test_support::TempFolder data("trackline-menu-flow");

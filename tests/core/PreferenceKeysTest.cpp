@@ -99,6 +99,8 @@ TEST(PreferenceKeys, EveryStoredKeyKeepsItsSpellingTypeAndDefault) {
         {"UnlockedTrainString", {Type::String, false, std::nullopt}},
         {"GameScoreforLeaderboard", {Type::Int, false, 0}},
         {"CoinsAvalaibleInGame", {Type::Int, false, 0}},
+        {"OpenedLevelGate", {Type::Int, false, 0}},
+        {"PendingCoinPurchase", {Type::String, false, std::nullopt}},
         {"CheckForSounds", {Type::Int, false, 0}},
         {"LanguageIndex", {Type::Int, false, 0}},
         {"Qovra_TutorialDone", {Type::Int, false, 0}},

@@ -61,14 +61,7 @@ LevelSceneBuilder::LevelSceneBuilder(const LevelFile& level) : level_(level), li
 void LevelSceneBuilder::Build(const LevelFile& level) {
     LevelSceneBuilder b(level);
     b.BuildLevelComponents();
-    b.BuildLine();
-    b.BuildJunctionZones();
-    b.BuildStations();
-    b.BuildZones();
-    b.BuildAiTrains();
-    b.BuildCrossings();
-    b.BuildSignals();
-    b.BuildScenery();
+    b.BuildWorld();
     b.BuildIntroAndWeather();
     b.BuildTrainStart();
     b.BuildCamera();
@@ -77,10 +70,21 @@ void LevelSceneBuilder::Build(const LevelFile& level) {
     LevelModels::Build(level, b.line_);
 }
 
+void LevelSceneBuilder::BuildWorld() {
+    BuildLine();
+    BuildJunctionZones();
+    BuildStations();
+    BuildZones();
+    BuildAiTrains();
+    BuildCrossings();
+    BuildSignals();
+    BuildScenery();
+}
+
 // ---------------------------------------------------------------------------------------
 // Helpers
 
-GameObject* LevelSceneBuilder::Root(const std::string& name) { return GameObject::Create(name); }
+GameObject* LevelSceneBuilder::Root(const std::string& name) { return GameObject::Create(name, root_); }
 
 GameObject* LevelSceneBuilder::Place(const std::string& name, GameObject* parent, const LinePoint& point) {
     GameObject* g = GameObject::Create(name, parent);

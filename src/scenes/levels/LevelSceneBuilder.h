@@ -45,10 +45,14 @@ public:
     static constexpr float kPassengerOffset = 4.0f;
 
 private:
+    // The endless line builds each of its pieces with the same steps, under a root of its own.
+    friend class EndlessSceneBuilder;
     explicit LevelSceneBuilder(const LevelFile& level);
 
     // World.
     void BuildLevelComponents();
+    // The line and everything along it, in order: the steps below up to the scenery.
+    void BuildWorld();
     void BuildLine();
     void BuildStations();
     void BuildJunctionZones();
@@ -81,6 +85,8 @@ private:
 
     const LevelFile& level_;
     LineGeometry line_;
+    // What Root makes goes under this (the scene itself when null).
+    GameObject* root_ = nullptr;
     GameObject* world_ = nullptr;
     GameObject* zones_ = nullptr;
     GameObject* theme_ = nullptr;

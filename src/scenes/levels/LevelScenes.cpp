@@ -4,12 +4,26 @@
 #include <memory>
 #include <string>
 
+#include "core/GlobalVariables.h"
 #include "data/levels/LevelFileReader.h"
 #include "scenes/levels/LevelSceneBuilder.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SceneManager.h"
 
 namespace tl {
+
+namespace {
+std::map<int, std::shared_ptr<const LevelFile>>& Registered() {
+    static std::map<int, std::shared_ptr<const LevelFile>> files;
+    return files;
+}
+}  // namespace
+
+std::shared_ptr<const LevelFile> RegisteredLevelFile(int number) {
+    auto it = Registered().find(number);
+    if (it == Registered().end() || !SceneManager::Has(it->second->SceneName())) return nullptr;
+    return it->second;
+}
 
 void RegisterLevelScenes(const std::filesystem::path& assetLevels, const std::vector<std::filesystem::path>& extraDirs) {
     std::vector<std::filesystem::path> folders{assetLevels};
@@ -42,7 +56,12 @@ void RegisterLevelScenes(const std::filesystem::path& assetLevels, const std::ve
     }
     for (const auto& [number, found] : levels) {
         std::shared_ptr<const LevelFile> level = found.level;
-        SceneManager::Register(level->SceneName(), [level] { LevelSceneBuilder::Build(*level); });
+        SceneManager::Register(level->SceneName(), [level] {
+            // A career level after the endless line plays by the career's rules.
+            GlobalVariables::isEndlessMode = false;
+            LevelSceneBuilder::Build(*level);
+        });
+        Registered()[number] = level;
     }
     Log::Info("Level scenes: " + std::to_string(levels.size()));
 }

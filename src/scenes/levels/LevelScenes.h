@@ -1,9 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace tl {
+
+struct LevelFile;
 
 // Registers the scene "Level" + n for every valid level file in `assetLevels` and then in
 // each of `extraDirs` in order; a later file replaces an earlier one with the same level
@@ -12,5 +15,9 @@ namespace tl {
 // same level, if any, stays). Files are read once, here; loading a level builds its scene
 // from what was read.
 void RegisterLevelScenes(const std::filesystem::path& assetLevels, const std::vector<std::filesystem::path>& extraDirs);
+
+// The file read for level `number` by the last registration, while its scene is still the
+// one registered under that name; nothing otherwise (level selection shows what it holds).
+std::shared_ptr<const LevelFile> RegisteredLevelFile(int number);
 
 }  // namespace tl
