@@ -52,8 +52,10 @@ void LevelTutorial::StartGuidedStart() {
 
 void LevelTutorial::OnSwitchOffered(eDIRECTION_TO_CHANGE direction) {
     if (direction == eDIRECTION_TO_CHANGE::None || tl::PlayerPrefs::GetInt(PreferenceKeys::SwitchHintShown) == 1) return;
-    // Not over another hint, the tutorial's last pop-up, or in the race.
-    if (IsInstructionAvlaiable || isTutorialCompletePopUpShow || GlobalVariables::isMultiPlayerMode) return;
+    // Taught in the career, as the guided start is: not in the race or on the endless line,
+    // and not over another hint or the tutorial's last pop-up.
+    if (!GlobalVariables::isSinglePlayerMode || GlobalVariables::isMultiPlayerMode || GlobalVariables::isEndlessMode) return;
+    if (IsInstructionAvlaiable || isTutorialCompletePopUpShow) return;
     if (GlobalVariables::mGameState != eGAME_STATE::GamePlay) return;
     SetInstructionVisibleOnTrigger(direction == eDIRECTION_TO_CHANGE::Left ? e_INSTRUCTION_STATE::ChangeDirection_Left
                                                                           : e_INSTRUCTION_STATE::ChangeDirection_Right);

@@ -15,6 +15,7 @@ namespace {
 
 class SwitchOfferTest : public LevelDriverTest {
 protected:
+    bool SinglePlayer() const override { return true; }
     void SetUp() override {
         LevelDriverTest::SetUp();
         tl::RegisterLevelScenes(std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "levels",
@@ -26,8 +27,10 @@ protected:
         const Json s = Find("DirectionChangeSlider");
         return s["active"].get<bool>() && s["visible"].get<bool>();
     }
-    // Off the first station at full throttle, until the junction offers its switch.
+    // A career player past the guided start, off the first station at full throttle until the
+    // junction offers its switch.
     void DriveToTheOffer() {
+        Ok({{"cmd", "pref_set"}, {"key", "Qovra_TutorialDone"}, {"int", 1}});
         Ok({{"cmd", "load"}, {"scene", "Level902"}});
         DriveOff();
         Advance(0.1);
