@@ -44,6 +44,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Screen.h"
+#include "core/GlobalVariables.h"
 #include "core/PreferenceKeys.h"
 #include "support/Themes.h"
 #include "train/TrainMovementScript.h"
@@ -144,6 +145,32 @@ tl::GLWindow* FreshWorld(benchmark::State& state) {
     return w;
 }
 
+// What a drawn scene of the game needs around it: a preference store in `folder`, silent
+// sound, the train templates, the models, the interface's look and painter, and the themes.
+void OpenDrawnWorld(const std::filesystem::path& folder) {
+    tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
+    tl::Audio::Init(true);
+    RegisterTrainTemplates();
+    tl::LevelModels::Enable(true);
+    tl::InstallInterfaceLook();
+    tl::InterfacePainter::Install();
+    bench::Themes();
+}
+
+// Everything OpenDrawnWorld and the renderer's set-up put in place, taken down again.
+void CloseDrawnWorld(const std::filesystem::path& folder) {
+    tl::Renderer& r = tl::Renderer::Get();
+    r.RemoveFrameHook();
+    r.SetAdaptiveResolution(false);
+    tl::InterfacePainter::Uninstall();
+    tl::LevelModels::Enable(false);
+    tl::Engine::Get().Reset();
+    r.SetDevice(nullptr);
+    tl::PlayerPrefs::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
 void RenderDemoFrame(benchmark::State& state) {
     tl::GLWindow* w = FreshWorld(state);
     if (!w) return;
@@ -176,13 +203,7 @@ void DriveFirstLevel(benchmark::State& state, const std::string& theme, Measure 
         std::filesystem::create_directories(levels);
         std::ofstream(levels / "Level1.json") << level.dump();
     }
-    tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
-    tl::Audio::Init(true);
-    RegisterTrainTemplates();
-    tl::LevelModels::Enable(true);
-    tl::InstallInterfaceLook();
-    tl::InterfacePainter::Install();
-    bench::Themes();
+    OpenDrawnWorld(folder);
     tl::RegisterLevelScenes(levels, {});
     tl::AutomationDriver driver(1.0 / 60.0);
     tl::RegisterUiAutomation(driver);
@@ -217,15 +238,7 @@ void DriveFirstLevel(benchmark::State& state, const std::string& theme, Measure 
         r.InstallFrameHook();
         measure(*w, s);
     }
-    r.RemoveFrameHook();
-    r.SetAdaptiveResolution(false);
-    tl::InterfacePainter::Uninstall();
-    tl::LevelModels::Enable(false);
-    tl::Engine::Get().Reset();
-    r.SetDevice(nullptr);
-    tl::PlayerPrefs::Close();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
+    CloseDrawnWorld(folder);
 }
 void CareerLevelFrame(benchmark::State& state) {
     DriveFirstLevel(state, "", [&](const tl::GLWindow& w, const tl::GLDevice::Settings& s) { MeasureFrames(state, w, s); });
@@ -282,13 +295,7 @@ void MenuSceneFrame(benchmark::State& state) {
     tl::GLWindow* w = FreshWorld(state);
     if (!w) return;
     const auto folder = std::filesystem::temp_directory_path() / ("trackline-bench-menu-" + std::to_string(::getpid()));
-    tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
-    tl::Audio::Init(true);
-    RegisterTrainTemplates();
-    tl::LevelModels::Enable(true);
-    tl::InstallInterfaceLook();
-    tl::InterfacePainter::Install();
-    bench::Themes();
+    OpenDrawnWorld(folder);
     tl::RegisterMenuScenes();
     const tl::GLDevice::Settings s = DeviceFor(state, *w);
     tl::Renderer& r = tl::Renderer::Get();
@@ -304,16 +311,47 @@ void MenuSceneFrame(benchmark::State& state) {
         r.InstallFrameHook();
         MeasureFrames(state, *w, s);
     }
-    r.RemoveFrameHook();
-    r.SetAdaptiveResolution(false);
-    tl::InterfacePainter::Uninstall();
-    tl::LevelModels::Enable(false);
-    tl::Engine::Get().Reset();
-    r.SetDevice(nullptr);
-    tl::PlayerPrefs::Close();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
+    CloseDrawnWorld(folder);
 }
 BENCHMARK(MenuSceneFrame)->Arg(0)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The traffic fixture level (tests/fixtures/levels/traffic-crossing.json) as its road
+// crossing comes up: the gates coming down with their lamps blinking, a car crossing and a
+// van pulling up, people on foot, and a train running on the parallel track, all in view of
+// the chase camera.
+void TrafficLevelFrame(benchmark::State& state) {
+    tl::GLWindow* w = FreshWorld(state);
+    if (!w) return;
+    const auto folder = std::filesystem::temp_directory_path() / ("trackline-bench-traffic-" + std::to_string(::getpid()));
+    OpenDrawnWorld(folder);
+    tl::RegisterLevelScenes(std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "levels",
+                            {std::filesystem::path(TRACKLINE_SOURCE_DIR) / "tests" / "fixtures" / "levels"});
+    tl::AutomationDriver driver(1.0 / 60.0);
+    tl::RegisterUiAutomation(driver);
+    auto ask = [&driver](const nlohmann::json& command) {
+        return nlohmann::json::parse(driver.HandleLine(command.dump())).value("ok", false);
+    };
+    const tl::GLDevice::Settings s = DeviceFor(state, *w);
+    tl::Renderer& r = tl::Renderer::Get();
+    r.SetDevice(std::make_unique<tl::GLDevice>(s));
+    r.SetAdaptiveResolution(true);
+    tl::PlayerPrefs::SetInt(PreferenceKeys::TutorialDone, 1);
+    // The level boards by itself; the train is driven to just short of the gates' zone. Whatever
+    // ran before, it starts from the beginning.
+    GlobalVariables::mGameState = eGAME_STATE::InitialDelay;
+    bool ready = ask({{"cmd", "load"}, {"scene", "Level904"}}) && ask({{"cmd", "wait"}, {"for", {{"state", "GamePlay"}}}, {"timeout", 10}}) &&
+                 ask({{"cmd", "slider"}, {"name", "Accelerometer"}, {"value", 1.0}});
+    const auto* train = tl::FindObjectOfType<TrainMovementScript>();
+    for (int i = 0; ready && train && i < 60 * 90 && train->_EngineRigidBody && train->_EngineRigidBody->position().z < 560.0f; ++i)
+        tl::Engine::Get().Frame(1.0 / 60.0);
+    if (!ready || !train || !train->_EngineRigidBody || train->_EngineRigidBody->position().z < 560.0f) {
+        state.SkipWithError("the traffic level did not get going");
+    } else {
+        r.InstallFrameHook();
+        MeasureFrames(state, *w, s);
+    }
+    CloseDrawnWorld(folder);
+}
+BENCHMARK(TrafficLevelFrame)->Arg(0)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -553,6 +554,45 @@ Buf BrakeSqueal() {
     return out;
 }
 
+// ---- the points ---------------------------------------------------------------------------
+
+// A point machine throwing a junction: its motor spins up and drives the blades across
+// (a whirr over the scrape of steel sliding on the chairs), then the blades strike the stock
+// rail and the lock drops in with a hard double clunk.
+Buf Points() {
+    Rng rng(81);
+    const double seconds = 0.9, drive = 0.55;
+    Buf out(static_cast<std::size_t>(Samples(seconds)), 0.0f);
+    Buf motor(static_cast<std::size_t>(Samples(drive)), 0.0f);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < motor.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double hz = 95.0 + 140.0 * (1.0 - std::exp(-t / 0.08));  // spinning up
+        phase += hz / kRate;
+        const double env = std::min(1.0, t / 0.03) * (t > drive - 0.04 ? (drive - t) / 0.04 : 1.0);
+        motor[i] = static_cast<float>(env * (std::sin(kTwoPi * phase) + 0.45 * std::sin(kTwoPi * 2.0 * phase) +
+                                             0.25 * std::sin(kTwoPi * 3.0 * phase + 0.7)));
+    }
+    Mix(out, motor, 0.55);
+    Buf scrape(static_cast<std::size_t>(Samples(drive)), 0.0f);
+    for (std::size_t i = 0; i < scrape.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double env = std::min(1.0, t / 0.1) * (0.7 + 0.3 * std::sin(kTwoPi * 9.0 * t)) * (t > drive - 0.05 ? (drive - t) / 0.05 : 1.0);
+        scrape[i] = static_cast<float>(rng.Noise() * env);
+    }
+    Filter(scrape, Biquad::BandPass(1900.0, 1.4));
+    Mix(out, scrape, 0.6);
+    for (const auto& [at, gain] : {std::pair{drive - 0.02, 1.0}, std::pair{drive + 0.07, 0.7}}) {
+        Buf clunk = NoiseBurst(rng, 0.3, 0.0005, 0.02, Biquad::BandPass(700.0, 1.5));
+        Mix(clunk, Ping(180.0, 0.06, 0.3, kPi / 2), 1.2);
+        Mix(clunk, Ping(1350.0, 0.04, 0.3), 0.35);
+        AddAt(out, clunk, Samples(at), gain);
+    }
+    FadeEnds(out, 0.002, 0.08);
+    Level(out, -16.0, -2.0);
+    return out;
+}
+
 // ---- the interface clicks ---------------------------------------------------------------
 
 // A crisp tick for buttons.
@@ -564,6 +604,28 @@ Buf Click() {
     Mix(out, Ping(3700.0, 0.005, 0.06), 0.35);
     FadeEnds(out, 0.0002, 0.01);
     NormalizePeak(out, -3.0);
+    return out;
+}
+
+// A level crossing's bell: a small steel bell struck twice a second by an electric clapper.
+// Each strike rings with a bell's uneven partials, the higher ones dying first, and rings on
+// into the next; the strikes wrap round the end, so the loop joins without a seam.
+Buf CrossingBell() {
+    Rng rng(71);
+    const double seconds = 1.0;
+    Buf out(static_cast<std::size_t>(Samples(seconds)), 0.0f);
+    struct Partial {
+        double ratio, gain, decay;
+    };
+    const Partial partials[] = {{1.0, 1.0, 0.55}, {2.0, 0.45, 0.30}, {2.76, 0.55, 0.22}, {4.07, 0.25, 0.12}, {5.40, 0.18, 0.08}};
+    const double hz = 1046.0;
+    Buf strike(static_cast<std::size_t>(Samples(seconds)), 0.0f);
+    for (const Partial& p : partials) Mix(strike, Ping(hz * p.ratio, p.decay, seconds, p.ratio), p.gain);
+    // The clapper's knock.
+    Mix(strike, NoiseBurst(rng, 0.03, 0.0002, 0.004, Biquad::BandPass(3500.0, 1.2)), 0.5);
+    for (int k = 0; k < 2; ++k) AddAt(out, strike, Samples(0.25 + 0.5 * k), k == 0 ? 1.0 : 0.92, true);
+    FilterLoop(out, Biquad::HighPass(300.0, 0.7));
+    Level(out, -16.0, -2.0);
     return out;
 }
 
@@ -867,6 +929,7 @@ int main(int argc, char** argv) {
         {"StationCrowd", StationCrowd},   {"Horn", Horn},               {"BrakeSqueal", BrakeSqueal},
         {"Click", Click},                 {"Click2", Click2},           {"Crash", Crash},
         {"LevelComplete", LevelComplete}, {"LevelFailed", LevelFailed}, {"BackgroundMusic", BackgroundMusic},
+        {"Points", Points},               {"CrossingBell", CrossingBell},
     };
     bool ok = true;
     for (const Sound& s : sounds) ok = Write(folder, s.name, s.make()) && ok;

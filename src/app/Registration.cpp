@@ -20,6 +20,7 @@
 #include "platform/audio/AudioClips.h"
 #include "progress/ProgressInspectorPaths.h"
 #include "train/TrainInspectorPaths.h"
+#include "world/TrafficInspectorPaths.h"
 
 namespace tl {
 
@@ -33,6 +34,7 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
     RegisterLevelInspectorPaths();
     RegisterStationInspectorPaths();
     RegisterLevelControllerInspectorPaths();
+    RegisterTrafficInspectorPaths();
     // The themes first: a level may use any theme that was loaded.
     std::vector<std::filesystem::path> themeFolders{assets / "themes"};
     themeFolders.insert(themeFolders.end(), themeDirs.begin(), themeDirs.end());

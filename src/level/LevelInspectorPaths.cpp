@@ -7,6 +7,7 @@
 #include "level/LevelEnabler.h"
 #include "level/LevelManager.h"
 #include "widgets/ButtonAnims.h"
+#include "world/TrackChangeHandler.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Inspector.h"
 
@@ -127,9 +128,10 @@ void RegisterLevelManager() {
     reg("_scrTrackChange", [](const LevelManager& m) {
         json out = json::array();
         for (const TrackInfo& t : m._scrTrackChange) {
-            // The switch component comes with the track-world work; its object is what tells.
-            out.push_back(json{{"trackChanger", t.trackChanger ? json(true) : json(nullptr)},
-                               {"startCollider", ObjectJson(t.startCollider)}});
+            json changer = nullptr;
+            if (const TrackChangeHandler* j = t.trackChanger.get())
+                changer = json{{"name", j->gameObject()->name}, {"thrown", j->thrown()}, {"bladePosition", j->bladePosition}};
+            out.push_back(json{{"trackChanger", changer}, {"startCollider", ObjectJson(t.startCollider)}});
         }
         return out;
     });

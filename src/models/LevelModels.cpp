@@ -13,6 +13,7 @@
 #include "models/LevelLook.h"
 #include "data/levels/LineGeometry.h"
 #include "models/FigureModel.h"
+#include "models/JunctionModel.h"
 #include "models/Palette.h"
 #include "models/PlatformModel.h"
 #include "models/SceneryMaterials.h"
@@ -23,7 +24,9 @@
 #include "models/ThemeStyle.h"
 #include "models/TunnelModel.h"
 #include "models/WeatherParticles.h"
+#include "models/WheelSpin.h"
 #include "models/TrackModel.h"
+#include "models/TrafficModels.h"
 #include "models/TrainModel.h"
 #include "models/TreeModel.h"
 #include "platform/render/Material.h"
@@ -313,6 +316,7 @@ private:
             car->transform().SetLocalPosition(glm::vec3(0.0f, 0.0f, front - TrainModel::kCarriageLength * 0.5f));
             front -= TrainModel::kCarriageLength + TrainModel::kGap;
         }
+        WheelSpin::AttachTo(g, "Wheelset", TrainModel::kWheelRadius);
     }
 
     void BuildLook(GameObject* g, const LevelLook& look) {
@@ -326,6 +330,7 @@ private:
             return;
         }
         if (is("track.")) return BuildTrack(g, look);
+        if (is("junction.")) return JunctionModel::Build(g, kind, look.size.z);
         if (is("scenery.")) return Scenery(g, kind.substr(8), look.variant);
         if (kind == "platform") return Platform(g, look);
         if (is("train.")) return AiTrain(g, look);
@@ -333,10 +338,7 @@ private:
             FigureModel::Build(g, look.variant);
             return;
         }
-        if (is("vehicle.")) {
-            Attach(g, SceneryShapes::Vehicle(kind.substr(8), look.size, vehicles_++), SceneryMaterials::Painted(), false);
-            return;
-        }
+        if (TrafficModels::Build(g, look, vehicles_)) return;
         if (kind == "signal.light") {
             Attach(g, SceneryShapes::LightSignalMast(), SceneryMaterials::Painted(), true);
             return;

@@ -476,7 +476,8 @@ std::shared_ptr<Mesh> SceneryShapes::GatePost() {
         b.AddBox({0, (1.0f + kGround) * 0.5f, 0}, {0.3f, 1.0f - kGround, 0.3f});
         b.SetColor(glm::vec3(0.1f, 0.1f, 0.1f));
         b.AddBox({0, 1.9f, 0}, {0.9f, 0.35f, 0.12f});
-        b.SetColor(palette::kLampRed);
+        // The lenses dark: the lamps that blink are objects of their own in front of them.
+        b.SetColor(palette::kLampRed * 0.25f);
         for (float x : {-0.3f, 0.3f}) b.AddCylinder({x, 1.9f, -0.07f}, {0, 0, 1}, 0.12f, 0.04f, 10, true);
         b.SetColor(glm::vec3(0.92f, 0.92f, 0.90f));
         b.AddBox({0, 1.55f, 0}, {0.1f, 0.5f, 0.1f});
@@ -599,34 +600,22 @@ std::shared_ptr<Mesh> SceneryShapes::Vehicle(const std::string& kind, glm::vec3 
         const glm::vec3 paint = kind == "bus" ? glm::vec3(0.95f, 0.72f, 0.18f) : Pick(paints, v);
         const float w = size.x, h = size.y, l = size.z;
         const float wheel = kind == "tractor" ? 0.55f : (kind == "bus" || kind == "truck") ? 0.5f : 0.34f;
-        auto wheels = [&](float front, float back, float r) {
-            b.SetColor(glm::vec3(0.12f, 0.12f, 0.13f));
-            for (float z : {front, back})
-                for (float x : {-w * 0.5f + 0.12f, w * 0.5f - 0.12f}) b.AddCylinder({x, r, z}, {1, 0, 0}, r, 0.28f, 10, true);
-        };
         b.SetColor(paint);
         if (kind == "bus") {
             b.AddBox({0, wheel + (h - wheel) * 0.5f, 0}, {w, h - wheel, l});
             b.SetColor(palette::kGlass);
             for (float x : {-w * 0.5f - 0.02f, w * 0.5f + 0.02f}) b.AddBox({x, h * 0.68f, 0.3f}, {0.04f, h * 0.3f, l * 0.86f});
             b.AddBox({0, h * 0.65f, l * 0.5f + 0.02f}, {w * 0.9f, h * 0.4f, 0.04f});
-            wheels(l * 0.32f, -l * 0.3f, wheel);
         } else if (kind == "truck") {
             b.AddBox({0, wheel + 1.0f, l * 0.38f}, {w, 2.0f, l * 0.24f});
             b.SetColor(palette::kGlass);
             b.AddBox({0, wheel + 1.5f, l * 0.5f + 0.02f}, {w * 0.85f, 0.8f, 0.04f});
             b.SetColor(glm::vec3(0.85f, 0.85f, 0.83f));
             b.AddBox({0, wheel + 0.2f + (h - wheel - 0.2f) * 0.5f, -l * 0.12f}, {w, h - wheel - 0.2f, l * 0.74f});
-            wheels(l * 0.36f, -l * 0.3f, wheel);
         } else if (kind == "tractor") {
             b.AddBox({0, 1.0f, l * 0.15f}, {w * 0.6f, 0.9f, l * 0.6f});
             b.SetColor(palette::kGlass);
             b.AddBox({0, 2.0f, -l * 0.2f}, {w * 0.7f, 1.2f, l * 0.35f});
-            b.SetColor(glm::vec3(0.12f, 0.12f, 0.13f));
-            for (float x : {-w * 0.5f + 0.2f, w * 0.5f - 0.2f}) {
-                b.AddCylinder({x, 0.8f, -l * 0.25f}, {1, 0, 0}, 0.8f, 0.4f, 12, true);
-                b.AddCylinder({x, 0.45f, l * 0.35f}, {1, 0, 0}, 0.45f, 0.3f, 10, true);
-            }
         } else {
             const bool van = kind == "van";
             const float body = van ? h * 0.92f : h * 0.55f;
@@ -641,13 +630,49 @@ std::shared_ptr<Mesh> SceneryShapes::Vehicle(const std::string& kind, glm::vec3 
                 b.SetColor(paint);
                 b.AddBox({0, h - 0.03f, -l * 0.05f}, {w * 0.68f, 0.06f, l * 0.42f});
             }
-            wheels(l * 0.32f, -l * 0.32f, wheel);
         }
         // Lamps: warm in front, red behind.
         b.SetColor(palette::kLampWarm);
         for (float x : {-w * 0.35f, w * 0.35f}) b.AddBox({x, wheel + 0.35f, l * 0.5f + 0.01f}, {0.3f, 0.15f, 0.04f});
         b.SetColor(palette::kLampRed);
         for (float x : {-w * 0.38f, w * 0.38f}) b.AddBox({x, wheel + 0.4f, -l * 0.5f - 0.01f}, {0.25f, 0.15f, 0.04f});
+    });
+}
+
+std::vector<SceneryShapes::VehicleWheel> SceneryShapes::VehicleWheels(const std::string& kind, glm::vec3 size) {
+    const float w = size.x, l = size.z;
+    std::vector<VehicleWheel> out;
+    auto axle = [&](float z, float r, float width, float inset) {
+        for (float x : {-w * 0.5f + inset, w * 0.5f - inset}) out.push_back({{x, r, z}, r, width});
+    };
+    if (kind == "tractor") {
+        // Big driven wheels behind, small steering wheels in front.
+        axle(-l * 0.25f, 0.8f, 0.4f, 0.2f);
+        axle(l * 0.35f, 0.45f, 0.3f, 0.2f);
+    } else if (kind == "bus") {
+        axle(l * 0.32f, 0.5f, 0.28f, 0.12f);
+        axle(-l * 0.3f, 0.5f, 0.28f, 0.12f);
+    } else if (kind == "truck") {
+        axle(l * 0.36f, 0.5f, 0.28f, 0.12f);
+        axle(-l * 0.3f, 0.5f, 0.28f, 0.12f);
+    } else {
+        axle(l * 0.32f, 0.34f, 0.28f, 0.12f);
+        axle(-l * 0.32f, 0.34f, 0.28f, 0.12f);
+    }
+    return out;
+}
+
+std::shared_ptr<Mesh> SceneryShapes::RoadWheel(float radius, float width) {
+    const std::string key = "vehicle.wheel." + std::to_string(static_cast<int>(radius * 100)) + "." +
+                            std::to_string(static_cast<int>(width * 100));
+    return Cached(key, [radius, width](MeshBuilder& b) {
+        b.SetColor(glm::vec3(0.12f, 0.12f, 0.13f));
+        b.AddCylinder({0, 0, 0}, {1, 0, 0}, radius, width, 10, true);
+        // A pale hub with a spoke across it, so the wheel is seen to turn.
+        b.SetColor(glm::vec3(0.70f, 0.70f, 0.72f));
+        b.AddCylinder({0, 0, 0}, {1, 0, 0}, radius * 0.45f, width + 0.02f, 8, true);
+        b.SetColor(glm::vec3(0.25f, 0.25f, 0.27f));
+        b.AddBox({0, 0, 0}, {width + 0.04f, radius * 0.9f, radius * 0.16f});
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -66,8 +67,17 @@ public:
     static std::shared_ptr<Mesh> GateArm();
     static std::shared_ptr<Mesh> GatePost();
 
-    // Road vehicles by kind ("car", "van", "bus", "truck", "tractor"), in the given size.
+    // Road vehicles by kind ("car", "van", "bus", "truck", "tractor"), in the given size,
+    // without their wheels: those turn, so each is an object of its own (VehicleWheels says
+    // where, RoadWheel gives the look).
     static std::shared_ptr<Mesh> Vehicle(const std::string& kind, glm::vec3 size, int variant);
+    struct VehicleWheel {
+        glm::vec3 centre;
+        float radius = 0.34f;
+        float width = 0.28f;
+    };
+    static std::vector<VehicleWheel> VehicleWheels(const std::string& kind, glm::vec3 size);
+    static std::shared_ptr<Mesh> RoadWheel(float radius, float width);
 };
 
 }  // namespace tl

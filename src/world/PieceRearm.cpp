@@ -16,16 +16,8 @@ void Junction(TrackInfo& junction) {
 }
 
 void Gate(OnTriggerFunctionalities& gate) {
-    gate.mTriggerState = eTRIGGER_STATE::HornGateClose;
-    for (auto& arm : gate._ArrayOfGameObjects) {
-        tl::GameObject* g = arm.get();
-        if (!g) continue;
-        // A closing still under way must not carry on after the jump.
-        tl::Tween::Cancel(g);
-        glm::vec3 angles = g->transform().localEulerAngles();
-        angles.x = kGateRaisedAngle;
-        g->transform().SetLocalEulerAngles(angles);
-    }
+    // The gate's own reset: armed, arms raised at once, lamps and bell off.
+    gate.OnHornReset();
 }
 
 void Traffic(tl::WaypointMover& mover) { mover.ResetToStart(); }

@@ -35,8 +35,8 @@ public:
     tl::Ref<tl::Collider> _cCollider;
     // Tag of things the train crashes into.
     std::string _sObstacleTag = "Obstacle";
-    // Template of the crash effect (none: no effect).
-    std::string _Particle;
+    // Template of the crash effect (empty: no effect).
+    std::string _Particle = "CrashBurst";
     // The opponent's last roll at a junction.
     int chancesToFail = 0;
 

@@ -18,13 +18,17 @@ using M = e_CAMERA_MODE;
 
 class GamePlayManagerControlsTest : public ControllerTest {
 protected:
-    // A junction of the level's list: its first child is the direction sign.
+    // A junction of the level's list: its first child is the direction sign; its two routes
+    // are set, as a level's are.
     tl::RailJunction* AddJunction(const std::string& name) {
         tl::GameObject* g = tl::GameObject::Create(name);
         auto* rail = g->AddComponent<tl::RailJunction>();
         tl::GameObject::Create("Sign", g);
         TrackInfo info;
-        info.trackChanger = g->AddComponent<TrackChangeHandler>();
+        auto* handler = g->AddComponent<TrackChangeHandler>();
+        handler->_CurrentTrack = tl::Ref<tl::GameObject>(tl::GameObject::Create("Normal", g));
+        handler->_NewTrack = tl::Ref<tl::GameObject>(tl::GameObject::Create("Route", g));
+        info.trackChanger = handler;
         manager->_scrTrackChange.push_back(info);
         return rail;
     }

@@ -220,7 +220,8 @@ TEST_F(SoundControllerTest, ShippedSoundsAreCleanAndTheLoopsJoin) {
     };
     const Case cases[] = {{"EngineIdle", true},    {"EngineSlow", true},  {"EngineFast", true},  {"StationCrowd", true},
                           {"BackgroundMusic", true}, {"Horn", false},     {"BrakeSqueal", false}, {"Click", false},
-                          {"Click2", false},       {"Crash", false},      {"LevelComplete", false}, {"LevelFailed", false}};
+                          {"Click2", false},       {"Crash", false},      {"LevelComplete", false}, {"LevelFailed", false},
+                          {"Points", false},       {"CrossingBell", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto clip = tl::AudioClips::Get(c.name);

@@ -26,6 +26,7 @@
 #include "platform/tween/Tween.h"
 #include "support/EngineFixture.h"
 #include "train/TrainInspectorPaths.h"
+#include "world/AIWayPointMovement.h"
 #include "services/PluginManager.h"
 
 namespace {
@@ -214,7 +215,8 @@ TEST_F(StationRunTest, AFullRunStopsAtEachStationAndCompletesWithTheStarsItsXpEa
     EXPECT_EQ(Must({{"cmd", "find"}, {"name", "LC_XPEarned"}})["text"], std::to_string(xp) + " XP");
 }
 
-// A straight line with a freight train standing across it at 500 m.
+// A straight line with a freight train standing across it at 500 m. Its path ends across the
+// line too, so restarting it after a crash leaves it in the way.
 Json CrossingFreight(int number) {
     Json level = Json::parse(R"({
       "format": 1,
@@ -228,7 +230,7 @@ Json CrossingFreight(int number) {
       ],
       "aiTrains": [
         { "id": "T1", "look": "freight", "cars": 1, "speed": 10,
-          "waypoints": [ { "at": 500, "lateral": -4 }, { "at": 500, "lateral": 100 } ] }
+          "waypoints": [ { "at": 500, "lateral": -4 }, { "at": 500, "lateral": 4 } ] }
       ],
       "speedLimits": [ { "at": 155, "limit": 120 } ],
       "scenery": { "theme": "plains" }
@@ -247,6 +249,7 @@ TEST_F(StationRunTest, ACrashOffersAContinueThatBacksAwayForTwelveSecondsAndDriv
     ASSERT_TRUE(WaitFor({{"visible", "LevelCrashed"}}, 1));
     EXPECT_EQ(Value("GamePlayManager.levelCrashed"), true);
     EXPECT_TRUE(tl::Log::Contains("--OnLevelCrashed", logStart));
+    EXPECT_TRUE(tl::Log::Contains("--Hits with Ai Train--", logStart));
     // The clock stands still while the crash pop-up is up, and no fail pop-up comes.
     const float left = TimeLeft();
     Advance(2.0);
@@ -353,6 +356,10 @@ TEST_F(SignalRunTest, ASignalReleasedBeforeTheTrainArrivesIsNoBreach) {
 
 TEST_F(SignalRunTest, PassingTheSignalWhileRedCostsAHundredXp) {
     DriveToTheAlert();
+    // The freight train is held short of the release zone, so the signal stays red.
+    tl::GameObject* freight = tl::GameObject::Find("AITrain_T1");
+    ASSERT_TRUE(freight);
+    freight->GetComponent<AIWayPointMovement>()->mf_Speed = 0.0f;
     PassTheSignal();
     EXPECT_EQ(Value("GamePlayManager.mi_XPPoint"), 200);
     EXPECT_EQ(Must({{"cmd", "find"}, {"name", "WarningText"}})["text"], "Signal broke -100xp");

@@ -176,6 +176,9 @@ struct LevelAiTrain {
     std::vector<LinePoint> waypoints;
     std::optional<float> startAt;  // the start zone; none: it stands (or runs) from the start
     bool running = false;
+    // A scenery train that shuttles along its waypoints and back again for as long as the
+    // level lasts, from the start.
+    bool shuttle = false;
 };
 
 struct LevelCameraZone {

@@ -241,6 +241,7 @@ bool Reader::Read(const json& v, const std::string& path, LevelAiTrain& out) {
     f.Required("waypoints", out.waypoints);
     f.Optional("startAt", out.startAt);
     f.Optional("running", out.running);
+    f.Optional("shuttle", out.shuttle);
     return f.Done();
 }
 

@@ -88,10 +88,30 @@ private:
         float from, to;
     };
 
+    // The diverging routes as laid, for what stands beside them.
+    struct Route {
+        std::string junction;
+        LineGeometry geometry;
+    };
+    // The junction whose diverging route passes within `clearance` of a world point.
+    const Route* RouteNear(const glm::vec3& p, float clearance) const {
+        for (const Route& r : routes_) {
+            float separation = 0.0f;
+            r.geometry.Nearest(p, &separation);
+            if (separation < clearance) return &r;
+        }
+        return nullptr;
+    }
+    void ClearOfRoutes(const std::string& field, const glm::vec3& p, float clearance, const std::string& what) {
+        if (const Route* r = RouteNear(p, clearance))
+            Problem(field, what + " on junction " + r->junction + "'s diverging route");
+    }
+
     const LevelFile& level_;
     LineGeometry line_;
     float length_;
     std::vector<Bypass> bypasses_;
+    std::vector<Route> routes_;
     LevelProblems problems_;
 };
 
@@ -213,6 +233,7 @@ void Check::Junctions() {
                                                   EnumToString(leaves));
             }
         }
+        if (placed && !j.route.empty()) routes_.push_back({j.id, LineGeometry(j.route, line_.At(j.at))});
         float end = j.at;
         if (j.rejoinAt) {
             const float r = *j.rejoinAt;
@@ -264,6 +285,17 @@ void Check::Stations() {
         if (previousEnd >= 0.0f && s.at <= previousEnd)
             Problem(f + ".at", "stations out of driving order: " + M(s.at) + " is not past the previous station (" +
                                    M(previousEnd) + ")");
+        // Along the platform's middle, every few metres: a route that leaves to the platform's
+        // side before it would run through it.
+        if (s.at - half >= 0.0f && s.at + half <= length_) {
+            const float sign = s.side == LineSide::Left ? -1.0f : 1.0f;
+            for (float d = s.at - half; d <= s.at + half + 1e-3f; d += 5.0f) {
+                const Route* r = RouteNear(line_.Place(d, sign * LevelValidator::kPlatformMiddle), LevelValidator::kPlatformClearance);
+                if (!r) continue;
+                Problem(f + ".side", "the platform stands on junction " + r->junction + "'s diverging route");
+                break;
+            }
+        }
         for (const Bypass& b : bypasses_) {
             if (s.at > b.from && s.at < b.to)
                 Problem(f + ".at", "a train on junction " + b.junction + "'s diverging route would miss this station (" +
@@ -412,6 +444,7 @@ void Check::SignalsAndTrains() {
         if (t.startAt) {
             OnLine(f + ".startAt", *t.startAt);
             if (t.running) Problem(f + ".startAt", "a train running from the start needs no start zone");
+            if (t.shuttle) Problem(f + ".startAt", "a shuttle runs from the start and needs no start zone");
         }
     }
     std::set<std::string> ids;
@@ -460,7 +493,7 @@ void Check::SignalsAndTrains() {
         if (!t.running && t.startAt && placed && *t.startAt >= breach)
             Problem(f + ".release.train", "train " + t.id + " starts at " + M(*t.startAt) +
                                               ", after the player's train has passed the signal (" + M(breach) + ")");
-        if (!t.running && !t.startAt)
+        if (!t.running && !t.shuttle && !t.startAt)
             Problem(f + ".release.train", "train " + t.id + " never starts, so the signal never turns green");
     }
 }
@@ -471,6 +504,8 @@ void Check::Scenery() {
         const std::string f = Idx("scenery.items", i);
         OnLine(f + ".at", item.place.at);
         if (std::abs(item.place.lateral) < LevelValidator::kClearance) Problem(f + ".lateral", "stands on the track");
+        else if (item.place.at >= 0.0f && item.place.at <= length_)
+            ClearOfRoutes(f + ".lateral", line_.Place(item.place.at, item.place.lateral), LevelValidator::kClearance, "stands");
         Positive(f + ".scale", item.scale);
     }
     for (std::size_t i = 0; i < level_.scenery.rows.size(); ++i) {
@@ -480,6 +515,15 @@ void Check::Scenery() {
         if (ok && row.to <= row.from) Problem(f + ".to", "must be past from (" + M(row.from) + ")");
         if (row.lateral < LevelValidator::kClearance) Problem(f + ".lateral", "stands on the track");
         if (row.spacing < 2.0f) Problem(f + ".spacing", "must be at least 2 m");
+        else if (ok && row.lateral >= LevelValidator::kClearance && !routes_.empty()) {
+            const float sign = row.side == LineSide::Left ? -1.0f : 1.0f;
+            for (float d = row.from; d <= row.to + 1e-3f; d += row.spacing) {
+                if (const Route* r = RouteNear(line_.Place(d, sign * row.lateral), LevelValidator::kClearance)) {
+                    Problem(f + ".lateral", "the row at " + M(d) + " stands on junction " + r->junction + "'s diverging route");
+                    break;
+                }
+            }
+        }
     }
 }
 

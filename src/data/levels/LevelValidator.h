@@ -23,6 +23,10 @@ public:
     static constexpr float kMaxHeadingDegrees = 80.0f;
     // Scenery closer to the line than this would stand in the train's way.
     static constexpr float kClearance = 6.0f;
+    // A platform's middle stands this far from the line, and it is 4 m wide; a train (3 m
+    // wide) on a diverging route must keep this far from that middle to pass it.
+    static constexpr float kPlatformMiddle = 5.9f;
+    static constexpr float kPlatformClearance = 3.7f;
 
     // How large a level may be, so that the largest one the validator admits still builds
     // within 50 ms and draws within the frame budget (docs/level-format.md gives the figures).

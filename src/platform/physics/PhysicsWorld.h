@@ -60,6 +60,7 @@ public:
     void ColliderChanged(Collider* collider);
     void AddVehicle(RailVehicle* vehicle);
     void RemoveVehicle(RailVehicle* vehicle);
+    const std::vector<RailVehicle*>& vehicles() const { return vehicles_; }
     void AddTrack(RailTrack* track);
     void RemoveTrack(RailTrack* track);
     // Call when bodies are added or removed under a vehicle, or a body changes hands.

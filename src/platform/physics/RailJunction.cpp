@@ -1,5 +1,7 @@
 #include "platform/physics/RailJunction.h"
 
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RailVehicle.h"
 #include "platform/scene/Log.h"
 
 namespace tl {
@@ -25,6 +27,19 @@ void RailJunction::Lay(RailTrack* trunk, RailEnd trunkEnd, RailTrack* normalRout
         l = RailTrack::Link{};
         l.junction = Ref<RailJunction>(this);
     }
+}
+
+bool RailJunction::Occupied(float reach) const {
+    RailTrack* trunk = trunk_.get();
+    RailTrack* normal = normal_.get();
+    RailTrack* diverging = diverging_.get();
+    if (!trunk || !normal || !diverging) return false;
+    for (const RailVehicle* v : PhysicsWorld::Get().vehicles()) {
+        if (v->OnTrackNear(trunk, trunkEnd_, 0.5f) || v->OnTrackNear(normal, normalEnd_, reach) ||
+            v->OnTrackNear(diverging, divergingEnd_, reach))
+            return true;
+    }
+    return false;
 }
 
 bool RailJunction::Route(const RailTrack* from, RailEnd exitEnd, RailTrack*& next, RailEnd& entryEnd) const {

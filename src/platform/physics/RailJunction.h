@@ -23,6 +23,10 @@ public:
     RailTrack* normalRoute() const { return normal_.get(); }
     RailTrack* divergingRoute() const { return diverging_.get(); }
 
+    // True while a train stands or runs on the points: on the first `reach` metres of either
+    // route from the junction, or on the trunk's last half metre.
+    bool Occupied(float reach) const;
+
     // Where a train leaving `from` through `exitEnd` into this junction goes next.
     bool Route(const RailTrack* from, RailEnd exitEnd, RailTrack*& next, RailEnd& entryEnd) const;
 

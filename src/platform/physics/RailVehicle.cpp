@@ -50,6 +50,24 @@ float RailVehicle::trackDistance() const {
     return static_cast<float>(span->dir > 0 ? local : span->length - local);
 }
 
+bool RailVehicle::OnTrackNear(const RailTrack* track, RailEnd end, float reach) const {
+    if (!bound_ || straightLine_ || !track) return false;
+    const double lo = u_ + zMin_, hi = u_ + zMax_;
+    const double len = track->length();
+    const double from = end == RailEnd::Start ? 0.0 : len - reach;
+    const double to = end == RailEnd::Start ? double(reach) : len;
+    for (const Span& s : path_) {
+        if (s.track.get() != track) continue;
+        const double a = std::max(lo, s.u0) - s.u0, b = std::min(hi, s.u0 + s.length) - s.u0;
+        if (a > b) continue;
+        // The stretch of the track under the train, in the track's own distances.
+        const double t0 = s.dir > 0 ? a : s.length - b;
+        const double t1 = s.dir > 0 ? b : s.length - a;
+        if (t0 <= to && t1 >= from) return true;
+    }
+    return false;
+}
+
 std::vector<Rigidbody*> RailVehicle::bodies() const {
     std::vector<Rigidbody*> out;
     for (const Member& m : members_) {

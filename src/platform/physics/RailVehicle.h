@@ -76,6 +76,10 @@ public:
     // Front-most and rear-most body offsets along the train (metres from the object).
     float frontOffset() const { return zMax_; }
     float rearOffset() const { return zMin_; }
+    // True while some part of the train, from its rear-most body to its front-most, lies on
+    // the `reach` metres of `track` next to its `end` (a junction asks whether its points are
+    // under a train).
+    bool OnTrackNear(const RailTrack* track, RailEnd end, float reach) const;
     std::vector<Rigidbody*> bodies() const;
 
     void OnEnable() override;

@@ -21,7 +21,6 @@
 #include "level/ThemesPathEnable.h"
 #include "world/TrainStationTransform.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/RailJunction.h"
 #include "platform/physics/RailTrack.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
@@ -33,7 +32,6 @@
 #include "platform/ui/Color.h"
 #include "train/TrainManager.h"
 #include "world/InstructionTriggerScript.h"
-#include "world/TrackChangeHandler.h"
 #include "world/TriggerPropertiesForTrain.h"
 
 namespace tl {
@@ -75,8 +73,7 @@ void LevelSceneBuilder::BuildWorld() {
     BuildJunctionZones();
     BuildStations();
     BuildZones();
-    BuildAiTrains();
-    BuildCrossings();
+    BuildTraffic();
     BuildSignals();
     BuildScenery();
 }
@@ -92,6 +89,16 @@ GameObject* LevelSceneBuilder::Place(const std::string& name, GameObject* parent
     g->transform().SetPosition(line_.Place(point));
     g->transform().SetRotation(pose.Rotation());
     return g;
+}
+
+RailTrack* LevelSceneBuilder::LayTrack(const std::string& name, GameObject* parent, const LinePose& pose, const LinePiece& piece) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->transform().SetPosition(pose.position);
+    g->transform().SetRotation(pose.Rotation());
+    auto* track = g->AddComponent<RailTrack>();
+    if (piece.kind == LinePiece::Kind::Straight) track->AddStraight(piece.length);
+    else track->AddCurve(piece.radius, piece.turn);
+    return track;
 }
 
 GameObject* LevelSceneBuilder::Look(GameObject* object, const std::string& kind, glm::vec3 size, int variant) {
@@ -222,13 +229,7 @@ void LevelSceneBuilder::BuildLine() {
         Segment segment{from, to, nullptr, nullptr};
         float d = from;
         for (const LinePiece& p : LineGeometry::Slice(level_.line, from, to)) {
-            GameObject* g = GameObject::Create("Track_" + std::to_string(count++), lineRoot);
-            const LinePose pose = line_.At(d);
-            g->transform().SetPosition(pose.position);
-            g->transform().SetRotation(pose.Rotation());
-            auto* track = g->AddComponent<RailTrack>();
-            if (p.kind == LinePiece::Kind::Straight) track->AddStraight(p.length);
-            else track->AddCurve(p.radius, p.turn);
+            RailTrack* track = LayTrack("Track_" + std::to_string(count++), lineRoot, line_.At(d), p);
             if (previous) previous->ConnectTo(track);
             previous = track;
             if (!segment.first) segment.first = track;
@@ -247,82 +248,16 @@ void LevelSceneBuilder::BuildLine() {
             if (std::abs(s.to - d) < 1e-3f) return s.last;
         return nullptr;
     };
-    auto segmentStartingAt = [&](float d) -> RailTrack* {
-        for (const Segment& s : segments)
-            if (std::abs(s.from - d) < 1e-3f) return s.first;
-        return nullptr;
+    // The tracks of the segment that starts at `d`, in order.
+    auto segmentFrom = [&](float d) {
+        std::vector<RailTrack*> tracks;
+        for (const Segment& s : segments) {
+            if (std::abs(s.from - d) >= 1e-3f) continue;
+            for (RailTrack* t = s.first; t; t = t == s.last ? nullptr : t->link(RailEnd::End).track.get()) tracks.push_back(t);
+        }
+        return tracks;
     };
-
-    for (const LevelJunction& j : level_.junctions) {
-        GameObject* junction = Place("Junction_" + j.id, lineRoot, LinePoint{j.at, 0.0f, 0.0f});
-        auto* rail = junction->AddComponent<RailJunction>();
-        // The switch the level controller throws; it sets the rail junction beside it.
-        junction->AddComponent<TrackChangeHandler>();
-        // The diverging route, laid from the junction point, a track per piece like the line.
-        GameObject* routeObject = GameObject::Create("Route_" + j.id, junction);
-        const LineGeometry branch(j.route, line_.At(j.at));
-        RailTrack* route = nullptr;
-        RailTrack* routeEnd = nullptr;
-        float d = 0.0f;
-        for (std::size_t k = 0; k < j.route.size(); ++k) {
-            const LinePiece& p = j.route[k];
-            GameObject* g = GameObject::Create("Route_" + j.id + "_" + std::to_string(k), routeObject);
-            const LinePose pose = branch.At(d);
-            g->transform().SetPosition(pose.position);
-            g->transform().SetRotation(pose.Rotation());
-            auto* track = g->AddComponent<RailTrack>();
-            if (p.kind == LinePiece::Kind::Straight) track->AddStraight(p.length);
-            else track->AddCurve(p.radius, p.turn);
-            if (routeEnd) routeEnd->ConnectTo(track);
-            if (!route) route = track;
-            routeEnd = track;
-            d += p.Length();
-        }
-        GameObject* routeLook = Place("RouteLook_" + j.id, path_, LinePoint{j.at, 0.0f, 0.0f});
-        Look(routeLook, "track." + level_.scenery.track, glm::vec3(0.0f, 0.0f, branch.length()));
-        RailTrack* before = segmentEndingAt(j.at);
-        RailTrack* after = segmentStartingAt(j.at);
-        rail->Lay(before, RailEnd::End, after, RailEnd::Start, route, RailEnd::Start);
-        if (j.rejoinAt) {
-            // Where the route runs back in: a train from either side runs on along the line.
-            GameObject* merge = Place("Junction_" + j.id + "_Rejoin", lineRoot, LinePoint{*j.rejoinAt, 0.0f, 0.0f});
-            merge->AddComponent<RailJunction>()->Lay(segmentStartingAt(*j.rejoinAt), RailEnd::Start,
-                                                     segmentEndingAt(*j.rejoinAt), RailEnd::End, routeEnd, RailEnd::End);
-        }
-    }
-}
-
-void LevelSceneBuilder::BuildJunctionZones() {
-    auto* manager = levelManager_->GetComponent<LevelManager>();
-    GameObject* lineRoot = world_->transform().Find("Line")->gameObject();
-    for (const LevelJunction& j : level_.junctions) {
-        GameObject* junction = lineRoot->transform().Find("Junction_" + j.id)->gameObject();
-        // The offer zone is the junction's first child: the level controller hides it once
-        // the junction has been thrown.
-        GameObject* offer = PointZone("DirectionChangeEnable_" + j.id, nullptr, j.offerAt, eTRIGGER_STATE::DirectionChangeEnable);
-        offer->transform().SetParent(&junction->transform(), true);
-        offer->transform().SetSiblingIndex(0);
-        auto* props = offer->GetComponent<TriggerPropertiesForTrain>();
-        props->mDirection = ToGame(j.direction);
-        if (j.fakeDirection) {
-            props->mb_IsFakeDirectionAvalaiable = true;
-            props->mFakeDirection = ToGame(*j.fakeDirection);
-        }
-        // The arrow sign beside the approach: one arrow per direction (none, left, right).
-        const char* arrows[] = {"ArrowNone", "ArrowLeft", "ArrowRight"};
-        for (int k = 0; k < 3; ++k) {
-            GameObject* arrow = GameObject::Create(arrows[k], offer);
-            arrow->transform().SetLocalPosition(glm::vec3(3.0f, 2.5f + 0.8f * static_cast<float>(k), 0.0f));
-            Look(arrow, "sign.arrow", glm::vec3(0.6f, 0.6f, 0.1f), k);
-        }
-        GameObject* withdraw = PointZone("DirectionChangeDisable_" + j.id, zones_, j.withdrawAt, eTRIGGER_STATE::DirectionChangeDisable);
-        withdraw->GetComponent<TriggerPropertiesForTrain>()->mDirection = ToGame(j.direction);
-
-        TrackInfo info;
-        info.trackChanger = junction->GetComponent<TrackChangeHandler>();
-        info.startCollider = offer;
-        manager->_scrTrackChange.push_back(info);
-    }
+    LayJunctions(lineRoot, segmentFrom, segmentEndingAt);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ namespace tl {
 
 class Collider;
 class GameObject;
+class RailTrack;
 }  // namespace tl
 
 class GamePlayManager;
@@ -34,6 +36,9 @@ public:
     static std::vector<std::string> NamedObjects(int introViews);
     // Every button of the level scene, by name.
     static const std::vector<std::string>& ButtonNames();
+    // The crash effect's template ("CrashBurst"), which the player's train copies where it
+    // hits an obstacle; every level scene registers it.
+    static void RegisterCrashEffect();
 
     // How zones are laid: the zone object sits this high above the rail, with its box
     // reaching from the rail to kZoneHeight above it.
@@ -55,8 +60,14 @@ private:
     void BuildWorld();
     void BuildLine();
     void BuildStations();
+    // JunctionPlacement.cpp: each junction with its routes, blades and arrow sign.
+    void LayJunctions(GameObject* lineRoot, const std::function<std::vector<RailTrack*>(float)>& segmentFrom,
+                      const std::function<RailTrack*(float)>& segmentEndingAt);
     void BuildJunctionZones();
     void BuildZones();
+    // Computer-driven trains, shuttles, crossings with their gates and road users, and the
+    // crash effect's template (LevelSceneTraffic.cpp).
+    void BuildTraffic();
     void BuildCrossings();
     void BuildAiTrains();
     void BuildSignals();
@@ -78,6 +89,8 @@ private:
     GameObject* Place(const std::string& name, GameObject* parent, const LinePoint& point);
     GameObject* PointZone(const std::string& name, GameObject* parent, float at, eTRIGGER_STATE kind);
     GameObject* StretchZone(const std::string& name, GameObject* parent, float from, float to, eTRIGGER_STATE kind);
+    // A track of one piece, laid from `pose`.
+    static RailTrack* LayTrack(const std::string& name, GameObject* parent, const LinePose& pose, const LinePiece& piece);
     static GameObject* Look(GameObject* object, const std::string& kind, glm::vec3 size = glm::vec3(0.0f), int variant = 0);
     static GameObject* Figure(const std::string& name, GameObject* parent, const glm::vec3& position, int figure,
                               const std::string& pose = "idle");

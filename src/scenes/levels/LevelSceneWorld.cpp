@@ -9,22 +9,16 @@
 #include "scenes/levels/LevelFileToGame.h"
 #include "scenes/levels/LevelSceneBuilder.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
-#include "platform/tween/WaypointMover.h"
 #include "world/TrainStaticCamera.h"
-#include "world/OnTriggerFunctionalities.h"
 #include "world/AITrainSignalHandler.h"
-#include "world/AIWayPointMovement.h"
-#include "world/CarAIEnableOnTrigger.h"
-#include "world/CharAIEnableOnTrigger.h"
-#include "world/TrainAIEnableOnTrigger.h"
 #include "world/InstructionTriggerScript.h"
 #include "world/TrainSignalController.h"
 #include "world/TrainSignalHandler.h"
 #include "world/TriggerPropertiesForTrain.h"
 
-// The trigger zones, traffic, signals, crossings and scenery of a level scene.
+// The trigger zones, signals and scenery of a level scene (the traffic and crossings are in
+// LevelSceneTraffic.cpp).
 
 namespace tl {
 
@@ -44,17 +38,6 @@ glm::quat LookAt(const glm::vec3& from, const glm::vec3& to) {
     d = glm::normalize(d);
     const float pitch = -std::asin(std::clamp(d.y, -1.0f, 1.0f));
     return Heading(d) * glm::angleAxis(pitch, glm::vec3(1, 0, 0));
-}
-
-// A body moved by code: it reports triggers (a signal's release zone, the player's probe)
-// and pushes the player's train, but nothing pushes it.
-void MakeMovingObstacle(GameObject* g, const glm::vec3& size) {
-    g->tag = "Obstacle";
-    auto* body = g->AddComponent<Rigidbody>();
-    body->isKinematic = true;
-    auto* box = g->AddComponent<BoxCollider>();
-    box->SetSize(size);
-    box->SetCenter(glm::vec3(0.0f, size.y / 2.0f, 0.0f));
 }
 
 }  // namespace
@@ -109,120 +92,6 @@ void LevelSceneBuilder::BuildZones() {
         const e_INSTRUCTION_TRIGGER hint = ToGame(t.kind);
         GameObject* z = PointZone("Instruction_" + EnumToString(hint), zones_, t.at, eTRIGGER_STATE::None);
         z->AddComponent<InstructionTriggerScript>()->mTriggerState = hint;
-    }
-}
-
-void LevelSceneBuilder::BuildAiTrains() {
-    for (const LevelAiTrain& t : level_.aiTrains) {
-        GameObject* path = Root("AITrainPath_" + t.id);
-        std::vector<glm::vec3> points;
-        std::vector<Ref<GameObject>> waypoints;
-        for (std::size_t k = 0; k < t.waypoints.size(); ++k) {
-            GameObject* w = Place("Waypoint_" + std::to_string(k), path, t.waypoints[k]);
-            points.push_back(w->transform().position());
-            waypoints.emplace_back(w);
-        }
-        // Each waypoint faces the next one, so a train put back on its first waypoint faces
-        // the way it will run.
-        for (std::size_t k = 0; k + 1 < points.size(); ++k)
-            waypoints[k]->transform().SetRotation(Heading(points[k + 1] - points[k]));
-        // Rails under its path, for the look.
-        for (std::size_t k = 0; k + 1 < points.size(); ++k) {
-            GameObject* rails = GameObject::Create("AITrack_" + t.id + "_" + std::to_string(k), path_);
-            rails->transform().SetPosition(points[k]);
-            rails->transform().SetRotation(Heading(points[k + 1] - points[k]));
-            Look(rails, "track." + level_.scenery.track, glm::vec3(0.0f, 0.0f, glm::length(points[k + 1] - points[k])));
-        }
-        const float length = 16.0f * static_cast<float>(t.cars + 1);
-        GameObject* train = Root("AITrain_" + t.id);
-        train->transform().SetPosition(points.front());
-        if (points.size() > 1) train->transform().SetRotation(Heading(points[1] - points[0]));
-        MakeMovingObstacle(train, glm::vec3(3.0f, 4.2f, length));
-        Look(train, "train." + t.look, glm::vec3(3.0f, 4.2f, length), t.cars);
-        auto* movement = train->AddComponent<AIWayPointMovement>();
-        movement->mb_IsStart = t.running;
-        movement->_WayPoints = waypoints;
-        aiTrains_.push_back({t.id, train});
-        if (t.startAt) {
-            GameObject* zone = PointZone("AITrainStart_" + t.id, zones_, *t.startAt, eTRIGGER_STATE::AITrainStart);
-            zone->AddComponent<TrainAIEnableOnTrigger>()->_TrainAIScript = movement;
-        }
-    }
-}
-
-void LevelSceneBuilder::BuildCrossings() {
-    for (std::size_t i = 0; i < level_.crossings.size(); ++i) {
-        const LevelCrossing& c = level_.crossings[i];
-        const std::string n = std::to_string(i);
-        GameObject* root = Place("Crossing_" + n, world_, LinePoint{c.at, 0.0f, 0.0f});
-        const LinePose pose = line_.At(c.at);
-        const float a = c.angle * kPi / 180.0f;
-        const glm::vec3 road = glm::normalize(pose.Forward() * std::cos(a) + pose.Right() * std::sin(a));
-        float reach = 30.0f;
-        for (const LevelVehicle& v : c.vehicles) reach = std::max(reach, v.distance + 20.0f);
-        for (const LevelPedestrian& p : c.pedestrians) reach = std::max(reach, p.distance + 10.0f);
-        GameObject* roadLook = GameObject::Create("Road", theme_);
-        roadLook->transform().SetPosition(pose.position - road * reach);
-        roadLook->transform().SetRotation(Heading(road));
-        Look(roadLook, "road", glm::vec3(7.0f, 0.0f, 2.0f * reach));
-
-        if (c.gateCloseAt) {
-            GameObject* zone = PointZone("HornGateClose_" + n, root, *c.gateCloseAt, eTRIGGER_STATE::HornGateClose);
-            auto* gate = zone->AddComponent<OnTriggerFunctionalities>();
-            // Two arms beside the road, raised (x angle 310) until the train closes them.
-            for (int k = 0; k < 2; ++k) {
-                GameObject* arm = GameObject::Create("GateArm" + std::to_string(k + 1), root);
-                arm->transform().SetLocalPosition(glm::vec3(k == 0 ? -5.0f : 5.0f, 1.0f, k == 0 ? -4.5f : 4.5f));
-                arm->transform().SetLocalEulerAngles(glm::vec3(310.0f, k == 0 ? 0.0f : 180.0f, 0.0f));
-                Look(arm, "gate.arm", glm::vec3(0.2f, 0.2f, 6.0f));
-                gate->_ArrayOfGameObjects[static_cast<std::size_t>(k)] = arm;
-            }
-        }
-        if (c.hornZone) StretchZone("Horn_Crossing_" + n, root, c.hornZone->from, c.hornZone->to, eTRIGGER_STATE::Horn);
-
-        auto across = [&](LineSide from, float distance, float lane) {
-            const glm::vec3 lanePoint = pose.position + glm::cross(glm::vec3(0, 1, 0), road) * lane;
-            const glm::vec3 start = lanePoint - road * (SideSign(from) * -distance);
-            const glm::vec3 end = lanePoint - road * (SideSign(from) * distance);
-            return std::pair{start, end};
-        };
-        std::vector<Ref<WaypointMover>> vehicles;
-        for (std::size_t k = 0; k < c.vehicles.size(); ++k) {
-            const LevelVehicle& v = c.vehicles[k];
-            // Vehicles keep to the right of the road, so two coming from opposite sides pass.
-            const auto [start, end] = across(v.from, v.distance, v.from == LineSide::Left ? -1.8f : 1.8f);
-            GameObject* vehicle = GameObject::Create("Vehicle_" + n + "_" + std::to_string(k), root);
-            vehicle->transform().SetPosition(start);
-            vehicle->transform().SetRotation(Heading(end - start));
-            const glm::vec3 size = v.kind == "bus" || v.kind == "truck" ? glm::vec3(2.6f, 3.4f, 10.0f)
-                                                                        : glm::vec3(1.9f, 1.6f, 4.5f);
-            MakeMovingObstacle(vehicle, size);
-            auto* mover = vehicle->AddComponent<WaypointMover>();
-            mover->points = {start, end};
-            mover->speed = v.speed;
-            Look(vehicle, "vehicle." + v.kind, size);
-            vehicles.emplace_back(mover);
-        }
-        if (c.vehiclesStartAt) {
-            GameObject* zone = PointZone("AICarStart_" + n, zones_, *c.vehiclesStartAt, eTRIGGER_STATE::AICarStart);
-            zone->AddComponent<CarAIEnableOnTrigger>()->_CarsAIScript = vehicles;
-        }
-        std::vector<Ref<GameObject>> walkers;
-        for (std::size_t k = 0; k < c.pedestrians.size(); ++k) {
-            const LevelPedestrian& p = c.pedestrians[k];
-            const auto [start, end] = across(p.from, p.distance, 4.5f);
-            GameObject* figure = Figure("Pedestrian_" + n + "_" + std::to_string(k), root, start, p.figure);
-            walkers.emplace_back(figure);
-            figure->transform().SetRotation(Heading(end - start));
-            auto* mover = figure->AddComponent<WaypointMover>();
-            mover->points = {start, end};
-            mover->speed = p.speed;
-        }
-        if (c.pedestriansStartAt) {
-            GameObject* zone =
-                PointZone("AICharacterStart_" + n, zones_, *c.pedestriansStartAt, eTRIGGER_STATE::AICharacterStart);
-            zone->AddComponent<CharAIEnableOnTrigger>()->_CharsAIScript = walkers;
-        }
     }
 }
 

@@ -64,7 +64,8 @@ TEST(LevelFiles, EveryAssetLevelAndFixturePasses) {
     std::vector<fs::path> files = LevelFileReader::ListFolder(kAssetLevels);
     const auto fixtures = LevelFileReader::ListFolder(kFixtureLevels);
     ASSERT_FALSE(files.empty()) << "no level files in " << kAssetLevels;
-    ASSERT_EQ(fixtures.size(), 2u);
+    // Every fixture is listed; other fixtures may join them.
+    ASSERT_GE(fixtures.size(), 3u);
     files.insert(files.end(), fixtures.begin(), fixtures.end());
     for (const fs::path& file : files) {
         const auto result = LevelFileReader::Load(file);
@@ -240,6 +241,23 @@ const std::vector<BrokenCase>& BrokenCases() {
              d["line"][0]["length"] = 3500;
          },
          "stations[1].at", "would miss this station"},
+        {"platform that a siding runs through", kJunction,
+         [](json& d) {
+             json& j = d["junctions"][0];
+             j = json::parse(R"({"id": "J1", "at": 2700, "direction": "Left", "offerAt": 2600, "withdrawAt": 2695,
+                                 "route": [{"kind": "curve", "radius": 300, "turn": -6}, {"kind": "curve", "radius": 300, "turn": 6},
+                                           {"kind": "straight", "length": 300}]})");
+         },
+         "stations[1].side", "the platform stands on junction J1's diverging route"},
+        {"scenery on a diverging route", kJunction,
+         [](json& d) { d["scenery"]["items"] = json::parse(R"([{"kind": "house", "at": 1000, "lateral": 8}])"); },
+         "scenery.items[0].lateral", "stands on junction J1's diverging route"},
+        {"a row of scenery along a diverging route", kJunction,
+         [](json& d) {
+             d["scenery"]["rows"][0]["side"] = "Right";
+             d["scenery"]["rows"][0]["lateral"] = 7;
+         },
+         "scenery.rows[0].lateral", "stands on junction J1's diverging route"},
         {"light signal without a release zone", kJunction, [](json& d) { d["signals"][0].erase("release"); },
          "signals[0].release", "turns green only when a computer-driven train passes"},
         {"release zone off the train's path", kJunction, [](json& d) { d["signals"][0]["release"]["at"] = 1900; },
@@ -248,6 +266,8 @@ const std::vector<BrokenCase>& BrokenCases() {
          "signals[0].release.train", "no computer-driven train is called T9"},
         {"release train starting too late", kJunction, [](json& d) { d["aiTrains"][0]["startAt"] = 1900; },
          "signals[0].release.train", "after the player's train has passed the signal"},
+        {"shuttle with a start zone", kJunction, [](json& d) { d["aiTrains"][0]["shuttle"] = true; },
+         "aiTrains[0].startAt", "a shuttle runs from the start and needs no start zone"},
         {"alert after the signal", kJunction, [](json& d) { d["signals"][0]["alertAt"] = 1797; }, "signals[0].alertAt",
          "the alert zone must come before"},
         {"gate closing after the crossing", kJunction, [](json& d) { d["crossings"][0]["gateCloseAt"] = 2400; },

@@ -225,7 +225,9 @@ TEST_F(ThemeCatalogTest, ValidateLevelsChecksTheThemesToo) {
     std::ostringstream out, err;
     EXPECT_EQ(tl::LevelFileReader::ValidatePaths(levels, {kAssetThemes, extra.path()}, out, err), 1);
     EXPECT_EQ(out.str(), (extra / "heather.json").string() + ": sky.zenith: each of red, green and blue must be between 0 and 1\n");
-    EXPECT_EQ(err.str(), "10 theme files checked, 1 refused\n2 level files checked, 0 refused\n");
+    // Every fixture level is checked, however many there are.
+    const std::string fixtureLevels = std::to_string(tl::LevelFileReader::ListFolder(levels.front()).size());
+    EXPECT_EQ(err.str(), "10 theme files checked, 1 refused\n" + fixtureLevels + " level files checked, 0 refused\n");
 
     std::ostringstream out2, err2;
     EXPECT_EQ(tl::LevelFileReader::ValidatePaths(levels, {kAssetThemes, kFixtureThemes}, out2, err2), 0) << out2.str();
