@@ -10,6 +10,7 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Time.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerEventData.h"
@@ -40,23 +41,46 @@ State& S() {
 }
 
 
-// A control a finger could operate now: active, drawn on a shown canvas, interactable.
-bool Usable(const GameObject* g) {
+glm::vec2 CentreOf(GameObject* g) {
+    const RectTransform* rt = RectTransform::Of(g);
+    return rt ? rt->screenRect().center() : glm::vec2(0.0f);
+}
+
+// Nothing lies over the control where a finger would touch it: a pop-up's dimming layer
+// covers everything behind it, so no key reaches past a pop-up on show.
+bool Uncovered(GameObject* g) {
+    const GameObject* hit = EventSystem::Raycast(CentreOf(g));
+    return hit && hit->transform().IsChildOf(&g->transform());
+}
+
+// A control a finger could operate now: active, drawn on a shown canvas, interactable, and
+// not covered by anything in front of it.
+bool Usable(GameObject* g) {
     if (!g || g->destroyed() || !g->activeInHierarchy()) return false;
     const Selectable* s = g->GetComponent<Selectable>();
     if (!s || !s->IsInteractable()) return false;
     const Graphic* face = s->targetGraphic.get();
     if (!face) face = g->GetComponent<Graphic>();
-    if (face) return face->IsDrawn() && face->drawColor().a > 0.0f;
-    // A control without a face of its own (a slider) shows through its parts.
-    for (const Graphic* part : g->GetComponentsInChildren<Graphic>())
-        if (part->IsDrawn()) return true;
-    return false;
+    bool shown = false;
+    if (face) {
+        shown = face->IsDrawn() && face->drawColor().a > 0.0f;
+    } else {
+        // A control without a face of its own (a slider) shows through its parts.
+        for (const Graphic* part : g->GetComponentsInChildren<Graphic>())
+            if (part->IsDrawn()) shown = true;
+    }
+    return shown && Uncovered(g);
 }
 
-GameObject* FindUsable(const std::string& name) {
+// `besides`: a canvas whose controls this search leaves out.
+GameObject* FindUsable(const std::string& name, const char* besides = nullptr) {
     for (const auto& o : Engine::Get().objects()) {
-        if (o->name == name && Usable(o.get())) return o.get();
+        if (o->name != name) continue;
+        if (besides) {
+            const Canvas* canvas = o->GetComponentInParent<Canvas>();
+            if (canvas && canvas->rootCanvas()->gameObject()->name == besides) continue;
+        }
+        if (Usable(o.get())) return o.get();
     }
     return nullptr;
 }
@@ -71,11 +95,6 @@ PointerEventData PointerAt(int key, GameObject* control, glm::vec2 position) {
     d.pointerEnter = control;
     d.pointerPress = control;
     return d;
-}
-
-glm::vec2 CentreOf(GameObject* g) {
-    const RectTransform* rt = RectTransform::Of(g);
-    return rt ? rt->screenRect().center() : glm::vec2(0.0f);
 }
 
 // Puts a key's finger down on a control.
@@ -104,11 +123,11 @@ bool Up(KeyCode a) { return Input::GetKeyUp(a); }
 bool HeldKey(KeyCode a) { return Input::GetKey(a); }
 
 // A button worked by one key: down with the key, up (and a click) when it is let go.
-void ButtonKey(KeyCode key, const std::vector<std::string>& names) {
+void ButtonKey(KeyCode key, const std::vector<std::string>& names, const char* besides = nullptr) {
     const int k = static_cast<int>(key);
     if (Down(key)) {
         for (const std::string& n : names) {
-            if (GameObject* g = FindUsable(n)) {
+            if (GameObject* g = FindUsable(n, besides)) {
                 Press(k, g, CentreOf(g));
                 break;
             }
@@ -175,7 +194,9 @@ void KeyboardDriving::Step() {
     ButtonKey(KeyCode::C, {kCamera});
     ButtonKey(KeyCode::L, {kLights});
     ButtonKey(KeyCode::P, {kPause, kResume});
-    ButtonKey(KeyCode::Return, ConfirmButtons());
+    // Return answers what is on show, never a driving control (the driving screen has a
+    // "ReverseBtn" of its own, the backing-away run, which the crash pop-up's continue shares).
+    ButtonKey(KeyCode::Return, ConfirmButtons(), kDrivingControls);
     SwitchKey(KeyCode::Q, false);
     SwitchKey(KeyCode::LeftArrow, false);
     SwitchKey(KeyCode::E, true);

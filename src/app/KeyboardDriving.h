@@ -10,8 +10,8 @@ namespace tl {
 // Lets a desktop player drive with the keyboard. Keys work the on-screen controls exactly as a
 // finger would: a held key holds the control down (the brake brakes and the horn sounds while
 // the key is held), a tapped key presses and releases it, and the throttle and switch keys
-// move their sliders. A control that is hidden, switched off or not interactable ignores its
-// key, just as it ignores a finger. Escape is the phone's back key by itself (see Input).
+// move their sliders. A control that is hidden, switched off, not interactable or covered (a
+// pop-up on show covers everything behind it) ignores its key, just as it ignores a finger. Escape is the phone's back key by itself (see Input).
 //
 //   W / Up      throttle up (while held)        S / Down    throttle down (while held)
 //   Space       brake (while held)              H           horn (while held)
@@ -34,6 +34,8 @@ public:
     static constexpr const char* kLights = "Light";
     static constexpr const char* kPause = "PauseButton";
     static constexpr const char* kResume = "Resume";
+    // The driving controls' canvas.
+    static constexpr const char* kDrivingControls = "GamePlayUICanvas";
     // What Return presses, first found first.
     static const std::vector<std::string>& ConfirmButtons();
 

@@ -57,6 +57,13 @@ int main(int argc, char** argv) {
         std::istringstream(size) >> o.width >> x >> o.height;
     }
 
+    if (o.headless && o.offscreen) {
+        // Headless runs draw nothing at all; offscreen runs draw into a picture without a
+        // window. Asking for both is asking for two different runs.
+        std::cerr << "trackline: --headless and --offscreen do not go together: drop --headless to render without a "
+                     "window (screenshots), or drop --offscreen to run without rendering\n";
+        return 2;
+    }
     if (o.automation && !o.headless && !o.offscreen) {
         std::cerr << "trackline: --automation needs --headless or --offscreen\n";
         return 2;

@@ -28,6 +28,7 @@ const std::vector<PreferenceKeys::Entry>& PreferenceKeys::All() {
         {LanguageIndex, Type::Int, false, 0, "column of the language table in use"},
         {TutorialDone, Type::Int, false, 0, "1 = the first-level tutorial was finished"},
         {TutorialComplete, Type::Int, false, 0, "1 = the last tutorial hint was acknowledged"},
+        {SwitchHintShown, Type::Int, false, 0, "1 = the player was shown how to take a junction with the switch slider"},
         {DoneWithRating, Type::Int, false, 0, "1 = the player chose to rate the app"},
         {CancelRating, Type::Int, false, 0, "1 = the player dismissed the rate pop-up"},
         {Rated, Type::Int, false, 0,

@@ -56,6 +56,7 @@ public:
     static inline const std::string LanguageIndex = "LanguageIndex";
     static inline const std::string TutorialDone = "Qovra_TutorialDone";
     static inline const std::string TutorialComplete = "TutorialComplete";
+    static inline const std::string SwitchHintShown = "SwitchHintShown";
     static inline const std::string DoneWithRating = "DoneWithRating";
     static inline const std::string CancelRating = "CanclRatingForCurrentGame";
     static inline const std::string Rated = "RATED";

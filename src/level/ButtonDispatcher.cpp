@@ -42,10 +42,6 @@ void RewardedVideo(RewardType_Velmora placement) {
     if (PluginManager* plugin = PluginManager::Instance()) plugin->ShowRewardedVideoAd(placement);
 }
 
-void RunTimer(bool run) {
-    if (GameTimerHandler* timer = GameTimerHandler::Instance()) timer->isTimmerUpdate = run;
-}
-
 }  // namespace
 
 void ButtonDispatcher::OnButtonClick(const std::string& name) {
@@ -128,8 +124,8 @@ void ButtonDispatcher::OnGamePlayButton(const std::string& name) {
         Click();
         switch (step) {
         case I::Horn:
-            // The guided part is over.
-            RunTimer(true);
+            // The guided part is over. The clock starts only once the pop-up saying so has
+            // been answered ("tutorialContinue"): nothing runs behind a pop-up.
             tutorial_.isTutorialCompletePopUpShow = true;
             tl::Log::Info("TutorialComplete");
             tl::PlayerPrefs::SetInt(PreferenceKeys::TutorialComplete, 1);
@@ -232,10 +228,8 @@ void ButtonDispatcher::OnPauseButton(const std::string& name) {
 void ButtonDispatcher::OnInstructionButton(const std::string& name) {
     if (name != "InsOkButton" && name != "Halt") return;
     Click();
-    tl::Time::SetTimeScale(1.0f);
     if (name == "Halt") tl::Log::Info("Halt");
-    GlobalVariables::mGameState = S::GamePlay;
-    tutorial_.ChangeInstructionState(I::NoInstruction);
+    tutorial_.CloseZoneHint();
 }
 
 void ButtonDispatcher::OnShareButton(const std::string& name) {

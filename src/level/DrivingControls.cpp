@@ -1,6 +1,8 @@
 #include "level/DrivingControls.h"
 
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "core/GlobalVariables.h"
 #include "core/TravelDirection.h"
@@ -13,6 +15,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/Time.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "train/TrainMovementScript.h"
@@ -26,6 +29,10 @@
 namespace {
 
 using I = e_INSTRUCTION_STATE;
+
+// The offered side of the switch slider blinks with this period, in this colour.
+constexpr double kSwitchBlinkSeconds = 0.5;
+constexpr tl::Color kSwitchOfferColor{0.98f, 0.72f, 0.18f, 1.0f};
 
 // The computer-driven train a collider belongs to, if any.
 AIWayPointMovement* AiTrainOf(tl::Collider* collider) {
@@ -70,6 +77,38 @@ void DrivingControls::OnDirectionChangeSlider() {
 
 void DrivingControls::OnDirectionChnageSliderClick() { OnDirectionChangeSlider(); }
 
+void DrivingControls::ShowSwitchOffer() {
+    tl::Slider* slider = _gDirectionChangeSlider.get();
+    if (!slider) return;
+    tl::GameObject* object = slider->gameObject();
+    const eDIRECTION_TO_CHANGE offer = mDirectionToChange;
+    const bool offered = offer != eDIRECTION_TO_CHANGE::None;
+    if (offer != shownOffer_ || !switchShownOnce_) {
+        switchShownOnce_ = true;
+        shownOffer_ = offer;
+        // A slider off offer is out of the way (and out of reach of fingers and keys); one
+        // coming back starts from the middle.
+        if (offered) slider->SetValueWithoutNotify(0.0f);
+        if (object->activeSelf() != offered) object->SetActive(offered);
+        if (offered) tutorial_.OnSwitchOffered(offer);
+    }
+    if (!offered) return;
+    // The side on offer blinks, twice a second, in game-independent time so that it blinks
+    // while a hint holds the game still; the other side stays dim.
+    const bool on = std::fmod(tl::Time::realtimeSinceStartup(), kSwitchBlinkSeconds) < kSwitchBlinkSeconds / 2.0;
+    for (const auto& [name, side] : {std::pair{"SwitchLeft", eDIRECTION_TO_CHANGE::Left},
+                                     std::pair{"SwitchRight", eDIRECTION_TO_CHANGE::Right}}) {
+        tl::Transform* t = object->transform().Find(name);
+        tl::Text* label = t ? t->gameObject()->GetComponent<tl::Text>() : nullptr;
+        if (!label) continue;
+        const bool isOffered = side == offer;
+        label->color = isOffered ? (on ? kSwitchOfferColor : tl::Color::white()) : tl::Color::white().WithAlpha(0.35f);
+        const char* text = isOffered ? (side == eDIRECTION_TO_CHANGE::Left ? "<< LEFT" : "RIGHT >>")
+                                     : (side == eDIRECTION_TO_CHANGE::Left ? "< LEFT" : "RIGHT >");
+        if (label->text != text) label->text = text;
+    }
+}
+
 void DrivingControls::CalculateDirectionChange(eDIRECTION_TO_CHANGE swipedDirection, bool /*fromAI*/) {
     if (swipedDirection == mDirectionToChange) RequestToSwipe();
 }
@@ -102,6 +141,7 @@ void DrivingControls::RequestToSwipe() {
             // Every junction of the level has been used: the request only moves the count on.
             mDirectionToChange = eDIRECTION_TO_CHANGE::None;
             ++mi_DirectionChangeArrayVal;
+            SwitchTaken();
             return;
         }
         list = &manager->_scrTrackChange;
@@ -117,6 +157,12 @@ void DrivingControls::RequestToSwipe() {
     }
     mDirectionToChange = eDIRECTION_TO_CHANGE::None;
     ++mi_DirectionChangeArrayVal;
+    SwitchTaken();
+}
+
+void DrivingControls::SwitchTaken() {
+    // The switch hint is answered by doing what it says.
+    if (GlobalVariables::mInsState == I::ChangeDirection) tutorial_.CloseZoneHint();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -155,6 +201,7 @@ void DrivingControls::UnFreezeRigidBodies() {
 
 void DrivingControls::TakeReverseDirection() {
     if (screen_._LevelCrashed) LevelScreen::Hide(screen_._LevelCrashed);
+    LevelScreen::SetToVisibleLayer(screen_._GamePlayUI.get());
     UnFreezeRigidBodies();
     isReverse = true;
     f_DiffInSpeed = 1.0f;

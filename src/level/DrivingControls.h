@@ -64,6 +64,9 @@ public:
     void OnAccelSliderClick();
     void CheckForInputs(glm::vec2 position, tl::TouchPhase phase);
     void OnDirectionChangeSlider();
+    // Every frame: the switch slider shows only while a switch is on offer, the offered
+    // side's label blinking; the first offer a player ever gets also shows the switch hint.
+    void ShowSwitchOffer();
     void OnDirectionChnageSliderClick();
     void CalculateDirectionChange(eDIRECTION_TO_CHANGE swipedDirection, bool fromAI);
     void ChangeAIDirection(eDIRECTION_TO_CHANGE dir);
@@ -82,6 +85,12 @@ public:
     void OnLightClick();
 
 private:
+    void SwitchTaken();
+
+    // The offer the screen shows now.
+    eDIRECTION_TO_CHANGE shownOffer_ = eDIRECTION_TO_CHANGE::None;
+    bool switchShownOnce_ = false;
+
     tl::Component& host_;
     LevelScreen& screen_;
     LevelTutorial& tutorial_;

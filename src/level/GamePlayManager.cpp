@@ -231,4 +231,5 @@ void GamePlayManager::Update() {
     controls.TouchHandler();
     scoring.OnUpdatedXPValues();
     controls.OnDirectionChangeSlider();
+    controls.ShowSwitchOffer();
 }

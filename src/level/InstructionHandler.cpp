@@ -1,13 +1,17 @@
 #include "level/InstructionHandler.h"
 
+#include <algorithm>
+
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/GlobalVariables.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -19,6 +23,7 @@ const glm::vec2 kTopRight{1.0f, 1.0f};
 const glm::vec2 kBottomLeft{0.0f, 0.0f};
 const glm::vec2 kBottom{0.5f, 0.0f};
 const glm::vec2 kBottomRight{1.0f, 0.0f};
+const glm::vec2 kCentre{0.5f, 0.5f};
 
 template <class T>
 T* FoundOn(const char* name) {
@@ -43,17 +48,17 @@ void InstructionHandler::Awake() {
     BreakText = "Touch and hold the button to stop the train.";
     CameraText_freeHandView = "Tap this icon to change the camera view.\n Touch and drag to change the angle.";
     CameraText_DriverView = "Tap again to change the camera view!!";
-    HornText = "Use this to blow the Horn at\nthe crossing and  earn 250 Coins.";
+    HornText = "Use this to blow the Horn at\nthe crossing and earn 250 XP.";
     NoIns = "";
-    SpeedLimiterText = "Watch out for the speed limit and \n drive carefully!!.";
-    SpeedLimiterTriggerText = "Keep an eye on the speed always!";
-    SpeedText = "Monitor the speed of the train speed limit.";
-    XPText = "You can check distance travelled!!";
+    SpeedLimiterText = "This is the speed limit. Above it\nyou earn no XP, so keep under it!";
+    SpeedLimiterTriggerText = "A new speed limit! Keep under it:\nabove it you earn no XP.";
+    SpeedText = "This is your speed. Keep it at or\nunder the limit shown beside it.";
+    XPText = "These are your XP: driving within the limit\nearns them, and each star lights up as they grow.";
     ReverseText = "Use this button to move Forward/Reverse";
-    TimerText = "Reach the station in time and get coins.";
-    DirectionLeftText = "Swipe Left to change the direction towards left";
-    DirectionRightText = "Swipe Right to change the direction towards right";
-    SignalBreakText = "Watch out the signals carefully and apply break to \n avoid clashes with other trains";
+    TimerText = "Reach the last station before the clock runs out.";
+    DirectionLeftText = "A junction! Push the switch slider left\nto take the left track.";
+    DirectionRightText = "A junction! Push the switch slider right\nto take the right track.";
+    SignalBreakText = "A signal ahead! Stop at a red signal until it turns green:\npassing it at red costs 100 XP.";
 }
 
 void InstructionHandler::SetBGVisibility(bool isVisible) {
@@ -69,6 +74,7 @@ void InstructionHandler::ChangeInstructionState() {
 
     const I step = GlobalVariables::mInsState;
     SetBGVisibility(true);
+    PlacePanel(step);
     // Steps answered by a control of their own offer no OK button; so does the brake step
     // while the train still runs (a station-stop hint is answered with the brake).
     if (step == I::Accelration || step == I::CameraButton ||
@@ -155,6 +161,72 @@ void InstructionHandler::ChangeInstructionState() {
         // Sub-states are never drawn as steps of their own: the panel shows, nothing else.
         break;
     }
+    placedFor_ = {tl::Screen::width(), tl::Screen::height()};
+}
+
+void InstructionHandler::LateUpdate() {
+    // A window resized (or a phone turned) under a step: the controls moved with their
+    // corners, so the hand follows them.
+    if (!aimed_ || placedFor_ == glm::ivec2(tl::Screen::width(), tl::Screen::height())) return;
+    ChangeInstructionState();
+}
+
+void InstructionHandler::PlacePanel(I step) {
+    tl::Image* bg = _insTexture.get();
+    tl::RectTransform* rt = bg ? tl::RectTransform::Of(bg->gameObject()) : nullptr;
+    if (!rt) return;
+    // A hint about a signal ahead must leave the signal in sight.
+    rt->SetAnchoredPosition(step == I::Signals ? LowPanelPos : PanelPos);
+}
+
+bool InstructionHandler::PointAtTarget(I step) {
+    aimed_ = false;
+    const auto found = handTargets.find(step);
+    if (found == handTargets.end()) return false;
+    tl::GameObject* control = tl::GameObject::Find(found->second.control);
+    tl::RectTransform* target = control ? tl::RectTransform::Of(control) : nullptr;
+    tl::RectTransform* hand = _rectTransform.get();
+    if (!target || !hand) return false;
+    tl::Canvas::ForceUpdateCanvases();
+    const tl::Rect c = target->screenRect();
+    const tl::Rect h = hand->screenRect();
+    if (c.width <= 0.0f || c.height <= 0.0f || h.width <= 0.0f) return false;
+    // Screen pixels per interface unit: the gap scales with the interface.
+    const float unit = h.width / std::max(1.0f, hand->rect().width);
+    const float gap = handGap * unit;
+    const glm::vec2 half(h.width / 2.0f, h.height / 2.0f);
+    const glm::vec2 mid = c.center();
+    glm::vec2 at = mid;
+    float turn = 0.0f;  // the picture points down
+    switch (found->second.side) {
+    case HandSide::Below:
+        at = {mid.x, c.yMin() - gap - half.y};
+        turn = glm::pi<float>();
+        break;
+    case HandSide::Above: at = {mid.x, c.yMax() + gap + half.y}; break;
+    case HandSide::LeftOf:
+        at = {c.xMin() - gap - half.x, mid.y};
+        turn = glm::half_pi<float>();
+        break;
+    case HandSide::RightOf:
+        at = {c.xMax() + gap + half.x, mid.y};
+        turn = -glm::half_pi<float>();
+        break;
+    case HandSide::OnFoot:
+        at = {mid.x, c.yMin() + half.y};
+        turn = glm::pi<float>();
+        break;
+    }
+    hand->SetAnchors(kCentre, kCentre);
+    transform()->SetLocalRotation(glm::angleAxis(turn, glm::vec3(0.0f, 0.0f, 1.0f)));
+    const float z = transform()->position().z;
+    transform()->SetPosition(glm::vec3(at, z));
+    slideTo_ = glm::vec3(mid.x, std::max(at.y, c.yMax() - half.y), z);
+    const float reach = std::max(0.0f, c.width / 2.0f - half.x);
+    swipeLeft_ = glm::vec3(mid.x - reach, at.y, z);
+    swipeRight_ = glm::vec3(mid.x + reach, at.y, z);
+    aimed_ = true;
+    return true;
 }
 
 void InstructionHandler::ShowOkButton(bool shown) {
@@ -175,9 +247,12 @@ void InstructionHandler::PlaceHand(glm::vec2 anchor, const glm::vec3& position) 
     const float turn = anchor.y > 0.5f ? glm::pi<float>() : 0.0f;
     transform()->SetLocalRotation(glm::angleAxis(turn, glm::vec3(0.0f, 0.0f, 1.0f)));
     PlaceHand(position);
+    // A step that names its control is placed from where that control really is.
+    PointAtTarget(GlobalVariables::mInsState);
 }
 
 void InstructionHandler::PlaceHand(const glm::vec3& position) {
+    aimed_ = false;
     if (tl::RectTransform* rt = _rectTransform.get()) rt->SetAnchoredPosition(glm::vec2(position));
 }
 
@@ -197,6 +272,12 @@ void InstructionHandler::PulseAndSlide() {
     Hint(press);
     auto release = tl::Tween::Scale(gameObject(), glm::vec3(1.0f), 0.15f).setDelay(1.4f).setLoopPingPong();
     Hint(release);
+    if (aimed_) {
+        // Up the slider from its foot, the way the throttle opens.
+        auto slide = tl::Tween::Move(gameObject(), slideTo_, 1.0f).setDelay(0.4f).setLoopPingPong();
+        Hint(slide);
+        return;
+    }
     const glm::vec2 to(AcclerationPos.x, fDiffInMovementYDirection);
     auto slide = tl::Tween::MoveAnchored(gameObject(), to, 1.0f).setDelay(0.4f).setLoopPingPong();
     Hint(slide);
@@ -204,6 +285,13 @@ void InstructionHandler::PulseAndSlide() {
 
 // A track switch: the hand sweeps sideways from its place, starting over at each end.
 void InstructionHandler::Swipe(float toX) {
+    if (aimed_) {
+        // From the slider's middle to the end the junction offers.
+        movePos = toX > 0.0f ? swipeRight_ : swipeLeft_;
+        auto t = tl::Tween::Move(gameObject(), movePos, 1.0f).setLoopRestart();
+        Hint(t);
+        return;
+    }
     movePos = glm::vec3(toX, ChangeDirectionPos.y, ChangeDirectionPos.z);
     auto t = tl::Tween::MoveAnchored(gameObject(), glm::vec2(movePos), 1.0f).setLoopRestart();
     Hint(t);

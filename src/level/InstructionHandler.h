@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "core/GameEnumerations.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 
@@ -40,6 +42,25 @@ public:
     // The height the hand slides to and from along the throttle.
     float fDiffInMovementYDirection = 100.0f;
 
+    // Where the hand sits against the control a step points at, and so which way it points:
+    // below it pointing up, above it pointing down, beside it pointing across, or on the
+    // foot of a slider pointing up (and sliding up it, for "drag up").
+    enum class HandSide { Below, Above, LeftOf, RightOf, OnFoot };
+    struct HandTarget {
+        std::string control;
+        HandSide side = HandSide::Below;
+    };
+    // The control each step points at (scene content). A step with a target is placed from
+    // that control's rectangle on the screen, so the hand lands on it on any screen shape;
+    // the positions above serve the steps without one.
+    std::map<e_INSTRUCTION_STATE, HandTarget> handTargets;
+    // Gap between the hand's tip and its control, in screen pixels at the reference size.
+    float handGap = 6.0f;
+    // Where the panel sits (anchored from the screen's centre): most hints just below the
+    // middle; hints about what lies ahead on the line low down, clear of the horizon.
+    glm::vec2 PanelPos{0.0f, -120.0f};
+    glm::vec2 LowPanelPos{0.0f, -250.0f};
+
     // Found by name when the scene leaves them unset ("InstructionText", "InsBG", "InsOkButton").
     tl::Ref<tl::Text> _insText;
     tl::Ref<tl::Image> _insTexture;
@@ -72,6 +93,8 @@ public:
     glm::vec3 movePos{0.0f};
 
     void Awake() override;
+    // Places the hand again when the screen changed shape under a step.
+    void LateUpdate() override;
     // Draws the current step.
     void ChangeInstructionState();
     // The panel: its background, OK button and screen cover.
@@ -86,4 +109,14 @@ private:
     void Pulse();
     void PulseAndSlide();
     void Swipe(float toX);
+    // Places the hand against the step's control; false when the step has none on screen.
+    bool PointAtTarget(e_INSTRUCTION_STATE step);
+    void PlacePanel(e_INSTRUCTION_STATE step);
+
+    glm::ivec2 placedFor_{0, 0};
+    // Where the aimed hand's slide or swipe goes, in screen pixels.
+    bool aimed_ = false;
+    glm::vec3 slideTo_{0.0f};
+    glm::vec3 swipeLeft_{0.0f};
+    glm::vec3 swipeRight_{0.0f};
 };

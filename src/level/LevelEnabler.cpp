@@ -100,9 +100,7 @@ void LevelEnabler::OnButtonClick(const std::string& name) {
         if (any({"InsOkButton", "Halt"})) {
             tl::Log::Info("Instruction");
             click();
-            tl::Time::SetTimeScale(1.0f);
-            GlobalVariables::mGameState = S::GamePlay;
-            gpm->tutorial.ChangeInstructionState(I::NoInstruction);
+            gpm->tutorial.CloseZoneHint();
         }
         break;
     case S::Share:

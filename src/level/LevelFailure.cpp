@@ -46,7 +46,9 @@ void LevelFailure::OnLevelFailed() {
 void LevelFailure::OnLevelCrashed() {
     controls_.StopTrainImediatly();
     if (ButtonAnims* popUp = screen_._LevelCrashed.get()) {
-        LevelScreen::SetToVisibleLayer(popUp->gameObject());
+        // The pop-up asks what next; the driving controls wait out of sight until it is answered.
+        LevelScreen::SetToInVisibleLayer(screen_._GamePlayUI.get());
+        LevelScreen::Show(screen_._LevelCrashed);
         popUp->CallAllAnims();
     } else {
         tl::Log::Warning("OnLevelCrashed: the level has no crash pop-up (LevelCrashed)");
@@ -95,10 +97,13 @@ void LevelFailure::OnUpdateInGame(float /*value*/) {
 }
 
 void LevelFailure::OnUpdateDistance(float /*value*/) {
-    LevelScreen::SetText(screen_._LF_Distance, std::to_string(scoring_.mi_XPPoint) + "Km");
+    LevelScreen::SetText(screen_._LF_Distance, std::to_string(scoring_.mi_XPPoint) + " XP");
 }
 
-void LevelFailure::OnUpdateTotalCoin(float /*value*/) {}
+// The player's whole balance, with what this run paid already in it.
+void LevelFailure::OnUpdateTotalCoin(float /*value*/) {
+    LevelScreen::SetText(screen_._LF_TotalCoins, std::to_string(tl::PlayerPrefs::GetInt(PreferenceKeys::Coins)));
+}
 
 void LevelFailure::VWatchedContinue() {
     GlobalVariables::mGameState = eGAME_STATE::GamePlay;

@@ -30,9 +30,11 @@ namespace {
 // XP paid for each second driven at a legal speed above a crawl.
 constexpr int kXpPerSecond = 5;
 constexpr float kCrawlSpeed = 10.0f;
-// Coins and stars of a completed run that earned no star.
-constexpr int kStarlessCoins = 1000;
-constexpr int kStarlessStars = 2;
+// A completed run that earned no star still gets something for bringing the train in, but
+// never as much as a run that earned one: this share of the one-star reward.
+constexpr int kStarlessShareOfOneStar = 2;  // half
+// A head-up star not yet reached shows faintly.
+constexpr float kUnlitStarAlpha = 0.3f;
 // A star of the pop-up lands from twice its size in a tenth of a second.
 constexpr float kStarSeconds = 0.1f;
 
@@ -65,6 +67,8 @@ int LevelScoring::CoinsForStars(int stars) const {
     }
 }
 
+int LevelScoring::StarlessCoins() const { return std::max(0, CoinsForStars(1)) / kStarlessShareOfOneStar; }
+
 void LevelScoring::OnUpdatedXPValues() {
     mf_TimerToCalculateXP += tl::Time::deltaTime();
     if (mf_TimerToCalculateXP < mf_TimerTargetToCalculateXP) return;
@@ -94,6 +98,16 @@ void LevelScoring::calculateStarsCountInUpdate() {
     previousStarsCount = stars;
     unlockedStars = stars;
     GAinedXp = mi_XPPoint;
+    LightHudStars();
+}
+
+void LevelScoring::LightHudStars() const {
+    const tl::Ref<tl::GameObject>* stars[] = {&_star1, &_star2, &_star3};
+    for (int k = 0; k < 3; ++k) {
+        tl::GameObject* o = stars[k]->get();
+        tl::Image* image = o ? o->GetComponent<tl::Image>() : nullptr;
+        if (image) image->color.a = k < unlockedStars ? 1.0f : kUnlitStarAlpha;
+    }
 }
 
 void LevelScoring::AwardXp(int xp, const std::string& message, tl::Color color) {
@@ -137,7 +151,8 @@ void LevelScoring::calculateStarsAndCoinsGained() {
     for (int level = 1; level <= GlobalVariables::iTotalLevels; ++level)
         total += tl::PlayerPrefs::GetInt(GlobalVariables::StarsKeyForLevel(level));
     tl::PlayerPrefs::SetInt(GlobalVariables::sTotalStarsGained, total);
-    coinsColledted = CoinsForStars(unlockedStars);
+    // A run without a star shows none and is paid less than one that earned a star.
+    coinsColledted = unlockedStars > 0 ? CoinsForStars(unlockedStars) : StarlessCoins();
     host_.Invoke("SetXPandStarsCount", 0.9f, [this] { SetXPandStarsCount(); });
 }
 
@@ -156,14 +171,7 @@ void LevelScoring::SetXPandStarsCount() {
     LevelScreen::SetText(screen_._LC_XP1, "");
     LevelScreen::SetText(screen_._LC_XP2, "");
     LevelScreen::SetText(screen_._LC_XP3, "");
-    LevelScreen::SetText(screen_._LC_XP, std::to_string(mi_XPPoint) + " Km");
-    // A completed level always pays: a run without a star (or a level that pays nothing for
-    // its stars) is paid as a two-star run of 1000 coins. The stored best stars above were
-    // written with the stars really earned.
-    if (coinsColledted == 0) {
-        coinsColledted = kStarlessCoins;
-        unlockedStars = kStarlessStars;
-    }
+    LevelScreen::SetText(screen_._LC_XP, std::to_string(mi_XPPoint) + " XP");
     LevelScreen::SetText(screen_._LC_Rewards, std::to_string(coinsColledted));
     AddToCoinBalance(coinsColledted);
     const std::string shownKey = PreferenceKeys::ForLevel(PreferenceKeys::ShownStarsInLevelPrefix, GlobalVariables::iCurrentLevel);

@@ -40,7 +40,7 @@ public:
     int requiredXP3 = 0;
     int unlockedStars = 0;
     int previousStarsCount = 0;
-    // Head-up star icons.
+    // Head-up star icons; each lights up as the XP pass its threshold.
     tl::Ref<tl::GameObject> _star1;
     tl::Ref<tl::GameObject> _star2;
     tl::Ref<tl::GameObject> _star3;
@@ -59,6 +59,8 @@ public:
     // Every frame: a second driven at a legal speed above a crawl pays.
     void OnUpdatedXPValues();
     void calculateStarsCountInUpdate();
+    // Lights the head-up stars the XP have reached and dims the others.
+    void LightHudStars() const;
     // Adds experience points (or, negative, takes them away without going below 0) and says
     // so in a floating message.
     void AwardXp(int xp, const std::string& message, tl::Color color);
@@ -78,6 +80,8 @@ public:
     void delaysaves();
     // The coins the level's record pays for this many stars (0 without a record).
     int CoinsForStars(int stars) const;
+    // The coins of a completed run that earned no star: less than the one-star reward.
+    int StarlessCoins() const;
 
     // Adds to the stored coin balance (negative amounts take away); the balance saturates
     // instead of wrapping round.

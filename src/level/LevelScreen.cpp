@@ -1,5 +1,6 @@
 #include "level/LevelScreen.h"
 
+#include <optional>
 #include <string>
 
 #include "core/GlobalVariables.h"
@@ -8,10 +9,12 @@
 #include "platform/scene/Component.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "services/PluginManager.h"
 #include "train/PointerHandler.h"
 #include "train/TrainMovementScript.h"
 #include "widgets/ButtonAnims.h"
@@ -28,6 +31,18 @@ void PutBack(tl::Text& label) {
 
 tl::GameObject* NodeOf(const tl::Ref<ButtonAnims>& popUp) { return popUp ? popUp->gameObject() : nullptr; }
 
+// The pop-ups' buttons that hand over to an outside service, and whether it can act now.
+// Any other button (names not listed) is the game's own and always shown.
+std::optional<bool> ServiceCanAct(const std::string& button) {
+    using R = RewardType_Velmora;
+    if (button == "MoreGames") return PluginManager::CanOpenMoreGames();
+    if (button == "Share" || button == "Fshare") return PluginManager::CanShare();
+    if (button == "DoubleReward") return PluginManager::CanShowRewardedVideo(R::DoubleReward);
+    if (button == "RewardVideo") return PluginManager::CanShowRewardedVideo(R::None);
+    if (button == "ReverseBtn") return PluginManager::CanShowRewardedVideo(R::WatchToResume);
+    return std::nullopt;
+}
+
 }  // namespace
 
 void LevelScreen::SetToVisibleLayer(tl::GameObject* node) {
@@ -40,7 +55,18 @@ void LevelScreen::SetToInVisibleLayer(tl::GameObject* node) {
     if (auto* canvas = node->GetComponent<tl::Canvas>()) canvas->SetEnabled(false);
 }
 
-void LevelScreen::Show(const tl::Ref<ButtonAnims>& popUp) { SetToVisibleLayer(NodeOf(popUp)); }
+void LevelScreen::Show(const tl::Ref<ButtonAnims>& popUp) {
+    HideButtonsThatCannotAct(NodeOf(popUp));
+    SetToVisibleLayer(NodeOf(popUp));
+}
+
+void LevelScreen::HideButtonsThatCannotAct(tl::GameObject* popUp) {
+    if (!popUp) return;
+    for (tl::Button* button : popUp->GetComponentsInChildren<tl::Button>(true)) {
+        if (const std::optional<bool> canAct = ServiceCanAct(button->gameObject()->name))
+            button->gameObject()->SetActive(*canAct);
+    }
+}
 
 void LevelScreen::Hide(const tl::Ref<ButtonAnims>& popUp) { SetToInVisibleLayer(NodeOf(popUp)); }
 
@@ -96,6 +122,19 @@ void LevelScreen::UpdatedSpeed() {
     } else if (TravelDirection::TrainDirection != 1 && v == 0) {
         TravelDirection::ReverseDone = true;
     }
+    ShowSpeedWarning(v > train->m_iSpeedLimiterValue, train->m_iSpeedLimiterValue);
+}
+
+void LevelScreen::ShowSpeedWarning(bool over, int limit) {
+    tl::GameObject* panel = _SpeedWarning.get();
+    if (!panel) return;
+    // Red digits alone are easy to miss: over the limit a banner says so, with the limit
+    // (its second line, set when the level is built, says that no XP come meanwhile).
+    if (over) {
+        const std::string text = "SLOW DOWN! LIMIT " + std::to_string(limit);
+        if (tl::Text* label = _SpeedWarningText.get(); label && label->text != text) label->text = text;
+    }
+    if (panel->activeSelf() != over) panel->SetActive(over);
 }
 
 void LevelScreen::CheckSoundImage() {

@@ -29,6 +29,9 @@ public:
     tl::Ref<tl::Text> _gSpeed;
     tl::Ref<tl::Text> _WarningText;
     tl::Ref<tl::Text> _SpeedLimitText;
+    // The banner shown while the train runs over the speed limit, and its text (optional).
+    tl::Ref<tl::GameObject> _SpeedWarning;
+    tl::Ref<tl::Text> _SpeedWarningText;
     // Hint shown while the train backs away from a crash (optional).
     tl::Ref<tl::Text> crashResetAlertText;
     // The sound button's pictures (set when the level scene is built): 0 while sound plays,
@@ -73,8 +76,10 @@ public:
     // Shows / hides a canvas by enabling its canvas component; its objects stay active.
     static void SetToVisibleLayer(tl::GameObject* node);
     static void SetToInVisibleLayer(tl::GameObject* node);
-    // The same for a pop-up's node.
+    // The same for a pop-up's node. Showing one first hides each of its buttons whose outside
+    // service (store pages, sharing, videos) cannot act, and brings back those that can.
     static void Show(const tl::Ref<ButtonAnims>& popUp);
+    static void HideButtonsThatCannotAct(tl::GameObject* popUp);
     static void Hide(const tl::Ref<ButtonAnims>& popUp);
     // A pop-up's entry animations, and the same backwards.
     static void CallAllAnims(const tl::Ref<ButtonAnims>& popUp);
@@ -87,6 +92,8 @@ public:
     // train running backwards has come to rest.
     void UpdatedSpeed();
     void CheckSoundImage();
+    // Shows or hides the over-the-limit banner.
+    void ShowSpeedWarning(bool over, int limit);
     // Shows a new speed limit on the driving screen.
     void SetSpeedLimit(int speedLimit);
     // Floats a message up the driving screen; `delay` whole seconds before it rises.

@@ -20,6 +20,7 @@ void LevelTutorial::SetInstructionVisibleOnTrigger(e_INSTRUCTION_STATE insState)
     if (insState == e_INSTRUCTION_STATE::ChangeDirection_Left || insState == e_INSTRUCTION_STATE::ChangeDirection_Right) {
         GlobalVariables::mInsSubState = insState;
         insState = e_INSTRUCTION_STATE::ChangeDirection;
+        tl::PlayerPrefs::SetInt(PreferenceKeys::SwitchHintShown, 1);
     }
     // The hint shows at once; a moment later the game stops until the player answers it.
     pause_._ExitState = eGAME_STATE::Instruction;
@@ -47,4 +48,23 @@ void LevelTutorial::StartGuidedStart() {
     IsInstructionAvlaiable = true;
     isTutorialMode = true;
     if (NewTutorialUI) _TutorialComplete = NewTutorialUI->GetComponent<ButtonAnims>();
+}
+
+void LevelTutorial::OnSwitchOffered(eDIRECTION_TO_CHANGE direction) {
+    if (direction == eDIRECTION_TO_CHANGE::None || tl::PlayerPrefs::GetInt(PreferenceKeys::SwitchHintShown) == 1) return;
+    // Taught in the career, as the guided start is: not in the race or on the endless line,
+    // and not over another hint or the tutorial's last pop-up.
+    if (!GlobalVariables::isSinglePlayerMode || GlobalVariables::isMultiPlayerMode || GlobalVariables::isEndlessMode) return;
+    if (IsInstructionAvlaiable || isTutorialCompletePopUpShow) return;
+    if (GlobalVariables::mGameState != eGAME_STATE::GamePlay) return;
+    SetInstructionVisibleOnTrigger(direction == eDIRECTION_TO_CHANGE::Left ? e_INSTRUCTION_STATE::ChangeDirection_Left
+                                                                          : e_INSTRUCTION_STATE::ChangeDirection_Right);
+}
+
+void LevelTutorial::CloseZoneHint() {
+    // A hint answered before its hold took effect must not stop the game afterwards.
+    host_.CancelInvoke("SetDelayOnPause");
+    tl::Time::SetTimeScale(1.0f);
+    GlobalVariables::mGameState = eGAME_STATE::GamePlay;
+    ChangeInstructionState(e_INSTRUCTION_STATE::NoInstruction);
 }

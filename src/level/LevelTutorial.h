@@ -38,6 +38,11 @@ public:
     void ContinueLevelAfterTutorial();
     // The guided start begins (the first level, never finished before).
     void StartGuidedStart();
+    // A junction offers a switch. A player in the career who has never been shown the switch
+    // slider gets its hint now, pointing the way the junction offers, unless another hint is up.
+    void OnSwitchOffered(eDIRECTION_TO_CHANGE direction);
+    // A zone hint is answered: the game runs again and the panel goes.
+    void CloseZoneHint();
 
 private:
     tl::Component& host_;

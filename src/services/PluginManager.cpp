@@ -26,3 +26,10 @@ void PluginManager::MoreGames() { tl::Log::Info("PluginManager.MoreGames"); }
 void PluginManager::RateUS() { tl::Log::Info("PluginManager.RateUS"); }
 
 void PluginManager::NativeShare(::NativeShare nativeShare) { tl::Log::Line("PluginManager.NativeShare ", nativeShare); }
+
+// Only the continue after a crash is answered so far (ShowRewardedVideoAd above).
+bool PluginManager::CanShowRewardedVideo(RewardType_Velmora placement) { return placement == RewardType_Velmora::WatchToResume; }
+
+bool PluginManager::CanOpenMoreGames() { return false; }
+
+bool PluginManager::CanShare() { return false; }

@@ -24,4 +24,11 @@ public:
     void NativeShare(::NativeShare nativeShare);
 
     void Awake() override;
+
+    // Whether a request would do anything a player sees. Screens hide the buttons of
+    // services that cannot act rather than offer a button that does nothing; each answer
+    // turns true when its service is wired in.
+    static bool CanShowRewardedVideo(RewardType_Velmora placement);
+    static bool CanOpenMoreGames();
+    static bool CanShare();
 };

@@ -55,6 +55,7 @@ TEST(CommandLine, MistakesAreToldOnStderrWithANonzeroExit) {
         {"a frame time that is not a number", {"--dt", "nan"}, "--dt"},
         {"a frame time of zero", {"--dt", "0"}, "--dt"},
         {"a negative frame count", {"--frames", "-5"}, "--frames"},
+        {"both --headless and --offscreen", {"--offscreen"}, "drop --headless to render without a window"},
     };
     for (const BadLine& c : cases) {
         app_test::ProgramRun run;

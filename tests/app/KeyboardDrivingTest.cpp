@@ -183,4 +183,49 @@ TEST_F(KeyboardDrivingTest, AButtonThatVanishesWhileHeldIsLetGoWithoutAClick) {
     EXPECT_TRUE(clicks.empty());
 }
 
+TEST_F(KeyboardDrivingTest, APopUpOnShowTakesTheKeysFromEverythingBehindIt) {
+    // A pop-up over the controls, with the screen-wide dimming layer that takes the fingers.
+    tl::GameObject* popUp = tl::UiFactory::CreateCanvas("PopUp", 10);
+    tl::UiFactory::CreatePanel("Dim", popUp);
+    tl::GameObject* resume = tl::UiFactory::CreateButton("Resume", popUp, "RESUME", {0, 0}, {200, 90});
+    resume->GetComponent<tl::Button>()->onClick.AddListener([this](const std::string& n) { clicks.push_back(n); });
+    Frames(1);
+    const float before = throttle->value();
+    Key(KeyCode::W, true);
+    Frames(30);
+    Key(KeyCode::W, false);
+    for (KeyCode k : {KeyCode::Space, KeyCode::H, KeyCode::C, KeyCode::E}) {
+        Key(k, true);
+        Key(k, false);
+    }
+    EXPECT_EQ(throttle->value(), before);
+    EXPECT_EQ(switcher->value(), 0.0f);
+    EXPECT_EQ(recorders["Halt"]->downs, 0);
+    EXPECT_EQ(recorders["Horn"]->downs, 0);
+    // P still reaches the pop-up's own button.
+    Key(KeyCode::P, true);
+    Key(KeyCode::P, false);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Resume"}));
+}
+
+TEST_F(KeyboardDrivingTest, ReturnAnswersAPopUpButNeverPressesADrivingControl) {
+    // The driving screen's backing-away button shares its name with a pop-up's continue.
+    tl::GameObject* driving = tl::UiFactory::CreateCanvas("GamePlayUICanvas", 2);
+    tl::GameObject* backUp = tl::UiFactory::CreateButton("ReverseBtn", driving, "BACK UP", {600, -300}, {150, 90});
+    backUp->GetComponent<tl::Button>()->onClick.AddListener([this](const std::string&) { clicks.push_back("driving"); });
+    canvas->transform().Find("DoorOpen")->gameObject()->SetActive(false);
+    Frames(1);
+    Key(KeyCode::Return, true);
+    Key(KeyCode::Return, false);
+    EXPECT_TRUE(clicks.empty());
+
+    tl::GameObject* crash = tl::UiFactory::CreateCanvas("LevelCrashed", 11);
+    tl::GameObject* resume = tl::UiFactory::CreateButton("ReverseBtn", crash, "CONTINUE", {0, 0}, {200, 90});
+    resume->GetComponent<tl::Button>()->onClick.AddListener([this](const std::string&) { clicks.push_back("pop-up"); });
+    Frames(1);
+    Key(KeyCode::Return, true);
+    Key(KeyCode::Return, false);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"pop-up"}));
+}
+
 }  // namespace

@@ -105,6 +105,7 @@ TEST(PreferenceKeys, EveryStoredKeyKeepsItsSpellingTypeAndDefault) {
         {"LanguageIndex", {Type::Int, false, 0}},
         {"Qovra_TutorialDone", {Type::Int, false, 0}},
         {"TutorialComplete", {Type::Int, false, 0}},
+        {"SwitchHintShown", {Type::Int, false, 0}},
         {"DoneWithRating", {Type::Int, false, 0}},
         {"CanclRatingForCurrentGame", {Type::Int, false, 0}},
         {"RATED", {Type::Int, false, 0}},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "level/StationTestFixture.h"
@@ -130,7 +132,7 @@ TEST_F(CompletionTest, CompletingStoresTheStarsTheTotalTheUnlockedCountAndPaysTh
     Frames(2);
     EXPECT_EQ(Pref("sTotalCoinsAvaliable"), 4500);
     EXPECT_EQ(Pref("Qovra_StarLevel7"), 3);
-    EXPECT_EQ(TextOf(gpm->screen._LC_XP), "1270 Km");
+    EXPECT_EQ(TextOf(gpm->screen._LC_XP), "1270 XP");
     EXPECT_EQ(TextOf(gpm->screen._LC_Rewards), "2000");
     EXPECT_EQ(TextOf(gpm->screen._LC_XP1), "");
     EXPECT_EQ(TextOf(gpm->screen._LC_XP3), "");
@@ -147,20 +149,39 @@ TEST_F(CompletionTest, CompletingStoresTheStarsTheTotalTheUnlockedCountAndPaysTh
     EXPECT_TRUE(Logged("curentLevel:7"));
 }
 
-TEST_F(CompletionTest, AStarlessCompletionPays1000CoinsAndShowsTwoStars) {
-    tl::PlayerPrefs::SetInt(PreferenceKeys::CurrentLevel, 7);
-    tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, 100);
-    tl::PlayerPrefs::SetInt("StarsGainedInEachLevel7", 1);
-    GlobalVariables::iCurrentLevel = 7;
-    CompleteWith(120);
-    EXPECT_EQ(GamePlayManager::coinsColledted, 1000);
-    EXPECT_EQ(Pref("sTotalCoinsAvaliable"), 1100);
-    EXPECT_EQ(gpm->scoring.unlockedStars, 2);
-    EXPECT_EQ(StarsShown(), (std::vector<bool>{true, true, false}));
-    EXPECT_EQ(Pref("Qovra_StarLevel7"), 2);
-    // The best stars really earned stay as they were.
-    EXPECT_EQ(Pref("StarsGainedInEachLevel7"), 1);
-    EXPECT_EQ(TextOf(gpm->screen._LC_Rewards), "1000");
+TEST_F(CompletionTest, AStarlessCompletionNeverPaysMoreThanOneStarAndShowsNoStar) {
+    struct Case {
+        int oneStar, twoStars, threeStars;
+    };
+    // The fixture's record, a level that pays nothing for its stars, and odd small rewards.
+    for (const Case c : {Case{1000, 1700, 2000}, Case{0, 0, 0}, Case{1, 1, 1}, Case{3, 5, 9}}) {
+        SCOPED_TRACE(c.oneStar);
+        levelData->mi_CoinReward1 = c.oneStar;
+        levelData->mi_CoinReward2 = c.twoStars;
+        levelData->mi_CoinReward3 = c.threeStars;
+        tl::PlayerPrefs::SetInt(PreferenceKeys::CurrentLevel, 7);
+        tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, 100);
+        tl::PlayerPrefs::SetInt("StarsGainedInEachLevel7", 1);
+        tl::PlayerPrefs::SetInt("Qovra_StarLevel7", 1);
+        for (const auto* star : {&gpm->screen._LC_S1, &gpm->screen._LC_S2, &gpm->screen._LC_S3})
+            (*star)->GetComponent<tl::Image>()->SetEnabled(true);
+        gpm->scoring.previousStarsCount = 0;
+        CompleteWith(120);
+
+        const int paid = GamePlayManager::coinsColledted;
+        EXPECT_GE(paid, 0);
+        EXPECT_LE(paid, c.oneStar);
+        if (c.oneStar > 1) {
+            EXPECT_LT(paid, c.oneStar) << "finishing without a star is worth less than a star";
+        }
+        EXPECT_EQ(Pref("sTotalCoinsAvaliable"), 100 + paid);
+        EXPECT_EQ(TextOf(gpm->screen._LC_Rewards), std::to_string(paid));
+        EXPECT_EQ(gpm->scoring.unlockedStars, 0);
+        EXPECT_EQ(StarsShown(), (std::vector<bool>{false, false, false}));
+        // Neither star record is raised by a starless run, nor lowered.
+        EXPECT_EQ(Pref("Qovra_StarLevel7"), 1);
+        EXPECT_EQ(Pref("StarsGainedInEachLevel7"), 1);
+    }
 }
 
 TEST_F(CompletionTest, AWeakerReplayKeepsTheBestStarsAndStillPaysForItsOwn) {
@@ -216,6 +237,59 @@ TEST_F(CompletionTest, AStopWithStopsLeftSendsTheTrainOnAndAdvancesTheStationASe
     EXPECT_TRUE(Logged("GoAgain"));
     EXPECT_EQ(warning->text, "Go Ahead for Next Station");
     EXPECT_FALSE(Shown(gpm->screen._LevelComplete));
+}
+
+TEST_F(CompletionTest, TheHudStarsLightAsTheXpPassEachThreshold) {
+    tl::GameObject* stars[3];
+    for (int k = 0; k < 3; ++k)
+        stars[k] = tl::UiFactory::CreateImage("Star" + std::to_string(k + 1), hud, {100.0f * k, 500}, {60, 60});
+    gpm->scoring._star1 = stars[0];
+    gpm->scoring._star2 = stars[1];
+    gpm->scoring._star3 = stars[2];
+    auto lit = [&] {
+        int n = 0;
+        for (tl::GameObject* star : stars) n += star->GetComponent<tl::Image>()->color.a == 1.0f ? 1 : 0;
+        return n;
+    };
+    auto faint = [&] {
+        int n = 0;
+        for (tl::GameObject* star : stars) n += star->GetComponent<tl::Image>()->color.a < 0.5f ? 1 : 0;
+        return n;
+    };
+    // Up through the thresholds (500 / 850 / 1000) and back down past a penalty.
+    struct Case {
+        int xp;
+        int lit;
+    };
+    for (const Case c : {Case{0, 0}, Case{499, 0}, Case{500, 1}, Case{849, 1}, Case{850, 2}, Case{700, 1}, Case{1000, 3},
+                         Case{400, 3}}) {
+        gpm->scoring.mi_XPPoint = c.xp;
+        gpm->scoring.calculateStarsCountInUpdate();
+        EXPECT_EQ(lit(), c.lit) << c.xp << " XP";
+        EXPECT_EQ(faint(), 3 - c.lit) << c.xp << " XP";
+    }
+}
+
+TEST_F(CompletionTest, ThePopUpOffersOnlyTheButtonsWhoseServiceCanAct) {
+    tl::GameObject* popUp = gpm->screen._LevelComplete->gameObject();
+    std::map<std::string, tl::GameObject*> buttons;
+    for (const char* name : {"NextLevel", "Retry", "Home", "MoreGames", "Share", "Fshare", "DoubleReward", "RewardVideo"})
+        buttons[name] = tl::UiFactory::CreateButton(name, popUp, name, {0, 0}, {100, 50});
+    tl::PlayerPrefs::SetInt(PreferenceKeys::CurrentLevel, 7);
+    CompleteWith(900);
+    ASSERT_TRUE(Shown(gpm->screen._LevelComplete));
+    // The stand-in services open no store page, share nothing and pay for no video yet.
+    for (const auto& [name, button] : buttons) {
+        const bool game = name == "NextLevel" || name == "Retry" || name == "Home";
+        EXPECT_EQ(button->activeSelf(), game) << name;
+    }
+    // The continue after a crash is a video the stand-in does answer.
+    tl::GameObject* crash = gpm->screen._LevelCrashed->gameObject();
+    tl::GameObject* resume = tl::UiFactory::CreateButton("ReverseBtn", crash, "CONTINUE", {0, 0}, {100, 50});
+    tl::GameObject* more = tl::UiFactory::CreateButton("MoreGames", crash, "MORE", {0, 100}, {100, 50});
+    LevelScreen::Show(gpm->screen._LevelCrashed);
+    EXPECT_TRUE(resume->activeSelf());
+    EXPECT_FALSE(more->activeSelf());
 }
 
 }  // namespace

@@ -64,8 +64,12 @@ TEST_F(FailureTest, TheFailPopUpFollowsHalfASecondLaterWithItsTexts) {
     EXPECT_EQ(TextOf(gpm->screen._LF_Coins), "1700");
     EXPECT_EQ(TextOf(gpm->screen._LF_Distance), "");
     Frames(30);
-    EXPECT_EQ(TextOf(gpm->screen._LF_Distance), "900Km");
-    EXPECT_EQ(TextOf(gpm->screen._LF_TotalCoins), "");
+    EXPECT_EQ(TextOf(gpm->screen._LF_Distance), "900 XP");
+    EXPECT_EQ(TextOf(gpm->screen._LF_TotalCoins), "") << "the balance counter starts a second after the pop-up";
+    Frames(30);
+    // The real balance, the run's coins included, not the coins picked up on the way.
+    EXPECT_EQ(TextOf(gpm->screen._LF_TotalCoins), std::to_string(Pref("sTotalCoinsAvaliable")));
+    EXPECT_EQ(Pref("sTotalCoinsAvaliable"), 300 + 1700);
 }
 
 TEST_F(FailureTest, AFirstCrashShowsTheCrashPopUpAndASecondLosesTheLevel) {

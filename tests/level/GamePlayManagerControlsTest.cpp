@@ -301,7 +301,7 @@ TEST_F(GamePlayManagerControlsTest, TutorialStepsGateTheDrivingButtons) {
     gpm->tutorial.ChangeInstructionState(e_INSTRUCTION_STATE::Horn);
     gpm->OnButtonClick("InsOkButton");
     EXPECT_TRUE(gpm->tutorial.isTutorialCompletePopUpShow);
-    EXPECT_TRUE(timer->isTimmerUpdate);
+    EXPECT_FALSE(timer->isTimmerUpdate) << "the clock waits until the pop-up is answered";
     EXPECT_FALSE(gpm->tutorial.IsInstructionAvlaiable);
     EXPECT_EQ(tl::PlayerPrefs::GetInt("TutorialComplete"), 1);
     EXPECT_TRUE(Logged("TutorialComplete"));

@@ -8,7 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "app/AutomationDriver.h"
+#include "app/KeyboardDriving.h"
 #include "app/AutomationUi.h"
 #include "scenes/menus/MenuScenes.h"
 #include "scenes/levels/LevelScenes.h"
@@ -20,7 +23,12 @@
 #include "level/LevelInspectorPaths.h"
 #include "level/StationInspectorPaths.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Selectable.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "support/LevelDriverTest.h"
 #include "train/TrainInspectorPaths.h"
@@ -44,21 +52,50 @@ protected:
         Advance(0.2);
     }
 
-    // The hand is on screen and its tip reaches the control: over it or just short of its
-    // edge, within the control's width.
-    void ExpectHandAt(const std::string& control) {
-        const Json hand = Find("InsHand");
-        const Json target = Find(control);
-        ASSERT_TRUE(hand.contains("rect") && target.contains("rect")) << control;
-        const auto& h = hand["rect"];
-        const auto& c = target["rect"];
-        const double centreX = (h[0].get<double>() + h[2].get<double>()) / 2.0;
-        EXPECT_GE(centreX, c[0].get<double>()) << control;
-        EXPECT_LE(centreX, c[2].get<double>()) << control;
-        const double gapBelow = c[1].get<double>() - h[3].get<double>();  // hand under the control
-        const double gapAbove = h[1].get<double>() - c[3].get<double>();  // hand over the control
-        EXPECT_LE(std::max(gapBelow, gapAbove), 30.0) << control << " hand " << h.dump() << " control " << c.dump();
-        EXPECT_TRUE(hand["visible"].get<bool>());
+    static tl::Rect ScreenRectOf(const std::string& name) {
+        tl::GameObject* g = tl::GameObject::Find(name);
+        EXPECT_NE(g, nullptr) << name;
+        return g ? tl::RectTransform::Of(g)->screenRect() : tl::Rect{};
+    }
+    static bool Overlap(const tl::Rect& a, const tl::Rect& b) {
+        return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+    }
+
+    // The hand is on screen and points at the control: its fingertip (the picture points down
+    // until it is turned) is on the control or within a few pixels of it, it points towards
+    // the control's middle, and it lies over no other control. The hint panel leaves the
+    // control in sight.
+    glm::vec2 ExpectHandAt(const std::string& control) {
+        tl::Canvas::ForceUpdateCanvases();
+        tl::GameObject* hand = tl::GameObject::Find("InsHand");
+        if (!hand) {
+            ADD_FAILURE() << "no hand";
+            return {};
+        }
+        const tl::Rect h = tl::RectTransform::Of(hand)->screenRect();
+        const glm::vec3 turned = hand->transform().localRotation() * glm::vec3(0, -1, 0);
+        const glm::vec2 points(turned.x, turned.y);
+        const glm::vec2 tip = h.center() + points * (h.width / 2.0f);
+        const tl::Rect c = ScreenRectOf(control);
+        const float reach = 30.0f;
+        const std::string where = control + " hand (" + std::to_string(h.x) + ", " + std::to_string(h.y) + ") at " +
+                                  std::to_string(tl::Screen::width()) + "x" + std::to_string(tl::Screen::height());
+        EXPECT_TRUE(tl::Rect(c.x - reach, c.y - reach, c.width + 2 * reach, c.height + 2 * reach).Contains(tip)) << where;
+        EXPECT_GT(glm::dot(points, c.center() - h.center()), 0.0f) << "the hand points away from " << where;
+        EXPECT_TRUE(tl::Rect(0, 0, static_cast<float>(tl::Screen::width()), static_cast<float>(tl::Screen::height()))
+                        .Contains(h.center()))
+            << where;
+        // A few pixels of the pulsing picture's edge may touch a neighbour; its body never does.
+        const tl::Rect body(h.x + 8, h.y + 8, h.width - 16, h.height - 16);
+        for (tl::Selectable* other : tl::FindObjectsOfType<tl::Selectable>()) {
+            tl::GameObject* o = other->gameObject();
+            if (o->name == control || !o->activeInHierarchy()) continue;
+            const tl::Canvas* canvas = o->GetComponentInParent<tl::Canvas>();
+            if (!canvas || !canvas->rootCanvas()->enabled()) continue;
+            EXPECT_FALSE(Overlap(body, tl::RectTransform::Of(o)->screenRect())) << where << " covers " << o->name;
+        }
+        EXPECT_FALSE(Overlap(ScreenRectOf("InsBG"), c)) << "the hint panel hides " << control;
+        return points;
     }
 };
 
@@ -91,10 +128,10 @@ TEST_F(InstructionHandlerLevelTest, ANewPlayerGetsThroughTheGuidedStartByFollowi
         const char* control;
     };
     const Told told[] = {
-        {"TimeForLevels", "Reach the station in time and get coins.", "TimerPanel"},
-        {"SpeedLimit", "Watch out for the speed limit and \n drive carefully!!.", "Accelerometer"},
-        {"Speed", "Monitor the speed of the train speed limit.", "SpeedPanel"},
-        {"XpPoints", "You can check distance travelled!!", "XPPanel"},
+        {"TimeForLevels", "Reach the last station before the clock runs out.", "TimerPanel"},
+        {"SpeedLimit", "This is the speed limit. Above it\nyou earn no XP, so keep under it!", "SpeedLimitSign"},
+        {"Speed", "This is your speed. Keep it at or\nunder the limit shown beside it.", "SpeedPanel"},
+        {"XpPoints", "These are your XP: driving within the limit\nearns them, and each star lights up as they grow.", "XPPanel"},
     };
     for (const Told& t : told) {
         SCOPED_TRACE(t.step);
@@ -108,7 +145,7 @@ TEST_F(InstructionHandlerLevelTest, ANewPlayerGetsThroughTheGuidedStartByFollowi
     EXPECT_EQ(Step(), "Accelration");
     EXPECT_EQ(Hint(), "Drag the slider up to accelerate the train.");
     EXPECT_FALSE(OkOffered());
-    ExpectHandAt("Accelerometer");
+    EXPECT_GT(ExpectHandAt("Accelerometer").y, 0.99f) << "drag up: the hand points up";
     Throttle(0.5);
     Advance(0.3);
     EXPECT_EQ(Step(), "Accelration") << "half way is not yet past half way";
@@ -123,7 +160,7 @@ TEST_F(InstructionHandlerLevelTest, ANewPlayerGetsThroughTheGuidedStartByFollowi
 
     EXPECT_EQ(Step(), "Horn");
     EXPECT_EQ(Get("GamePlayManager.f_DiffInSpeed").get<float>(), 0.0f) << "the brake took the throttle off";
-    EXPECT_EQ(Hint(), "Use this to blow the Horn at\nthe crossing and  earn 250 Coins.");
+    EXPECT_EQ(Hint(), "Use this to blow the Horn at\nthe crossing and earn 250 XP.");
     EXPECT_TRUE(OkOffered());
     ExpectHandAt("Horn");
     Click("InsOkButton");
@@ -133,8 +170,25 @@ TEST_F(InstructionHandlerLevelTest, ANewPlayerGetsThroughTheGuidedStartByFollowi
     EXPECT_FALSE(Find("InsBG")["visible"].get<bool>());
     EXPECT_FALSE(OkOffered());
     EXPECT_EQ(Hint(), "");
+    EXPECT_EQ(Ok({{"cmd", "pref"}, {"key", "TutorialComplete"}})["int"], 1);
     Advance(1.0);
-    Click("tutorialContinue");
+    // Nothing runs or answers behind the pop-up: not the clock, not a finger, not a key.
+    const std::string clock = Find("TimerText")["text"].get<std::string>();
+    EXPECT_EQ(Get("GameTimerHandler.isTimmerUpdate"), false);
+    EXPECT_EQ(Ask({{"cmd", "click"}, {"name", "CameraButton"}})["ok"], false) << "the pop-up covers the camera button";
+    tl::KeyboardDriving::Install();
+    Ok({{"cmd", "key"}, {"key", "w"}, {"down", true}});
+    Advance(1.0);
+    Ok({{"cmd", "key"}, {"key", "w"}, {"down", false}});
+    Ok({{"cmd", "key"}, {"key", "c"}});
+    Advance(3.0);
+    EXPECT_FLOAT_EQ(Find("Accelerometer")["value"].get<float>(), 0.0f) << "W moved the throttle under the pop-up";
+    EXPECT_EQ(Get("GamePlayManager.iCameraCurrentView"), 0) << "C changed the camera under the pop-up";
+    EXPECT_EQ(Find("TimerText")["text"].get<std::string>(), clock);
+    EXPECT_EQ(Ok({{"cmd", "pref"}, {"key", "Qovra_TutorialDone"}})["missing"], true);
+    // Return answers the pop-up.
+    Ok({{"cmd", "key"}, {"key", "return"}});
+    Advance(0.1);
     EXPECT_EQ(Ok({{"cmd", "pref"}, {"key", "Qovra_TutorialDone"}})["int"], 1);
     EXPECT_EQ(State(), "GamePlay");
     EXPECT_EQ(Get("GameTimerHandler.isTimmerUpdate"), true);
@@ -144,6 +198,17 @@ TEST_F(InstructionHandlerLevelTest, ANewPlayerGetsThroughTheGuidedStartByFollowi
     Advance(8.0);
     EXPECT_FLOAT_EQ(Get("GamePlayManager.f_DiffInSpeed").get<float>(), 1.0f);
     EXPECT_GT(Get("TrainMovementScript.m_fTrainSpeed").get<float>(), 0.0f);
+    EXPECT_NE(Find("TimerText")["text"].get<std::string>(), clock) << "the clock runs once the pop-up is answered";
+
+    // The keys hold: the next run of the level is not a guided one.
+    Ok({{"cmd", "load"}, {"scene", "Level1"}});
+    DriveOff();
+    Advance(0.5);
+    EXPECT_EQ(Step(), "NoInstruction");
+    EXPECT_FALSE(Find("InsBG")["visible"].get<bool>());
+    EXPECT_EQ(Get("GameTimerHandler.isTimmerUpdate"), true);
+    EXPECT_EQ(Ok({{"cmd", "pref"}, {"key", "Qovra_TutorialDone"}})["int"], 1);
+    EXPECT_EQ(Ok({{"cmd", "pref"}, {"key", "TutorialComplete"}})["int"], 1);
 }
 
 TEST_F(InstructionHandlerLevelTest, AZoneHintReplacesAGuidedStepAndItsOkResumes) {
@@ -151,9 +216,9 @@ TEST_F(InstructionHandlerLevelTest, AZoneHintReplacesAGuidedStepAndItsOkResumes)
     ASSERT_EQ(Step(), "CameraButton");
     GlobalVariables::mInsTrigger = e_INSTRUCTION_TRIGGER::SpeedTrigger;
     GamePlayManager::Instance()->tutorial.SetInstructionVisibleOnTrigger(e_INSTRUCTION_STATE::SpeedLimit);
-    EXPECT_EQ(Hint(), "Keep an eye on the speed always!");
+    EXPECT_EQ(Hint(), "A new speed limit! Keep under it:\nabove it you earn no XP.");
     EXPECT_TRUE(OkOffered());
-    ExpectHandAt("Accelerometer");
+    ExpectHandAt("SpeedLimitSign");
 
     // The game stops a moment later; the panel stays readable and the OK button answers.
     WaitState("Instruction", 1);
@@ -178,7 +243,7 @@ TEST_F(InstructionHandlerLevelTest, AReplayShowsNoGuidedHintsButTheZonesStillDo)
     Throttle(1.0);
     WaitState("Instruction", 120);
     EXPECT_EQ(Step(), "Horn");
-    EXPECT_EQ(Hint(), "Use this to blow the Horn at\nthe crossing and  earn 250 Coins.");
+    EXPECT_EQ(Hint(), "Use this to blow the Horn at\nthe crossing and earn 250 XP.");
     EXPECT_TRUE(OkOffered());
     ExpectHandAt("Horn");
     // The hand keeps pressing while the game stands still.
@@ -188,6 +253,55 @@ TEST_F(InstructionHandlerLevelTest, AReplayShowsNoGuidedHintsButTheZonesStillDo)
     Click("InsOkButton");
     EXPECT_EQ(State(), "GamePlay");
     EXPECT_FALSE(Find("InsBG")["visible"].get<bool>());
+}
+
+TEST_F(InstructionHandlerLevelTest, TheHandPointsAtEachControlOnEveryScreenShape) {
+    tl::PlayerPrefs::SetInt("SwitchHintShown", 1);  // the junction's own hint is not under test here
+    struct Pointed {
+        e_INSTRUCTION_STATE step;
+        e_INSTRUCTION_STATE sub;
+        const char* control;
+    };
+    using I = e_INSTRUCTION_STATE;
+    const Pointed steps[] = {
+        {I::CameraButton, I::CameraFreeHandMode, "CameraButton"}, {I::TimeForLevels, I::CameraFreeHandMode, "TimerPanel"},
+        {I::SpeedLimit, I::CameraFreeHandMode, "SpeedLimitSign"}, {I::Speed, I::CameraFreeHandMode, "SpeedPanel"},
+        {I::XpPoints, I::CameraFreeHandMode, "XPPanel"},          {I::Accelration, I::CameraFreeHandMode, "Accelerometer"},
+        {I::Break, I::CameraFreeHandMode, "Halt"},                {I::Horn, I::CameraFreeHandMode, "Horn"},
+        {I::ChangeDirection, I::ChangeDirection_Left, "DirectionChangeSlider"},
+        {I::ChangeDirection, I::ChangeDirection_Right, "DirectionChangeSlider"},
+        {I::Reverse, I::CameraFreeHandMode, "Reverse"},
+    };
+    // 4:3, 16:10, 16:9, 2:1, a wide phone and 21:9, some at two sizes; the level starts on
+    // each, as a player's screen is set before the level.
+    const glm::ivec2 screens[] = {{1024, 768}, {1440, 1080}, {1680, 1050}, {1280, 720},
+                                  {1920, 1080}, {2160, 1080}, {2400, 1080}, {2520, 1080}};
+    for (const glm::ivec2 size : screens) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        tl::Screen::SetSize(size.x, size.y);
+        StartLevel1();
+        GamePlayManager* gpm = GamePlayManager::Instance();
+        ASSERT_NE(gpm, nullptr);
+        // A switch on offer, so that the switch slider is on screen to be pointed at.
+        gpm->controls.mDirectionToChange = eDIRECTION_TO_CHANGE::Right;
+        Advance(0.05);
+        for (const Pointed& p : steps) {
+            SCOPED_TRACE(tl::EnumToString(p.step) + " / " + tl::EnumToString(p.sub));
+            GlobalVariables::mInsSubState = p.sub;
+            gpm->tutorial.ChangeInstructionState(p.step);
+            const glm::vec2 points = ExpectHandAt(p.control);
+            if (p.step == I::Accelration) {
+                EXPECT_GT(points.y, 0.99f) << "drag up: the hand points up";
+            }
+        }
+        // A step already showing follows the screen when it changes shape (a window resized).
+        gpm->tutorial.ChangeInstructionState(I::Horn);
+        const bool wide = size.x >= 2 * size.y;
+        tl::Screen::SetSize(wide ? size.y * 7 / 3 : size.y * 16 / 10, size.y);
+        Advance(0.05);
+        ExpectHandAt("Horn");
+    }
+    tl::Screen::SetSize(1920, 1080);
 }
 
 }  // namespace

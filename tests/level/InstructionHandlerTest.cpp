@@ -123,14 +123,14 @@ TEST_F(InstructionHandlerTest, EachStepShowsItsTextHandAndOkButton) {
         {I::CameraButton, I::CameraDriverMode, T::NoTrigger, eGAME_STATE::GamePlay, "Tap again to change the camera view!!",
          false, 0, kTopRight, {-110, -377}},
         {I::TimeForLevels, I::CameraFreeHandMode, T::NoTrigger, eGAME_STATE::GamePlay,
-         "Reach the station in time and get coins.", true, 0, kTopLeft, {960, -184}},
+         "Reach the last station before the clock runs out.", true, 0, kTopLeft, {960, -184}},
         {I::SpeedLimit, I::CameraFreeHandMode, T::NoTrigger, eGAME_STATE::GamePlay,
-         "Watch out for the speed limit and \n drive carefully!!.", true, 0, kBottomRight, {-120, 500}},
-        {I::SpeedLimit, I::CameraFreeHandMode, T::SpeedTrigger, eGAME_STATE::GamePlay, "Keep an eye on the speed always!",
+         "This is the speed limit. Above it\nyou earn no XP, so keep under it!", true, 0, kBottomRight, {-120, 500}},
+        {I::SpeedLimit, I::CameraFreeHandMode, T::SpeedTrigger, eGAME_STATE::GamePlay, "A new speed limit! Keep under it:\nabove it you earn no XP.",
          true, 0, kBottomRight, {-120, 500}},
-        {I::Speed, I::CameraFreeHandMode, T::NoTrigger, eGAME_STATE::GamePlay, "Monitor the speed of the train speed limit.",
+        {I::Speed, I::CameraFreeHandMode, T::NoTrigger, eGAME_STATE::GamePlay, "This is your speed. Keep it at or\nunder the limit shown beside it.",
          true, 0, kTopLeft, {250, -262}},
-        {I::XpPoints, I::CameraFreeHandMode, T::NoTrigger, eGAME_STATE::GamePlay, "You can check distance travelled!!", true,
+        {I::XpPoints, I::CameraFreeHandMode, T::NoTrigger, eGAME_STATE::GamePlay, "These are your XP: driving within the limit\nearns them, and each star lights up as they grow.", true,
          0, kTopLeft, {1620, -240}},
         {I::Accelration, I::CameraFreeHandMode, T::NoTrigger, eGAME_STATE::GamePlay,
          "Drag the slider up to accelerate the train.", false, 0, kBottomRight, {-120, 330}},
@@ -141,11 +141,11 @@ TEST_F(InstructionHandlerTest, EachStepShowsItsTextHandAndOkButton) {
         {I::Break, I::CameraFreeHandMode, T::NoTrigger, eGAME_STATE::Instruction,
          "Touch and hold the button to stop the train.", true, 1, kBottomRight, {-1670, 337}},
         {I::Horn, I::CameraFreeHandMode, T::NoTrigger, eGAME_STATE::GamePlay,
-         "Use this to blow the Horn at\nthe crossing and  earn 250 Coins.", true, 0, kBottomLeft, {1580, 302}},
+         "Use this to blow the Horn at\nthe crossing and earn 250 XP.", true, 0, kBottomLeft, {1580, 302}},
         {I::ChangeDirection, I::ChangeDirection_Left, T::NoTrigger, eGAME_STATE::GamePlay,
-         "Swipe Left to change the direction towards left", true, 1, kBottom, {140, 222}},
+         "A junction! Push the switch slider left\nto take the left track.", true, 1, kBottom, {140, 222}},
         {I::ChangeDirection, I::ChangeDirection_Right, T::NoTrigger, eGAME_STATE::GamePlay,
-         "Swipe Right to change the direction towards right", true, 1, kBottom, {140, 222}},
+         "A junction! Push the switch slider right\nto take the right track.", true, 1, kBottom, {140, 222}},
         {I::Reverse, I::CameraFreeHandMode, T::NoTrigger, eGAME_STATE::GamePlay, "Use this button to move Forward/Reverse",
          true, 1, kBottomLeft, {160, 517}},
     };
@@ -183,7 +183,7 @@ TEST_F(InstructionHandlerTest, NoInstructionHidesThePanelAndParksTheHand) {
 
     // The signal hint is text only: the hand stays parked.
     Show(I::Signals);
-    EXPECT_EQ(text->text, "Watch out the signals carefully and apply break to \n avoid clashes with other trains");
+    EXPECT_EQ(text->text, "A signal ahead! Stop at a red signal until it turns green:\npassing it at red costs 100 XP.");
     EXPECT_TRUE(ok->enabled());
     EXPECT_EQ(handAt(), glm::vec2(panel->NoInstructionPos));
 }

@@ -45,12 +45,14 @@ protected:
             Ok({{"cmd", "step"}, {"frames", 1}});
         }
     }
-    // Pushes the switch slider over and lets it spring back, as a finger does.
+    // Pushes the switch slider over and lets it spring back, as a finger does. The slider is on
+    // screen only while a switch is on offer: off offer there is nothing to push.
     void Swipe(double value) {
-        Ok({{"cmd", "slider"}, {"name", "DirectionChangeSlider"}, {"value", value}});
-        Ok({{"cmd", "step"}, {"frames", 1}});
-        Ok({{"cmd", "slider"}, {"name", "DirectionChangeSlider"}, {"value", 0.0}});
-        Ok({{"cmd", "step"}, {"frames", 1}});
+        for (const double v : {value, 0.0}) {
+            if (Ok({{"cmd", "find"}, {"name", "DirectionChangeSlider"}})["active"] == true)
+                Ok({{"cmd", "slider"}, {"name", "DirectionChangeSlider"}, {"value", v}});
+            Ok({{"cmd", "step"}, {"frames", 1}});
+        }
     }
     static TrackChangeHandler* Junction(const std::string& id) {
         return tl::GameObject::Find("Junction_" + id)->GetComponent<TrackChangeHandler>();

@@ -212,7 +212,7 @@ TEST_F(StationRunTest, AFullRunStopsAtEachStationAndCompletesWithTheStarsItsXpEa
     const int reward = Value(std::string("LevelData.mi_CoinReward") + std::to_string(stars)).get<int>();
     EXPECT_EQ(PrefInt("sTotalCoinsAvaliable"), 2500 + reward);
     EXPECT_EQ(Must({{"cmd", "find"}, {"name", "LC_RewardEarned"}})["text"], std::to_string(reward));
-    EXPECT_EQ(Must({{"cmd", "find"}, {"name", "LC_XPEarned"}})["text"], std::to_string(xp) + " Km");
+    EXPECT_EQ(Must({{"cmd", "find"}, {"name", "LC_XPEarned"}})["text"], std::to_string(xp) + " XP");
 }
 
 // A straight line with a freight train standing across it at 500 m. Its path ends across the
@@ -322,6 +322,8 @@ TEST_F(StationRunTest, LettingTheTimeRunOutFailsTheLevelOnce) {
 class SignalRunTest : public StationRunTest {
 protected:
     void DriveToTheAlert() {
+        // A player who knows the switch slider: the junction before the signal shows no hint.
+        tl::PlayerPrefs::SetInt(PreferenceKeys::SwitchHintShown, 1);
         StartLevel(902);
         Must({{"cmd", "slider"}, {"name", "Accelerometer"}, {"value", 1.0}});
         ASSERT_TRUE(WaitFor({{"log", "-- TrainSignalAlert--"}, {"since", logStart}}, 150));

@@ -178,9 +178,10 @@ void LevelSceneBuilder::BuildHud() {
     Anchor(xp, kTopRight, {-210, -90});
     Label("XPLabel", xp, "XP", {-120, 30}, {100, 60}, 36, kAccent);
     Label("XPGained", xp, "0", {50, 30}, {220, 70}, 52);
+    // Faint until the XP reach each star's threshold; the level controller lights them.
     for (int k = 0; k < 3; ++k)
         Picture("Star" + std::to_string(k + 1), xp, {-90.0f + 90.0f * static_cast<float>(k), -38}, {64, 64},
-                kAccent.WithAlpha(0.35f));
+                kAccent.WithAlpha(0.3f));
 
     // The progress bar: the train's marker climbs it as the train gets along the line, past
     // a tick for every station.
@@ -207,6 +208,16 @@ void LevelSceneBuilder::BuildHud() {
     pointer->finalPosition = finishPoint_;
 
     Label("WarningText", hud, "", {0, 200}, {1300, 110}, 64);
+
+    // Over the speed limit: a banner with the limit and what it costs, in the top row beside
+    // the speedometer, where it hides neither the line ahead nor a control or a hint's hand.
+    auto* tooFast = Picture("SpeedWarning", hud, {0, 0}, {410, 100}, kStop.WithAlpha(0.9f));
+    Anchor(tooFast->gameObject(), kTopLeft, {600, -66});
+    gamePlay_->screen._SpeedWarningText = Label("SpeedWarningText", tooFast->gameObject(), "", {0, 16}, {400, 54}, 36);
+    Label("SpeedWarningWhy", tooFast->gameObject(), "No XP above the limit", {0, -28}, {400, 36}, 24,
+          kLabel.WithAlpha(0.85f));
+    gamePlay_->screen._SpeedWarning = tooFast->gameObject();
+    tooFast->gameObject()->SetActive(false);
     Label("CrashResetAlert", hud, "Backing away from the crash...", {0, 110}, {1100, 70}, 40, kAccent);
 }
 
@@ -236,6 +247,8 @@ void LevelSceneBuilder::BuildDrivingControls() {
     Anchor(backwards, kTopLeft, {420, -105});
     backwards->SetActive(false);
     direction->reverseIndication = backwards;
+    // Backs the train away for a while (the reverse run), above the forward / reverse switch.
+    Anchor(NewButton("ReverseBtn", controls, "BACK UP", {0, 0}, {170, 100}), kBottomLeft, {160, 530});
     GameObject* horn = NewButton("Horn", controls, "HORN", {0, 0}, {180, 180}, kAccent);
     horn->AddComponent<HornCheckScript>();
     Anchor(horn, kBottomRight, {-340, 140});
@@ -252,7 +265,8 @@ void LevelSceneBuilder::BuildDrivingControls() {
 
     Anchor(NewButton("CameraButton", controls, "CAM", {0, 0}, {150, 110}), kTopRight, {-150, -250});
     Anchor(NewButton("Light", controls, "LIGHTS", {0, 0}, {150, 110}), kTopRight, {-150, -380});
-    Anchor(NewButton("PauseButton", controls, "II", {0, 0}, {120, 110}), kTopLeft, {80, -270});
+    // Beside the clock, clear of the speedometer and of the hand pointing at it.
+    Anchor(NewButton("PauseButton", controls, "II", {0, 0}, {110, 96}), kTop, {215, -64});
 }
 
 void LevelSceneBuilder::BuildDoorButtons() {
@@ -280,9 +294,9 @@ void LevelSceneBuilder::BuildTutorialPanel() {
     cover->SetEnabled(false);
     // Just below the middle of the screen, clear of the controls along the edges and of the
     // hand pointing at them.
-    auto* bg = Picture("InsBG", tutorial, {0, -120}, {1150, 230}, kPopUpPanel);
+    auto* bg = Picture("InsBG", tutorial, {0, -120}, {1000, 230}, kPopUpPanel);
     bg->SetEnabled(false);
-    Label("InstructionText", bg->gameObject(), "", {0, 25}, {1050, 140}, 40);
+    Label("InstructionText", bg->gameObject(), "", {0, 25}, {960, 140}, 38);
     GameObject* ok = NewButton("InsOkButton", bg->gameObject(), "OK", {0, -75}, {200, 70}, kGo);
     ok->GetComponent<Image>()->SetEnabled(false);
     // Its label stays out of sight with it until a hint shows the panel.
@@ -306,6 +320,20 @@ void LevelSceneBuilder::BuildTutorialPanel() {
     hand->HornPos = {width - 340, 302, 0};           // over the horn
     hand->ChangeDirectionPos = {140, 222, 0};        // over the switch slider, right of its centre
     hand->ReversePos = {160, 517, 0};                // over the forward / reverse button
+    // Each step's control, and the side the hand takes: it is placed from the control's own
+    // rectangle, so it lands on it on any screen from 4:3 to 21:9, and it never lies over a
+    // neighbouring control (the lights under the camera button, the pause button).
+    using Side = InstructionHandler::HandSide;
+    using I = e_INSTRUCTION_STATE;
+    hand->handTargets = {
+        {I::CameraButton, {"CameraButton", Side::LeftOf}},   {I::TimeForLevels, {"TimerPanel", Side::Below}},
+        {I::SpeedLimit, {"SpeedLimitSign", Side::Below}},    {I::Speed, {"SpeedPanel", Side::Below}},
+        {I::XpPoints, {"XPPanel", Side::LeftOf}},            {I::Accelration, {"Accelerometer", Side::OnFoot}},
+        {I::Break, {"Halt", Side::RightOf}},                 {I::Horn, {"Horn", Side::Above}},
+        {I::ChangeDirection, {"DirectionChangeSlider", Side::Above}}, {I::Reverse, {"Reverse", Side::RightOf}},
+    };
+    hand->PanelPos = {0, -120};
+    hand->LowPanelPos = {0, -255};
 
     // The tutorial-complete pop-up: its own group, dropping in when the tutorial ends.
     GameObject* done = NewCanvas("NewTutorialUI", 12, true);
@@ -335,10 +363,12 @@ void LevelSceneBuilder::BuildPopUps() {
         Label("LC_LevleNo", p.panel, "Level " + std::to_string(level_.level.number), {0, 260}, {600, 60}, 42);
         for (int k = 0; k < 3; ++k) {
             const float x = -220.0f + 220.0f * static_cast<float>(k);
+            // A faint place for each star, so that a star not earned reads as missing.
+            Picture("LC_StarPlace" + std::to_string(k + 1), p.panel, {x, 150}, {150, 150}, kLabel.WithAlpha(0.12f));
             Picture("LC_Star" + std::to_string(k + 1), p.panel, {x, 150}, {150, 150}, kAccent);
             Label("LC_XP" + std::to_string(k + 1), p.panel, "", {x, 50}, {200, 50}, 30);
         }
-        Label("LC_XPEarnedLabel", p.panel, "Distance", {-200, -30}, {300, 60}, 36, kLabel.WithAlpha(0.7f));
+        Label("LC_XPEarnedLabel", p.panel, "XP", {-200, -30}, {300, 60}, 36, kLabel.WithAlpha(0.7f));
         Label("LC_XPEarned", p.panel, "", {180, -30}, {360, 60}, 44);
         Label("LC_RewardEarnedLabel", p.panel, "Coins", {-200, -100}, {300, 60}, 36, kLabel.WithAlpha(0.7f));
         gamePlay_->scoring.txt_rewardEarned = Label("LC_RewardEarned", p.panel, "", {180, -100}, {360, 60}, 44, kAccent);
@@ -361,7 +391,7 @@ void LevelSceneBuilder::BuildPopUps() {
         auto* timesUp = Label("TimesUpText", p.panel, "TIME'S UP!", {0, 200}, {600, 70}, 48, kAccent);
         timesUp->SetEnabled(false);
         const char* rows[] = {"LF_Coins", "LF_Distance", "LF_TotalCoins"};
-        const char* names[] = {"Coins", "Distance", "Total coins"};
+        const char* names[] = {"Coins earned", "XP", "Total coins"};
         for (int k = 0; k < 3; ++k) {
             const float y = 100.0f - 80.0f * static_cast<float>(k);
             Label(std::string(rows[k]) + "Label", p.panel, names[k], {-180, y}, {340, 60}, 36, kLabel.WithAlpha(0.7f));
