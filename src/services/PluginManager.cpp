@@ -33,3 +33,9 @@ bool PluginManager::CanShowRewardedVideo(RewardType_Velmora placement) { return 
 bool PluginManager::CanOpenMoreGames() { return false; }
 
 bool PluginManager::CanShare() { return false; }
+
+bool PluginManager::CanShowAchievements() { return false; }
+
+bool PluginManager::CanShowLeaderboards() { return false; }
+
+bool PluginManager::CanRate() { return false; }

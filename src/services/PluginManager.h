@@ -31,4 +31,7 @@ public:
     static bool CanShowRewardedVideo(RewardType_Velmora placement);
     static bool CanOpenMoreGames();
     static bool CanShare();
+    static bool CanShowAchievements();
+    static bool CanShowLeaderboards();
+    static bool CanRate();
 };

@@ -9,6 +9,7 @@
 #include "menus/ModeSelectionHandler.h"
 #include "menus/MultiplayerSelectionHandler.h"
 #include "menus/UIHandler.h"
+#include "services/PluginManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -86,7 +87,7 @@ TEST_P(MenuButtons, LeadWhereTheyShould) {
 INSTANTIATE_TEST_SUITE_P(
     MenuPages, MenuButtons,
     ::testing::Values(ButtonCase{0, "BTN_PLAY", 3, ""}, ButtonCase{0, "BTN_STORE", 2, ""}, ButtonCase{0, "BTN_SETTING", 1, ""},
-                      ButtonCase{0, "BTN_RATEUS", -1, ""}, ButtonCase{3, "BTN_BACK", 0, ""}, ButtonCase{3, "TEX_COINS_PLUS", 2, ""},
+                      ButtonCase{3, "BTN_BACK", 0, ""}, ButtonCase{3, "TEX_COINS_PLUS", 2, ""},
                       ButtonCase{3, "BTN_RACE_TRACKS", 4, ""}, ButtonCase{3, "BTN_ENDLESS", -1, "Menu: loading TrainSelectionPage"},
                       ButtonCase{3, "BTN_MULTIPLAYER", -1, "Menu: loading TrainSelectionPage"}, ButtonCase{4, "BTN_BACK", 3, ""},
                       ButtonCase{4, "TEX_COINS_PLUS", 2, ""}, ButtonCase{4, "BTN_2", -1, "Scene 'Multiplayer_Scenes'"},
@@ -108,6 +109,21 @@ TEST_F(MenuPagesTest, TheModeButtonsChooseCareerOrRaceBeforeTrainSelectionLoads)
             EXPECT_FALSE(GlobalVariables::isEndlessMode);
         }
         EXPECT_TRUE(tl::Log::Contains("Menu: loading TrainSelectionPage", before));
+    }
+}
+
+TEST_F(MenuPagesTest, AServiceThatCannotActYetShowsNoButton) {
+    OpenMenu(UIHandler::kMainPage);
+    const std::pair<const char*, bool> buttons[] = {{"BTN_ACHIEVEMENT", PluginManager::CanShowAchievements()},
+                                                    {"BTN_LEADERBOARD", PluginManager::CanShowLeaderboards()},
+                                                    {"BTN_MORE_GAMES", PluginManager::CanOpenMoreGames()},
+                                                    {"BTN_RATEUS", PluginManager::CanRate()},
+                                                    {"BTN_GIFT", true}};
+    for (const auto& [name, shown] : buttons) {
+        bool found = false;
+        for (tl::Button* b : tl::Engine::Get().FindObjectsOfType<tl::Button>())
+            if (b->gameObject()->name == name) found = b->gameObject()->activeInHierarchy();
+        EXPECT_EQ(found, shown) << name;
     }
 }
 

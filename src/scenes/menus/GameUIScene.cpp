@@ -17,6 +17,7 @@
 #include "platform/ui/UiFactory.h"
 #include "scenes/menus/MenuWidgets.h"
 #include "scenes/menus/ShowcaseScenery.h"
+#include "services/PluginManager.h"
 
 namespace tl {
 namespace {
@@ -68,12 +69,20 @@ void MainPage(UIHandler* ui, GameObject* canvas) {
     Anchor(NewButton("BTN_STORE", page, "STORE", {0, 0}, {460, 100}, 46, kButton, click), kLeft, {300, -90});
     Anchor(NewButton("BTN_SETTING", page, "SETTINGS", {0, 0}, {460, 100}, 46, kButton, click), kLeft, {300, -210});
 
-    const char* services[][2] = {{"BTN_ACHIEVEMENT", "AWARDS"}, {"BTN_LEADERBOARD", "SCORES"},
-                                 {"BTN_MORE_GAMES", "MORE GAMES"}, {"BTN_RATEUS", "RATE US"}};
+    // A service that cannot act yet gets no button: the row closes up over the ones left.
+    const struct {
+        const char* name;
+        const char* label;
+        bool available;
+    } services[] = {{"BTN_ACHIEVEMENT", "AWARDS", PluginManager::CanShowAchievements()},
+                    {"BTN_LEADERBOARD", "SCORES", PluginManager::CanShowLeaderboards()},
+                    {"BTN_MORE_GAMES", "MORE GAMES", PluginManager::CanOpenMoreGames()},
+                    {"BTN_RATEUS", "RATE US", PluginManager::CanRate()}};
     float x = 150.0f;
     for (const auto& s : services) {
-        Anchor(NewButton(s[0], page, s[1], {0, 0}, {230, 80}, 34, kQuiet, click), kBottomLeft, {x, 70});
-        x += 250.0f;
+        GameObject* b = Anchor(NewButton(s.name, page, s.label, {0, 0}, {230, 80}, 34, kQuiet, click), kBottomLeft, {x, 70});
+        b->SetActive(s.available);
+        if (s.available) x += 250.0f;
     }
     Anchor(NewButton("BTN_GIFT", page, "GIFT", {0, 0}, {230, 80}, 38, kAccent, click), kBottomRight, {-150, 70});
     handler->GSignInOut = Picture("GSignInOut", page, {0, 0}, {1, 1}, Color(1, 1, 1, 0));
