@@ -1,7 +1,10 @@
 #include "level/LevelScreen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/GlobalVariables.h"
 #include "core/TravelDirection.h"
@@ -62,9 +65,41 @@ void LevelScreen::Show(const tl::Ref<ButtonAnims>& popUp) {
 
 void LevelScreen::HideButtonsThatCannotAct(tl::GameObject* popUp) {
     if (!popUp) return;
+    // A row of buttons (same parent, same height) that loses one is centred again over the
+    // ones left, so a hidden button leaves no hole at the row's end. Only moving the row as a
+    // whole keeps this the same however often the pop-up is shown.
+    struct Row {
+        tl::GameObject* parent;
+        float y;
+        bool lostOne = false;
+        float left = 1e9f, right = -1e9f;
+        std::vector<tl::RectTransform*> shown;
+    };
+    std::vector<Row> rows;
     for (tl::Button* button : popUp->GetComponentsInChildren<tl::Button>(true)) {
-        if (const std::optional<bool> canAct = ServiceCanAct(button->gameObject()->name))
-            button->gameObject()->SetActive(*canAct);
+        tl::GameObject* g = button->gameObject();
+        const std::optional<bool> canAct = ServiceCanAct(g->name);
+        if (canAct) g->SetActive(*canAct);
+        auto* rect = g->GetComponent<tl::RectTransform>();
+        tl::Transform* parent = g->transform().parent();
+        if (!rect || !parent) continue;
+        const float y = rect->anchoredPosition().y;
+        auto row = std::find_if(rows.begin(), rows.end(),
+                                [&](const Row& r) { return r.parent == parent->gameObject() && std::abs(r.y - y) < 0.5f; });
+        if (row == rows.end()) row = rows.insert(rows.end(), Row{parent->gameObject(), y, false, 1e9f, -1e9f, {}});
+        if (!g->activeSelf()) {
+            row->lostOne = true;
+            continue;
+        }
+        const float x = rect->anchoredPosition().x, half = rect->sizeDelta().x * 0.5f;
+        row->left = std::min(row->left, x - half);
+        row->right = std::max(row->right, x + half);
+        row->shown.push_back(rect);
+    }
+    for (Row& row : rows) {
+        if (!row.lostOne || row.shown.empty()) continue;
+        const float shift = -0.5f * (row.left + row.right);
+        for (tl::RectTransform* rect : row.shown) rect->SetAnchoredPosition(rect->anchoredPosition() + glm::vec2(shift, 0.0f));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "level/StationTestFixture.h"
 #include "core/PreferenceKeys.h"
+#include "platform/ui/RectTransform.h"
 #include "train/TrainMovementScript.h"
 
 namespace {
@@ -290,6 +291,22 @@ TEST_F(CompletionTest, ThePopUpOffersOnlyTheButtonsWhoseServiceCanAct) {
     LevelScreen::Show(gpm->screen._LevelCrashed);
     EXPECT_TRUE(resume->activeSelf());
     EXPECT_FALSE(more->activeSelf());
+}
+
+TEST_F(CompletionTest, ARowThatLosesAButtonIsCentredOverTheOnesLeftHoweverOftenItShows) {
+    tl::GameObject* popUp = gpm->screen._LevelCrashed->gameObject();
+    tl::GameObject* home = tl::UiFactory::CreateButton("Home", popUp, "HOME", {-300, -220}, {220, 90});
+    tl::GameObject* retry = tl::UiFactory::CreateButton("Retry", popUp, "RETRY", {-50, -220}, {240, 90});
+    tl::UiFactory::CreateButton("RewardVideo", popUp, "+500", {220, -220}, {220, 90});
+    // A full row elsewhere stays where it was laid.
+    tl::GameObject* resume = tl::UiFactory::CreateButton("ReverseBtn", popUp, "CONTINUE", {-170, -400}, {300, 100});
+    auto x = [](tl::GameObject* g) { return g->GetComponent<tl::RectTransform>()->anchoredPosition().x; };
+    for (int shown = 0; shown < 2; ++shown) {
+        LevelScreen::Show(gpm->screen._LevelCrashed);
+        EXPECT_FLOAT_EQ(x(home), -130.0f) << shown;
+        EXPECT_FLOAT_EQ(x(retry), 120.0f) << shown;
+        EXPECT_FLOAT_EQ(x(resume), -170.0f) << shown;
+    }
 }
 
 }  // namespace
