@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "camera/CameraCue.h"
+#include "camera/FollowStep.h"
 #include "core/GlobalVariables.h"
 #include "core/LevelEvents.h"
 #include "platform/input/Input.h"
@@ -20,26 +21,11 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
-
-// Yaw in degrees of a direction: 0 along +Z, 90 along +X.
-float YawOf(const glm::vec3& forward) { return std::atan2(forward.x, forward.z) * 180.0f / kPi; }
-
-// From a towards b by t, the short way round.
-float LerpAngle(float a, float b, float t) {
-    float delta = std::fmod(b - a, 360.0f);
-    if (delta > 180.0f) delta -= 360.0f;
-    if (delta < -180.0f) delta += 360.0f;
-    return a + delta * std::clamp(t, 0.0f, 1.0f);
-}
+using follow::kPi;
+using follow::PlaceAt;
+using follow::YawOf;
 
 tl::GameObject* Named(const char* name) { return tl::GameObject::Find(name); }
-
-void PlaceAt(tl::Transform& camera, const tl::GameObject* at) {
-    if (!at) return;
-    camera.SetPosition(at->transform().position());
-    camera.SetRotation(at->transform().rotation());
-}
 
 bool IsFollowMode(e_CAMERA_MODE m) {
     return m == e_CAMERA_MODE::FreeDoorView || m == e_CAMERA_MODE::FreeHandView || m == e_CAMERA_MODE::DriverView ||
@@ -295,14 +281,7 @@ void CameraSmoothFollowWithRotation::Follow() {
     const TrainMovementScript* train = TrainMovementScript::Instance();
     if (cue && cue->isTrainOnTunnel && train && GlobalVariables::mCameraMode == e_CAMERA_MODE::FreeHandView)
         wantedHeight = std::min(wantedHeight, train->gameObject()->transform().position().y + kTunnelCeiling);
-    const glm::vec3 here = cam.position();
-    const float yaw = LerpAngle(YawOf(cam.forward()), wantedYaw, rotationDamping * dt);
-    const float y = here.y + (wantedHeight - here.y) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
-    const glm::quat turn = glm::angleAxis(yaw * kPi / 180.0f, glm::vec3(0.0f, 1.0f, 0.0f));
-    glm::vec3 position = at + turn * glm::vec3(0.0f, 0.0f, -distance);
-    position.y = y;
-    cam.SetPosition(position);
-    if (glm::length(at - position) > 1e-4f) cam.LookAt(at);
+    follow::Step(cam, at, wantedYaw, wantedHeight, distance, rotationDamping, heightDamping, dt);
 }
 
 void CameraSmoothFollowWithRotation::DriverSetUp() {

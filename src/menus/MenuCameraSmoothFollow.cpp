@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "camera/FollowStep.h"
 #include "core/GlobalVariables.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -15,22 +16,10 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
+using follow::YawOf;
 
-float YawOf(const glm::vec3& forward) { return std::atan2(forward.x, forward.z) * 180.0f / kPi; }
-
-float LerpAngle(float a, float b, float t) {
-    float delta = std::fmod(b - a, 360.0f);
-    if (delta > 180.0f) delta -= 360.0f;
-    if (delta < -180.0f) delta += 360.0f;
-    return a + delta * std::clamp(t, 0.0f, 1.0f);
-}
-
-void CopyPose(tl::Transform& camera, const tl::GameObject* at) {
-    if (!at) return;
-    camera.SetPosition(at->transform().position());
-    camera.SetRotation(at->transform().rotation());
-}
+// The menu names the pose copy as it reads in its modes.
+void CopyPose(tl::Transform& camera, const tl::GameObject* at) { follow::PlaceAt(camera, at); }
 
 }  // namespace
 
@@ -144,13 +133,7 @@ void MenuCameraSmoothFollow::Follow() {
     const glm::vec3 at = t->transform().position();
     const float dt = tl::Time::deltaTime();
     const float wantedYaw = YawOf(t->transform().forward()) - rotationOffSet.y;
-    const glm::vec3 here = self.position();
-    const float yaw = LerpAngle(YawOf(self.forward()), wantedYaw, rotationDamping * dt);
-    const float y = here.y + (at.y + height - here.y) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
-    glm::vec3 position = at + glm::angleAxis(yaw * kPi / 180.0f, glm::vec3(0.0f, 1.0f, 0.0f)) * glm::vec3(0.0f, 0.0f, -distance);
-    position.y = y;
-    self.SetPosition(position);
-    if (glm::length(at - position) > 1e-4f) self.LookAt(at);
+    follow::Step(self, at, wantedYaw, at.y + height, distance, rotationDamping, heightDamping, dt);
 }
 
 void MenuCameraSmoothFollow::DriverSetUp() {
