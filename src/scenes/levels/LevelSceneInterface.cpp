@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "scenes/InterfaceParts.h"
 #include "scenes/levels/LevelButtons.h"
 #include "scenes/levels/LevelSceneBuilder.h"
 #include "level/CatchTrainHandler.h"
@@ -42,22 +43,20 @@ constexpr Color kButton{0.16f, 0.42f, 0.76f, 1.0f};
 constexpr Color kGo{0.20f, 0.66f, 0.34f, 1.0f};
 constexpr Color kStop{0.82f, 0.20f, 0.18f, 1.0f};
 constexpr Color kAccent{0.98f, 0.72f, 0.18f, 1.0f};
-constexpr Color kLabel{0.94f, 0.95f, 0.97f, 1.0f};
+constexpr Color kLabel = parts::kText;
 
-const glm::vec2 kTopLeft{0.0f, 1.0f};
-const glm::vec2 kTop{0.5f, 1.0f};
-const glm::vec2 kTopRight{1.0f, 1.0f};
-const glm::vec2 kBottomLeft{0.0f, 0.0f};
-const glm::vec2 kBottom{0.5f, 0.0f};
-const glm::vec2 kBottomRight{1.0f, 0.0f};
-const glm::vec2 kRight{1.0f, 0.5f};
+using parts::kBottom;
+using parts::kBottomLeft;
+using parts::kBottomRight;
+using parts::kRight;
+using parts::kTop;
+using parts::kTopLeft;
+using parts::kTopRight;
 
-GameObject* Anchor(GameObject* g, glm::vec2 anchor, glm::vec2 position) {
-    RectTransform* rt = RectTransform::Of(g);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetAnchoredPosition(position);
-    return g;
-}
+using parts::Anchor;
+using parts::Label;
+using parts::Picture;
+
 
 GameObject* NewCanvas(const std::string& name, int order, bool shown) {
     GameObject* c = UiFactory::CreateCanvas(name, order, kReference, 0.0f);
@@ -66,21 +65,7 @@ GameObject* NewCanvas(const std::string& name, int order, bool shown) {
     return c;
 }
 
-Text* Label(const std::string& name, GameObject* parent, const std::string& text, glm::vec2 position, glm::vec2 size,
-            int fontSize, Color color = kLabel) {
-    auto* t = UiFactory::CreateText(name, parent, text, position, size, fontSize)->GetComponent<Text>();
-    t->color = color;
-    // Labels never take a finger from the controls around them.
-    t->raycastTarget = false;
-    return t;
-}
 
-Image* Picture(const std::string& name, GameObject* parent, glm::vec2 position, glm::vec2 size, Color color) {
-    auto* i = UiFactory::CreateImage(name, parent, position, size)->GetComponent<Image>();
-    i->color = color;
-    i->raycastTarget = false;  // pictures only show; buttons take the touches
-    return i;
-}
 
 GameObject* NewButton(const std::string& name, GameObject* parent, const std::string& label, glm::vec2 position,
                       glm::vec2 size, Color color = kButton) {

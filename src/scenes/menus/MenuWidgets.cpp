@@ -12,13 +12,6 @@
 
 namespace tl::menu {
 
-GameObject* Anchor(GameObject* g, glm::vec2 anchor, glm::vec2 position) {
-    RectTransform* rt = RectTransform::Of(g);
-    rt->SetAnchors(anchor, anchor);
-    rt->SetAnchoredPosition(position);
-    return g;
-}
-
 namespace {
 
 // The shapes of the menus' pictures, given once: the painter keeps them for the whole run.
@@ -46,22 +39,6 @@ GameObject* FullScreen(const std::string& name, GameObject* parent) {
     GameObject* g = UiFactory::CreateObject(name, parent);
     RectTransform::Of(g)->Stretch(0, 0, 0, 0);
     return g;
-}
-
-Text* Label(const std::string& name, GameObject* parent, const std::string& text, glm::vec2 position, glm::vec2 size,
-            int fontSize, Color color) {
-    auto* t = UiFactory::CreateText(name, parent, text, position, size, fontSize)->GetComponent<Text>();
-    t->color = color;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    return t;
-}
-
-Image* Picture(const std::string& name, GameObject* parent, glm::vec2 position, glm::vec2 size, Color color) {
-    auto* i = UiFactory::CreateImage(name, parent, position, size)->GetComponent<Image>();
-    i->color = color;
-    i->raycastTarget = false;
-    return i;
 }
 
 GameObject* NewButton(const std::string& name, GameObject* parent, const std::string& label, glm::vec2 position,

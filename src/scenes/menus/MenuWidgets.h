@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/ui/Color.h"
+#include "scenes/InterfaceParts.h"
 
 namespace tl {
 
@@ -27,27 +28,25 @@ inline constexpr Color kQuiet{0.22f, 0.27f, 0.36f, 0.95f};
 inline constexpr Color kGo{0.20f, 0.66f, 0.34f, 1.0f};
 inline constexpr Color kStop{0.82f, 0.20f, 0.18f, 1.0f};
 inline constexpr Color kAccent{0.98f, 0.72f, 0.18f, 1.0f};
-inline constexpr Color kLabel{0.94f, 0.95f, 0.97f, 1.0f};
+inline constexpr Color kLabel = parts::kText;
 inline constexpr Color kSoft{0.78f, 0.82f, 0.88f, 1.0f};
 
-inline const glm::vec2 kCentre{0.5f, 0.5f};
-inline const glm::vec2 kTopLeft{0.0f, 1.0f};
-inline const glm::vec2 kTop{0.5f, 1.0f};
-inline const glm::vec2 kTopRight{1.0f, 1.0f};
-inline const glm::vec2 kLeft{0.0f, 0.5f};
-inline const glm::vec2 kBottomLeft{0.0f, 0.0f};
-inline const glm::vec2 kBottom{0.5f, 0.0f};
-inline const glm::vec2 kBottomRight{1.0f, 0.0f};
+using parts::kBottom;
+using parts::kBottomLeft;
+using parts::kBottomRight;
+using parts::kCentre;
+using parts::kLeft;
+using parts::kTop;
+using parts::kTopLeft;
+using parts::kTopRight;
 
-// Pins an element to a point of its parent (fractions), offset by `position`.
-GameObject* Anchor(GameObject* g, glm::vec2 anchor, glm::vec2 position);
+using parts::Anchor;
+using parts::Label;
+using parts::Picture;
 // A screen canvas that fits wide phones by height.
 GameObject* NewCanvas(const std::string& name, int order);
 // An empty object filling its parent (a page's root).
 GameObject* FullScreen(const std::string& name, GameObject* parent);
-Text* Label(const std::string& name, GameObject* parent, const std::string& text, glm::vec2 position, glm::vec2 size,
-            int fontSize, Color color = kLabel);
-Image* Picture(const std::string& name, GameObject* parent, glm::vec2 position, glm::vec2 size, Color color);
 // A button with its label, a press effect, and `onClick` called with the button's name.
 GameObject* NewButton(const std::string& name, GameObject* parent, const std::string& label, glm::vec2 position,
                       glm::vec2 size, int fontSize, Color color, std::function<void(const std::string&)> onClick);
