@@ -73,15 +73,15 @@ void CameraSmoothFollowWithRotation::FitTouchArea() {
     if (w == fittedWidth_ && h == fittedHeight_) return;
     fittedWidth_ = w;
     fittedHeight_ = h;
-    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    XTouch = fw * 0.125f;
-    YTouch = fh / 5.0f;
-    WTouchArea = fw - fw / 3.1f;
-    HTouchArea = fh - fh / 6.0f;
+    const follow::TouchArea a = follow::TouchAreaOf(static_cast<float>(w), static_cast<float>(h));
+    XTouch = a.left;
+    YTouch = a.bottom;
+    WTouchArea = a.right;
+    HTouchArea = a.top;
 }
 
 bool CameraSmoothFollowWithRotation::InTouchArea(glm::vec2 p) const {
-    return p.x > XTouch && p.x < WTouchArea && p.y > YTouch && p.y < HTouchArea;
+    return follow::TouchArea{XTouch, YTouch, WTouchArea, HTouchArea}.Contains(p);
 }
 
 void CameraSmoothFollowWithRotation::LateUpdate() {

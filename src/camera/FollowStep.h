@@ -33,6 +33,13 @@ inline void PlaceAt(tl::Transform& camera, const tl::GameObject* at) {
     camera.SetRotation(at->transform().rotation());
 }
 
+// Where on a screen of w x h a drag turns the view: clear of the buttons along its edges.
+struct TouchArea {
+    float left, bottom, right, top;
+    bool Contains(glm::vec2 p) const { return p.x > left && p.x < right && p.y > bottom && p.y < top; }
+};
+inline TouchArea TouchAreaOf(float w, float h) { return {w * 0.125f, h / 5.0f, w - w / 3.1f, h - h / 6.0f}; }
+
 // One frame of following: the camera turns towards wantedYaw and climbs towards wantedHeight
 // at their dampings, stands `distance` behind the target along that yaw, and looks at it.
 inline void Step(tl::Transform& cam, const glm::vec3& at, float wantedYaw, float wantedHeight, float distance,

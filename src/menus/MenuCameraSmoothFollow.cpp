@@ -45,15 +45,16 @@ void MenuCameraSmoothFollow::Start() {
 void MenuCameraSmoothFollow::FindObjectsAtStartForPsotions() { _tDriverView = target; }
 
 void MenuCameraSmoothFollow::FitTouchArea() {
-    const float w = static_cast<float>(tl::Screen::width()), h = static_cast<float>(tl::Screen::height());
-    XTouch = w * 0.125f;
-    YTouch = h / 5.0f;
-    WTouchArea = w - w / 3.1f;
-    HTouchArea = h - h / 6.0f;
+    const follow::TouchArea a =
+        follow::TouchAreaOf(static_cast<float>(tl::Screen::width()), static_cast<float>(tl::Screen::height()));
+    XTouch = a.left;
+    YTouch = a.bottom;
+    WTouchArea = a.right;
+    HTouchArea = a.top;
 }
 
 bool MenuCameraSmoothFollow::InTouchArea(glm::vec2 p) const {
-    return p.x > XTouch && p.x < WTouchArea && p.y > YTouch && p.y < HTouchArea;
+    return follow::TouchArea{XTouch, YTouch, WTouchArea, HTouchArea}.Contains(p);
 }
 
 void MenuCameraSmoothFollow::LateUpdate() {
