@@ -11,7 +11,6 @@
 #include "scenes/menus/TrainPictures.h"
 #include "scenes/trains/TrainTemplates.h"
 #include "widgets/DeviceResolution.h"
-#include "train/TrainManager.h"
 
 namespace tl {
 
@@ -104,10 +103,7 @@ MenuPages MenuSceneParts::BuildLevelPages(const Click& click) {
 
 std::vector<TrainDescription> MenuSceneParts::OfferedTrains() {
     std::vector<TrainDescription> trains;
-    for (int i = 0; i < GlobalVariables::iTotalTrainsAvalaiable; ++i) {
-        const std::string name = TrainManager::TemplateName(i);
-        trains.push_back(TrainDescription::Read(DefaultTrainsFolder() / (name + ".json"), name));
-    }
+    for (int i = 0; i < GlobalVariables::iTotalTrainsAvalaiable; ++i) trains.push_back(TrainDescriptionOf(i));
     return trains;
 }
 

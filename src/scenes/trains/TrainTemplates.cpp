@@ -1,5 +1,6 @@
 #include "scenes/trains/TrainTemplates.h"
 
+#include <map>
 #include <memory>
 #include <system_error>
 
@@ -16,7 +17,20 @@ std::filesystem::path TemplateFile(const std::filesystem::path& folder, int inde
     return folder / (TrainManager::TemplateName(index) + ".json");
 }
 
+// The descriptions the templates were registered with, for screens that show a train's
+// figures without building it.
+std::map<std::string, std::shared_ptr<const TrainDescription>>& Registered() {
+    static std::map<std::string, std::shared_ptr<const TrainDescription>> registered;
+    return registered;
+}
+
 }  // namespace
+
+TrainDescription TrainDescriptionOf(int index) {
+    const std::string name = TrainManager::TemplateName(index);
+    if (auto it = Registered().find(name); it != Registered().end()) return *it->second;
+    return TrainDescription::Read(TemplateFile(DefaultTrainsFolder(), index), name);
+}
 
 std::filesystem::path DefaultTrainsFolder() { return tl::Assets::Folder() / "trains"; }
 
@@ -44,6 +58,7 @@ void RegisterTrainTemplates(const std::filesystem::path& trainsFolder) {
         }
         // Read once, when registering: building a train then costs no file access.
         auto description = std::make_shared<const TrainDescription>(TrainDescription::Read(file, name));
+        Registered()[name] = description;
         tl::Templates::Register(name, [description](tl::GameObject* parent) { return BuildTrain(*description, parent); });
     }
 }

@@ -13,6 +13,12 @@
 void RegisterTrainTemplates();
 void RegisterTrainTemplates(const std::filesystem::path& trainsFolder);
 
+struct TrainDescription;
+
+// The description train `index` was registered with (read from the default folder when it
+// has not been registered).
+TrainDescription TrainDescriptionOf(int index);
+
 // Where RegisterTrainTemplates() looks when given no folder.
 std::filesystem::path DefaultTrainsFolder();
 
