@@ -1,8 +1,22 @@
 #include "services/PluginManager.h"
 
 #include "core/LevelEvents.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/sdk/RewardedVideo.h"
+
+PluginManager* PluginManager::EnsureCreated() {
+    if (PluginManager* live = Instance()) return live;
+    tl::GameObject* services = tl::GameObject::Find(kObjectName);
+    if (!services) {
+        services = tl::GameObject::Create(kObjectName);
+        tl::DontDestroyOnLoad(services);
+    }
+    PluginManager* facade = services->GetComponent<PluginManager>();
+    if (!facade) facade = services->AddComponent<PluginManager>();
+    return facade;
+}
 
 void PluginManager::Awake() { SetInstance(this); }
 

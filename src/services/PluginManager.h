@@ -9,6 +9,14 @@
 // only writes its name to the log, so that levels and tests can see what was asked for.
 class PluginManager : public tl::Component, public tl::LazySingleton<PluginManager> {
 public:
+    // The services object's name: the native companion addresses its answers to it.
+    static constexpr const char* kObjectName = "PluginManager";
+
+    // The facade on the services object "PluginManager", made on the first call (the object
+    // survives every scene load) and found by every later one. The run makes it before its
+    // first scene, whichever scene that is, so every service call of a run reaches it.
+    static PluginManager* EnsureCreated();
+
     // Makes an interstitial ready.
     void RequestInterstitial();
     // The interstitials shown when a level ends.
