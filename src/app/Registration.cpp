@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "app/App.h"
+#include "app/AutomationBridge.h"
 #include "app/AutomationDriver.h"
 #include "app/AutomationRender.h"
 #include "app/AutomationUi.h"
@@ -52,6 +53,7 @@ void RegisterAutomationCommands(AutomationDriver& driver) {
     RegisterUiAutomation(driver);
     // Headless runs answer screenshot with a clear "needs a renderer" error.
     RegisterRenderAutomation(driver);
+    RegisterBridgeAutomation(driver);
     // The save record is written wherever this names, at the next pause or quit.
     driver.GuardFilePath("GameDataHandler.localGameDataPath");
 }
