@@ -280,11 +280,12 @@ TEST_F(CompletionTest, ThePopUpOffersOnlyTheButtonsWhoseServiceCanAct) {
     tl::PlayerPrefs::SetInt(PreferenceKeys::CurrentLevel, 7);
     CompleteWith(900);
     ASSERT_TRUE(Shown(gpm->screen._LevelComplete));
-    // The stand-in services open no store page and pay for no video yet; sharing copies the
-    // message to the clipboard, so the share buttons stay.
+    // The stand-in services open no store page and pay for no coins video yet; the double
+    // reward's video is the stand-in's own, which always plays, and sharing copies the message
+    // to the clipboard, so those buttons stay.
     ASSERT_TRUE(PluginManager::CanShare());
     for (const auto& [name, button] : buttons) {
-        const bool game = name == "NextLevel" || name == "Retry" || name == "Home";
+        const bool game = name == "NextLevel" || name == "Retry" || name == "Home" || name == "DoubleReward";
         const bool share = name == "Share" || name == "Fshare";
         EXPECT_EQ(button->activeSelf(), game || share) << name;
     }
