@@ -10,7 +10,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/sdk/DesktopShell.h"
+#include "platform/UrlOpener.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "progress/GameDataHandler.h"
 #include "services/StackManager.h"
@@ -147,7 +147,7 @@ void VelmoraLibHandler_Velmora::SetLocalNotification(int id, long long timeInMil
 
 void VelmoraLibHandler_Velmora::CancelNotification(int id) { CallNative("CancelNotification", {std::int64_t{id}}); }
 
-void VelmoraLibHandler_Velmora::OpenStorePage(const std::string& appId) { tl::DesktopShell::OpenUrl(kStorePage + appId); }
+void VelmoraLibHandler_Velmora::OpenStorePage(const std::string& appId) { tl::UrlOpener::Open(kStorePage + appId); }
 
 void VelmoraLibHandler_Velmora::AlertCallback(const std::string& eventName) {
     const bool yes = eventName == "yes";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/PreferenceKeys.h"
+#include "platform/UrlOpener.h"
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -32,6 +33,8 @@ protected:
         tl::PlayerPrefs::Open(folder.path() / "prefs.sqlite3");
         NativeCompanion::Reset();
         tl::DesktopShell::Reset();
+        tl::UrlOpener::SetRecording(true);
+        tl::UrlOpener::ClearRecord();
         tl::Input::Reset();
         tl::SceneManager::ResetState();
         for (const char* name : {"TitlePage", "GameUI"}) tl::SceneManager::Register(name, [] {});
@@ -231,12 +234,12 @@ TEST_F(NativeBridgeTest, WebPageAnswersAndSharesGoWhereTheyShould) {
     bridge->LoadWebView("https://example.com/exit.html");
     bridge->ShowWebView();
     EXPECT_TRUE(bridge->isWebViewShown);
-    EXPECT_EQ(tl::DesktopShell::OpenedUrls(), std::vector<std::string>{"https://example.com/exit.html"});
+    EXPECT_EQ(tl::UrlOpener::Opened(), std::vector<std::string>{"https://example.com/exit.html"});
     bridge->WebViewCallback("no");
     EXPECT_FALSE(bridge->isWebViewShown);
     // A promoted game opens at its store page, never through a phone-only address.
     bridge->WebViewCallback("com.example.racer");
-    EXPECT_EQ(tl::DesktopShell::OpenedUrls().back(), std::string(Bridge::kStorePage) + "com.example.racer");
+    EXPECT_EQ(tl::UrlOpener::Opened().back(), std::string(Bridge::kStorePage) + "com.example.racer");
 
     const std::pair<NativeShare, std::string> targets[] = {{NativeShare::FACEBOOK, "Facebook App Not Installed"},
                                                            {NativeShare::WHATSAPP, "WhatsApp  Not Installed"},

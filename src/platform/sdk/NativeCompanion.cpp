@@ -8,6 +8,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
+#include "platform/UrlOpener.h"
 #include "platform/sdk/DesktopShell.h"
 #include "platform/sdk/NativeMessages.h"
 #include "platform/sdk/ToastQueue.h"
@@ -287,19 +288,20 @@ bool NativeCompanion::Call(const std::string& method, const std::vector<NativeAr
     } else if (method == "nativeIntentShare" && fits({A::Text})) {
         Share(Str(args, 0));
     } else if (method == "showWebView" && fits({A::Text, A::Text})) {
-        if (DesktopShell::IsHttpsAddress(Str(args, 0))) {
+        // The page opens in the browser, so only an https address is kept.
+        if (const std::string why = UrlOpener::Refusal(Str(args, 0)); why.empty()) {
             s.preloaded = Str(args, 0);
             if (s.receiver.empty()) s.receiver = Str(args, 1);
         } else {
             s.preloaded.clear();
-            Log::Warning("Web page \"" + Str(args, 0) + "\" not preloaded: only https addresses are opened");
+            Log::Warning("Web page \"" + Str(args, 0) + "\" not preloaded: " + why);
         }
     } else if (method == "showWebView" && fits({})) {
         if (s.preloaded.empty()) {
             Log::Warning("Web view asked for with no page preloaded");
             ran = false;
         } else {
-            ran = DesktopShell::OpenUrl(s.preloaded);
+            ran = UrlOpener::Open(s.preloaded);
         }
     } else if (method == "hideWebView" && fits({})) {
         // The page is in the browser, which the player closes.

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/UrlOpener.h"
 #include "platform/scene/GameObject.h"
 #include "platform/sdk/DesktopShell.h"
 #include "platform/sdk/NativeCompanion.h"
@@ -54,34 +55,6 @@ TEST(ToastQueue, ShowsOneAtATimeEachForItsTimeAndTheNextAtOnceAfter) {
     EXPECT_NEAR(q.remaining(), ToastQueue::kShortSeconds - 0.5f, 1e-4f);
 }
 
-TEST(DesktopShell, OpensOnlyHttpsAddressesWithAHost) {
-    const std::pair<const char*, bool> cases[] = {
-        {"https://example.com/exit.html", true},
-        {"HTTPS://Example.com", true},
-        {"https://example.com:8443/a?b=c#d", true},
-        {"http://example.com", false},
-        {"market://details?id=com.whatsapp", false},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"https://", false},
-        {"https:///path", false},
-        {"https://exa mple.com", false},
-        {"https://example.com/\"; rm -rf ~", false},
-        {"https://example.com/\n", false},
-        {" https://example.com", false},
-        {"", false},
-    };
-    tl::DesktopShell::Reset();
-    std::vector<std::string> taken;
-    for (const auto& [url, ok] : cases) {
-        EXPECT_EQ(tl::DesktopShell::IsHttpsAddress(url), ok) << url;
-        EXPECT_EQ(tl::DesktopShell::OpenUrl(url), ok) << url;
-        if (ok) taken.push_back(url);
-    }
-    EXPECT_EQ(tl::DesktopShell::OpenedUrls(), taken);
-    tl::DesktopShell::Reset();
-}
-
 // A component that keeps the answers addressed to its object.
 class Answers : public tl::Component, public tl::NativeMessageReceiver {
 public:
@@ -95,6 +68,8 @@ protected:
         EngineTest::SetUp();
         NativeCompanion::Reset();
         tl::DesktopShell::Reset();
+        tl::UrlOpener::SetRecording(true);
+        tl::UrlOpener::ClearRecord();
         answers = tl::GameObject::Create("PluginManager")->AddComponent<Answers>();
         ASSERT_TRUE(NativeCompanion::Call("Initilize", {std::string("PluginManager")}));
     }
@@ -175,12 +150,29 @@ TEST_F(NativeCompanionTest, ToastsLoadingAndSharingShowAndGoInRealTime) {
 TEST_F(NativeCompanionTest, TheWebPageOpensInTheBrowserOnlyWhenItIsHttps) {
     // Nothing preloaded: nothing opens.
     EXPECT_FALSE(NativeCompanion::Call("showWebView"));
-    ASSERT_TRUE(NativeCompanion::Call("showWebView", {std::string("http://example.com/exit"), std::string("PluginManager")}));
-    EXPECT_EQ(NativeCompanion::PreloadedPage(), "");
+    const std::pair<const char*, bool> pages[] = {
+        {"https://example.com/exit.html", true},
+        {"https://example.com:8443/a?b=c#d", true},
+        {"http://example.com/exit.html", false},
+        {"market://details?id=com.whatsapp", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://", false},
+        {"https://trackline.example@elsewhere.example/", false},
+        {"https://exa mple.com", false},
+        {"", false},
+    };
+    for (const auto& [page, opens] : pages) {
+        tl::UrlOpener::ClearRecord();
+        ASSERT_TRUE(NativeCompanion::Call("showWebView", {std::string(page), std::string("PluginManager")}));
+        EXPECT_EQ(NativeCompanion::PreloadedPage(), opens ? page : "") << page;
+        EXPECT_EQ(NativeCompanion::Call("showWebView"), opens) << page;
+        EXPECT_EQ(tl::UrlOpener::Opened(), opens ? std::vector<std::string>{page} : std::vector<std::string>{}) << page;
+    }
+    // A refused page drops the one preloaded before it.
+    ASSERT_TRUE(NativeCompanion::Call("showWebView", {std::string("https://example.com/a"), std::string("PluginManager")}));
+    ASSERT_TRUE(NativeCompanion::Call("showWebView", {std::string("http://example.com/b"), std::string("PluginManager")}));
     EXPECT_FALSE(NativeCompanion::Call("showWebView"));
-    ASSERT_TRUE(NativeCompanion::Call("showWebView", {std::string("https://example.com/exit"), std::string("PluginManager")}));
-    EXPECT_TRUE(NativeCompanion::Call("showWebView"));
-    EXPECT_EQ(tl::DesktopShell::OpenedUrls(), std::vector<std::string>{"https://example.com/exit"});
 }
 
 TEST_F(NativeCompanionTest, CallsAreRecordedAndUnknownOrMisshapenOnesRefused) {
