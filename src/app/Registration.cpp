@@ -15,6 +15,7 @@
 #include "core/CoreInspectorPaths.h"
 #include "data/themes/ThemeCatalog.h"
 #include "level/LevelControllerInspectorPaths.h"
+#include "localization/LocalizationInspectorPaths.h"
 #include "level/LevelInspectorPaths.h"
 #include "level/SoundInspectorPaths.h"
 #include "level/StationInspectorPaths.h"
@@ -29,6 +30,7 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
                         const std::vector<std::filesystem::path>& themeDirs) {
     RegisterCoreInspectorPaths();
     RegisterProgressInspectorPaths();
+    RegisterLocalizationInspectorPaths();
     RegisterSoundInspectorPaths();
     RegisterTrainInspectorPaths();
     RegisterTrainTemplates(assets / "trains");
