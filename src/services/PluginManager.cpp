@@ -94,7 +94,7 @@ void PluginManager::ShowPromoPage(const std::string& msg, const std::string& yes
 
 void PluginManager::OnPromoCodeSuccess(int gift) {
     tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, tl::PlayerPrefs::GetInt(PreferenceKeys::Coins, 0) + gift);
-    ShowToast("Promo Code Applied Successfully..!");
+    ShowToast(VelmoraLibHandler_Velmora::Text("Promo Code Applied Successfully..!"));
 }
 
 // Only the continue after a crash is answered so far (ShowRewardedVideoAd above).

@@ -83,4 +83,29 @@ TEST(ServicesRun, TheBackKeyOnTheTitleAsksWhetherToLeaveAndTheDriverSeesAndAnswe
     EXPECT_EQ(a[11]["ok"], false) << "no dialog is open to press";
 }
 
+TEST(ServicesRun, TheExitQuestionIsAskedInThePlayersLanguage) {
+    const struct {
+        int language;  // the table's column, as the settings store it
+        const char* message;
+        const char* yes;
+        const char* no;
+    } cases[] = {{0, "Do you want to exit?", "Yes", "No"},
+                 {4, "Möchtest du das Spiel verlassen?", "Ja", "Nein"},
+                 {6, "Хотите выйти?", "Да", "Нет"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        test_support::TempFolder data("trackline-services-run");
+        Drive(data.path(), {}, {{{"cmd", "pref_set"}, {"key", "LanguageIndex"}, {"int", c.language}}});
+        const std::vector<Json> a = Drive(data.path(), {},
+                                          {Wait({{"scene", "TitlePage"}}, 3),
+                                           {{"cmd", "key"}, {"key", "escape"}, {"down", true}},
+                                           {{"cmd", "step"}, {"frames", 1}},
+                                           {{"cmd", "toasts"}}});
+        EXPECT_EQ(a[3]["dialog"]["message"], c.message) << a[3].dump();
+        EXPECT_EQ(a[3]["dialog"]["yes"], c.yes);
+        EXPECT_EQ(a[3]["dialog"]["no"], c.no);
+        EXPECT_EQ(a[3]["dialog"]["title"], "Trackline");
+    }
+}
+
 }  // namespace
