@@ -24,13 +24,6 @@ namespace {
 
 using namespace menu;
 
-template <class Handler>
-std::function<void(const std::string&)> To(Handler* handler) {
-    return [h = Ref<Handler>(handler)](const std::string& name) {
-        if (Handler* live = h.get()) live->OnClick(name);
-    };
-}
-
 // A big button: its title high up, a line about it below. Answers the button.
 GameObject* Tile(const std::string& name, GameObject* page, const std::string& title, const std::string& about,
                  glm::vec2 at, glm::vec2 size, Color color, const std::function<void(const std::string&)>& click) {
