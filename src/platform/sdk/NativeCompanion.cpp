@@ -73,6 +73,13 @@ Text* Label(const char* name, GameObject* parent, glm::vec2 position, glm::vec2 
     return t;
 }
 
+// A text that may be longer than its box (another language, a long toast) shrinks to fit it.
+void FitInBox(Text* t, int smallest) {
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = smallest;
+    t->resizeTextMaxSize = t->fontSize;
+}
+
 Image* Box(const char* name, GameObject* parent, glm::vec2 position, glm::vec2 size, Color color, bool blocks) {
     auto* i = UiFactory::CreateImage(name, parent, position, size)->GetComponent<Image>();
     i->color = color;
@@ -143,6 +150,7 @@ private:
         toastRect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
         toastRect->SetAnchoredPosition({0, 170});
         toastText_ = Label(NativeCompanion::kToastTextName, toast_, {0, 0}, {540, 80}, 38, kWhite);
+        FitInBox(toastText_, 22);
 
         // The loading indicator holds the screen: nothing behind it can be touched.
         loading_ = UiFactory::CreatePanel(NativeCompanion::kLoadingName, root);
@@ -162,6 +170,7 @@ private:
         GameObject* sheet = Box("NativeAlertSheet", dialog_, {0, 0}, {1000, 560}, kSheet, true)->gameObject();
         title_ = Label(NativeCompanion::kDialogTitleName, sheet, {0, 200}, {900, 80}, 52, kInk);
         message_ = Label(NativeCompanion::kDialogMessageName, sheet, {0, 70}, {900, 150}, 40, kSoftInk);
+        FitInBox(message_, 24);
         field_ = Box(NativeCompanion::kDialogFieldName, sheet, {0, -55}, {760, 90}, kField, false)->gameObject();
         fieldText_ = Label("NativeAlertFieldText", field_, {0, 0}, {720, 80}, 40, kInk);
         fieldText_->alignment = TextAnchor::MiddleLeft;
