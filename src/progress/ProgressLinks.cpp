@@ -3,11 +3,9 @@
 #include "platform/scene/Log.h"
 
 void ProgressLinks::Toast(const std::string& message) {
-    if (ShowToast) {
-        ShowToast(message);
-    } else {
-        tl::Log::Info("Toast: " + message);
-    }
+    // Logged either way, so a headless run can see what the player was told.
+    tl::Log::Info("Toast: " + message);
+    if (ShowToast) ShowToast(message);
 }
 
 void ProgressLinks::NotifyTrainListChanged() {

@@ -12,8 +12,8 @@ class ProgressLinks {
 public:
     ProgressLinks() = delete;
 
-    // Shows a short message to the player. Unset: the message goes to the engine log as
-    // "Toast: <message>".
+    // Shows a short message to the player. The message always goes to the engine log as
+    // "Toast: <message>"; the services facade plugs itself in here to put it on screen.
     static inline std::function<void(const std::string&)> ShowToast;
     // Called after a train was unlocked, so a live train-selection screen can follow.
     static inline std::function<void()> TrainListChanged;

@@ -9,6 +9,7 @@
 #include "platform/scene/Log.h"
 #include "platform/sdk/RewardedVideo.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "progress/ProgressLinks.h"
 #include "services/ServiceStandIn.h"
 #include "services/StackManager.h"
 #include "services/VelmoraLibHandler_Velmora.h"
@@ -43,6 +44,11 @@ void PluginManager::Awake() {
     Bridge::ShareAccepted.Connect(this, [this] { NativeShare(::NativeShare::COMMON); });
     Bridge::StorePageAsked.Connect(this, [this] { RateUS(); });
     Bridge::PromoCodeAccepted.Connect(this, [this](int coins) { OnPromoCodeSuccess(coins); });
+    // The progress store's toasts (coins paid, a train bought) reach the screen through the
+    // facade of the moment; one made for a test and gone again must not be called.
+    ProgressLinks::ShowToast = [](const std::string& msg) {
+        if (PluginManager* facade = Instance()) facade->ShowToast(msg);
+    };
 }
 
 void PluginManager::RequestInterstitial() { Asked("RequestInterstitial", "Ad networks", "interstitial request"); }
