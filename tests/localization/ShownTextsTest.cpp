@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/DrivenRun.h"
+#include "localization/SceneWalk.h"
 #include "localization/TextReader.h"
 #include "platform/storage/Assets.h"
 #include "platform/storage/Files.h"
@@ -101,25 +101,12 @@ TEST(ShownTexts, EverySceneShowsOnlyTextsOfTheTable) {
     ASSERT_EQ(languages[kGerman].name, "GERMAN");
     const Column german(languages[kGerman]);
 
-    const std::vector<std::string> scenes = {"TitlePage", "GameUI",  "TrainSelectionPage", "LevelSelectionPage",
-                                             "LoadingPage", "Level1", "Endless"};
-    std::vector<Json> commands = {{{"cmd", "set"}, {"path", "LanguageHandler.currentLanguageIndex"}, {"value", kGerman}}};
-    for (const auto& scene : scenes) {
-        commands.push_back({{"cmd", "load"}, {"scene", scene}});
-        commands.push_back({{"cmd", "step"}, {"frames", 30}});
-        commands.push_back({{"cmd", "texts"}, {"all", true}});
-    }
     test_support::TempFolder data("trackline-shown-texts");
-    const auto answers = app_test::Drive(data.path(), {}, commands);
-    ASSERT_EQ(answers[0]["ok"], true) << answers[0].dump();
-    for (std::size_t s = 0; s < scenes.size(); ++s) {
-        SCOPED_TRACE(scenes[s]);
-        const Json& loaded = answers[1 + 3 * s];
-        const Json& texts = answers[3 + 3 * s];
-        ASSERT_EQ(loaded["ok"], true) << loaded.dump();
-        ASSERT_EQ(texts["ok"], true) << texts.dump();
-        EXPECT_GT(texts["texts"].size(), 0u);
-        for (const Json& t : texts["texts"]) {
+    const auto scenes = scene_walk::Walk(
+        data.path(), {{{"cmd", "set"}, {"path", "LanguageHandler.currentLanguageIndex"}, {"value", kGerman}}});
+    for (const auto& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        for (const Json& t : scene.texts) {
             const std::string shown = t["text"];
             EXPECT_TRUE(FromTable(german, shown)) << t["name"].get<std::string>() << " shows \"" << shown
                                                   << "\", which is no German text of the table";

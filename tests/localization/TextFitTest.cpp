@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/DrivenRun.h"
+#include "localization/SceneWalk.h"
 #include "localization/TextReader.h"
 #include "platform/render/Font.h"
 #include "platform/render/TextLayout.h"
@@ -128,23 +128,13 @@ TEST(TextFit, EveryTextFitsItsLabelInEveryLanguage) {
     const auto languages = Localization::TextReader::Parse(*table);
     ASSERT_FALSE(languages.empty());
 
-    const std::vector<std::string> scenes = {"TitlePage", "GameUI",  "TrainSelectionPage", "LevelSelectionPage",
-                                             "LoadingPage", "Level1", "Endless"};
-    std::vector<Json> commands;
-    for (const auto& scene : scenes) {
-        commands.push_back({{"cmd", "load"}, {"scene", scene}});
-        commands.push_back({{"cmd", "step"}, {"frames", 5}});
-        commands.push_back({{"cmd", "texts"}, {"all", true}});
-    }
     test_support::TempFolder data("trackline-text-fit");
-    const auto answers = app_test::Drive(data.path(), {}, commands);
+    const auto scenes = scene_walk::Walk(data.path());
 
     std::set<std::string> seen;  // one check per text and box
     std::set<std::string> labelsWritten;
-    for (std::size_t s = 0; s < scenes.size(); ++s) {
-        const Json& texts = answers[2 + 3 * s];
-        ASSERT_EQ(texts["ok"], true) << scenes[s] << ": " << texts.dump();
-        for (const Json& label : texts["texts"]) {
+    for (const auto& scene : scenes) {
+        for (const Json& label : scene.texts) {
             if (!label.contains("box")) continue;  // a text in the world has no box to keep to
             const std::string name = label["name"];
             std::vector<Written> fills;
@@ -163,7 +153,7 @@ TEST(TextFit, EveryTextFitsItsLabelInEveryLanguage) {
                     if (w.keys.size() == 1) text += w.between;
                     if (!seen.insert(text + "|" + label.dump()).second) continue;
                     const std::string why = Misfit(*font, text, label);
-                    EXPECT_TRUE(why.empty()) << scenes[s] << " " << name << " (" << label["box"].dump() << ", size "
+                    EXPECT_TRUE(why.empty()) << scene.name << " " << name << " (" << label["box"].dump() << ", size "
                                              << label["fontSize"] << ") in " << language.name << ": \"" << text << "\" "
                                              << why;
                 }
