@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "platform/net/UrlOpener.h"
 #include "app/AutomationDriver.h"
 #include "app/AutomationRender.h"
 #include "app/KeyboardDriving.h"
@@ -99,6 +100,8 @@ int RunWindowed(const Options& options) {
         App::Shutdown();
         return 3;
     }
+    // Only a desktop with a window hands addresses to its browser.
+    UrlOpener::UseSystemBrowser(!options.offscreen);
     Log::Info("Renderer: " + window->description() + (options.offscreen ? " (offscreen)" : ""));
     UpdateScreenSize(*window);
     // The build and the install put the font among the assets; the font falls back on the

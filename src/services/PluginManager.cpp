@@ -3,8 +3,12 @@
 #include "core/LevelEvents.h"
 #include "platform/scene/Log.h"
 #include "platform/sdk/RewardedVideo.h"
+#include "services/ServiceComponents.h"
 
-void PluginManager::Awake() { SetInstance(this); }
+void PluginManager::Awake() {
+    SetInstance(this);
+    AddStartupComponents(gameObject());
+}
 
 void PluginManager::RequestInterstitial() { tl::Log::Info("PluginManager.RequestInterstitial"); }
 
