@@ -27,6 +27,7 @@
 #include "scenes/trains/TrainTemplates.h"
 #include "services/ServicesConfig.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/NetworkPacing.h"
 
 namespace tl {
 namespace {
@@ -131,6 +132,7 @@ bool App::Start(const Options& options) {
     Log::SetFile(folder / "trackline.log");
     PlayerPrefs::Open(folder / "prefs.sqlite3");
     ServicesConfig::Configure(folder, options.configUrl, options.timeUrl, TRACKLINE_VERSION);
+    NetworkPacing::Enable(options.headless || options.offscreen);
 
     const std::uint64_t seed = options.seed.value_or(static_cast<std::uint64_t>(
         std::chrono::steady_clock::now().time_since_epoch().count()));

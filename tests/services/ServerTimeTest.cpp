@@ -40,7 +40,9 @@ TEST(ServerTime, ParsesTheServerFormatAndRefusesWhatIsNotADate) {
     for (const Case& c : cases) {
         const std::optional<DateTime> got = StringToDateTime(c.text);
         EXPECT_EQ(got.has_value(), c.expected.has_value()) << '"' << c.text << '"';
-        if (got && c.expected) EXPECT_EQ(*got, *c.expected) << c.text;
+        if (got && c.expected) {
+            EXPECT_EQ(*got, *c.expected) << c.text;
+        }
     }
 }
 

@@ -14,6 +14,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::atomic<int> g_awaited{0};
+bool g_enabled = false;
 bool g_installed = false;
 bool g_pacing = false;
 Clock::time_point g_wallAnchor;
@@ -21,8 +22,11 @@ double g_gameAnchor = 0.0;
 
 }  // namespace
 
+void NetworkPacing::Enable(bool enable) { g_enabled = enable; }
+
 void NetworkPacing::RequestStarted() {
     ++g_awaited;
+    if (!g_enabled) return;
     if (!g_installed) {
         g_installed = true;
         Engine::Get().AddHook(Engine::Phase::EndOfFrame, [] { EndOfFrame(); });

@@ -10,6 +10,8 @@ namespace tl {
 // clock follows real time already.
 class NetworkPacing {
 public:
+    // Runs with a fixed frame time switch it on; nothing waits otherwise.
+    static void Enable(bool enable);
     // A request went out / its answer was handed to the game.
     static void RequestStarted();
     static void RequestAnswered();
