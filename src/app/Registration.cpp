@@ -1,10 +1,12 @@
 #include "app/Registration.h"
 
 #include "app/App.h"
+#include "app/AutomationBridge.h"
 #include "app/AutomationDriver.h"
 #include "app/AutomationRender.h"
 #include "app/AutomationUi.h"
 #include "menus/MenuInspectorPaths.h"
+#include "menus/StoreInspectorPaths.h"
 #include "scenes/endless/EndlessSceneBuilder.h"
 #include "scenes/levels/LevelScenes.h"
 #include "scenes/menus/LevelSelectionScene.h"
@@ -45,6 +47,7 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
     RegisterTrainSelectionScene();
     RegisterLevelSelectionScene();
     RegisterMenuInspectorPaths();
+    RegisterStoreInspectorPaths();
     AudioClips::SetFolder(assets / "sounds");
 }
 
@@ -52,6 +55,7 @@ void RegisterAutomationCommands(AutomationDriver& driver) {
     RegisterUiAutomation(driver);
     // Headless runs answer screenshot with a clear "needs a renderer" error.
     RegisterRenderAutomation(driver);
+    RegisterBridgeAutomation(driver);
     // The save record is written wherever this names, at the next pause or quit.
     driver.GuardFilePath("GameDataHandler.localGameDataPath");
 }

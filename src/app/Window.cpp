@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/App.h"
-#include "platform/net/UrlOpener.h"
 #include "app/AutomationDriver.h"
 #include "app/AutomationRender.h"
 #include "app/KeyboardDriving.h"
@@ -22,6 +21,7 @@
 #include "platform/render/gl/GLWindow.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
+#include "platform/sdk/DesktopShell.h"
 #include "platform/storage/Assets.h"
 #include "platform/ui/Screen.h"
 
@@ -100,10 +100,10 @@ int RunWindowed(const Options& options) {
         App::Shutdown();
         return 3;
     }
-    // Only a desktop with a window hands addresses to its browser.
-    UrlOpener::UseSystemBrowser(!options.offscreen);
     Log::Info("Renderer: " + window->description() + (options.offscreen ? " (offscreen)" : ""));
     UpdateScreenSize(*window);
+    // Only a player's own window opens the browser and writes the clipboard; driven runs record.
+    DesktopShell::SetDesktopAvailable(!options.offscreen && !options.automation);
     // The build and the install put the font among the assets; the font falls back on the
     // system's copy by itself.
     Font::SetSearchPaths({Assets::Folder() / "fonts"});

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GlobalVariables.h"
+#include "core/SoundSetting.h"
 #include "menus/MenuClickSound.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSettings.h"
@@ -14,6 +15,7 @@
 
 void UIHandler::Awake() {
     SetInstance(this);
+    SoundSetting::Apply();
     // The opening page shows from the very first frame, before anything else wakes.
     if (!UIObject_.empty()) RequestToEnableObject(GlobalVariables::iMenuEnableIndex);
 }

@@ -18,6 +18,7 @@ public:
     static constexpr int kStorePage = 2;
     static constexpr int kModeSelectionPage = 3;
     static constexpr int kMultiplayerSelectionPage = 4;
+    static constexpr int kFreeCoinsPage = 5;
 
     std::vector<UIObject> UIObject_;
     int currentPage = 0;

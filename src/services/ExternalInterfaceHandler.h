@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -9,7 +10,8 @@
 
 // One entry point through which game screens ask for a service by command code. Created on
 // first use on an object of its own that survives scene loads; it keeps only the last
-// command's code, text and callback.
+// command's code, text and callback. Several commands only leave a log line: scores and
+// achievements are not sent from here.
 class ExternalInterfaceHandler : public tl::Component {
 public:
     using Callback = std::function<void(eBUTTON_CALL_STATE, const std::string&)>;
@@ -17,6 +19,13 @@ public:
     Callback OnInterfaceCallback;
     eBUTTON_CALL_STATE mButtonState = eBUTTON_CALL_STATE::None;
     std::string _status;
+    // The games service's achievement ids, one per slot 1 to 30.
+    std::array<std::string, 30> _AchievementIDs;
+
+    // Command code 23 asks for the promo code; it has no name among the game's codes.
+    static constexpr eBUTTON_CALL_STATE kPromoCode = static_cast<eBUTTON_CALL_STATE>(23);
+
+    ExternalInterfaceHandler();
 
     // The dispatcher, created (and kept across scene loads) on first use.
     static ExternalInterfaceHandler* Instance();
@@ -25,6 +34,8 @@ public:
                                 eACHIEVEMENTS_STATE _achievementId, eADS_STATE mAdsState);
     // Calls the last command's callback, if it came with one.
     void OnReturn();
+    // The id of an achievement slot: slots 1 to 30, anything else the empty text.
+    const std::string& AchievementId(eACHIEVEMENTS_STATE slot) const;
 
 private:
     static inline tl::Ref<ExternalInterfaceHandler> mInstance;

@@ -1,20 +1,54 @@
 #include "services/PluginManager.h"
 
 #include "core/LevelEvents.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/sdk/RewardedVideo.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "core/PreferenceKeys.h"
 #include "services/ServiceComponents.h"
+#include "services/ServiceStandIn.h"
+#include "services/StackManager.h"
+#include "services/VelmoraLibHandler_Velmora.h"
+
+PluginManager* PluginManager::EnsureCreated() {
+    if (PluginManager* live = Instance()) return live;
+    tl::GameObject* services = tl::GameObject::Find(kObjectName);
+    if (!services) {
+        services = tl::GameObject::Create(kObjectName);
+        tl::DontDestroyOnLoad(services);
+    }
+    PluginManager* facade = services->GetComponent<PluginManager>();
+    if (!facade) facade = services->AddComponent<PluginManager>();
+    if (!services->GetComponent<VelmoraLibHandler_Velmora>()) services->AddComponent<VelmoraLibHandler_Velmora>();
+    if (!services->GetComponent<StackManager>()) services->AddComponent<StackManager>();
+    AddStartupComponents(services);
+    return facade;
+}
 
 void PluginManager::Awake() {
     SetInstance(this);
-    AddStartupComponents(gameObject());
+    using Bridge = VelmoraLibHandler_Velmora;
+    Bridge::ShareAccepted.Connect(this, [this] { NativeShare(::NativeShare::COMMON); });
+    Bridge::StorePageAsked.Connect(this, [this] { RateUS(); });
+    Bridge::PromoCodeAccepted.Connect(this, [this](int coins) { OnPromoCodeSuccess(coins); });
 }
 
-void PluginManager::RequestInterstitial() { tl::Log::Info("PluginManager.RequestInterstitial"); }
+void PluginManager::RequestInterstitial() {
+    tl::Log::Info("PluginManager.RequestInterstitial");
+    ServiceStandIn::Unavailable("Ad networks", "interstitial request");
+}
 
-void PluginManager::ShowLevelCompletedInterstitialAd() { tl::Log::Info("PluginManager.ShowLevelCompletedInterstitialAd"); }
+void PluginManager::ShowLevelCompletedInterstitialAd() {
+    tl::Log::Info("PluginManager.ShowLevelCompletedInterstitialAd");
+    ServiceStandIn::Unavailable("Ad networks", "level completed interstitial");
+}
 
-void PluginManager::ShowLevelFailedInterstitialAd() { tl::Log::Info("PluginManager.ShowLevelFailedInterstitialAd"); }
+void PluginManager::ShowLevelFailedInterstitialAd() {
+    tl::Log::Info("PluginManager.ShowLevelFailedInterstitialAd");
+    ServiceStandIn::Unavailable("Ad networks", "level failed interstitial");
+}
 
 void PluginManager::ShowRewardedVideoAd(RewardType_Velmora placement) {
     tl::Log::Line("PluginManager.ShowRewardedVideoAd ", placement);
@@ -25,18 +59,56 @@ void PluginManager::ShowRewardedVideoAd(RewardType_Velmora placement) {
     });
 }
 
-void PluginManager::MoreGames() { tl::Log::Info("PluginManager.MoreGames"); }
+void PluginManager::MoreGames() {
+    tl::Log::Info("PluginManager.MoreGames");
+    ServiceStandIn::Unavailable("Cross-promotion", "more games");
+}
 
-void PluginManager::RateUS() { tl::Log::Info("PluginManager.RateUS"); }
+void PluginManager::RateUS() {
+    tl::Log::Info("PluginManager.RateUS");
+    ServiceStandIn::Unavailable("Store page", "rate us");
+}
 
-void PluginManager::NativeShare(::NativeShare nativeShare) { tl::Log::Line("PluginManager.NativeShare ", nativeShare); }
+void PluginManager::NativeShare(::NativeShare nativeShare) {
+    tl::Log::Line("PluginManager.NativeShare ", nativeShare);
+    if (VelmoraLibHandler_Velmora* bridge = VelmoraLibHandler_Velmora::Instance()) bridge->NativeSharing(nativeShare, kShareMessage);
+}
+
+void PluginManager::ShowToast(const std::string& msg) {
+    if (VelmoraLibHandler_Velmora* bridge = VelmoraLibHandler_Velmora::Instance()) bridge->ShowToast(msg);
+}
+
+void PluginManager::ShowLoading() {
+    if (VelmoraLibHandler_Velmora* bridge = VelmoraLibHandler_Velmora::Instance()) bridge->ShowLoading();
+}
+
+void PluginManager::DismissLoading() {
+    if (VelmoraLibHandler_Velmora* bridge = VelmoraLibHandler_Velmora::Instance()) bridge->DismissLoading();
+}
+
+void PluginManager::ShowDelayToast(float delay, const std::string& msg) {
+    // A delayed call dies with its owner: a facade gone by then shows nothing.
+    Invoke("ShowDelayToast", delay, [this, msg] { ShowToast(msg); });
+}
+
+void PluginManager::ShowPromoPage(const std::string& msg, const std::string& yesButtonName,
+                                  const std::string& noButtonName) {
+    if (VelmoraLibHandler_Velmora* bridge = VelmoraLibHandler_Velmora::Instance())
+        bridge->ShowAlertPromoCode(msg, yesButtonName, noButtonName, NativeDialogType::PROMOPAGE);
+}
+
+void PluginManager::OnPromoCodeSuccess(int gift) {
+    tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, tl::PlayerPrefs::GetInt(PreferenceKeys::Coins, 0) + gift);
+    ShowToast("Promo Code Applied Successfully..!");
+}
 
 // Only the continue after a crash is answered so far (ShowRewardedVideoAd above).
 bool PluginManager::CanShowRewardedVideo(RewardType_Velmora placement) { return placement == RewardType_Velmora::WatchToResume; }
 
 bool PluginManager::CanOpenMoreGames() { return false; }
 
-bool PluginManager::CanShare() { return false; }
+// Sharing copies the message and link to the clipboard, which needs no network.
+bool PluginManager::CanShare() { return true; }
 
 bool PluginManager::CanShowAchievements() { return false; }
 

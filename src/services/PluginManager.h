@@ -1,14 +1,29 @@
 #pragma once
 
+#include <string>
+
 #include "core/ServiceEnumerations.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Singleton.h"
 
 // The services facade on the persistent "PluginManager" object: advertisements, the store
-// pages, sharing. Until the ad networks and the native bridge are wired in, each request
-// only writes its name to the log, so that levels and tests can see what was asked for.
+// pages, sharing, toasts and dialogs. Toasts, dialogs and sharing go through the native
+// bridge; until the ad networks are wired in, each ad request only writes its name to the
+// log, so that levels and tests can see what was asked for.
 class PluginManager : public tl::Component, public tl::LazySingleton<PluginManager> {
 public:
+    // The services object's name: the native companion addresses its answers to it.
+    static constexpr const char* kObjectName = "PluginManager";
+    // What a share passes on: the invitation and the game's store page.
+    static constexpr const char* kShareMessage =
+        "Drive from station to station in Trackline! https://play.google.com/store/apps/details?id=com.trackline.game";
+
+    // The facade on the services object "PluginManager", made on the first call (the object
+    // survives every scene load) and found by every later one, with its companions: the
+    // native bridge and the back-action stack. The run makes it before its first scene,
+    // whichever scene that is, so every service call of a run reaches it.
+    static PluginManager* EnsureCreated();
+
     // Makes an interstitial ready.
     void RequestInterstitial();
     // The interstitials shown when a level ends.
@@ -20,8 +35,19 @@ public:
     void MoreGames();
     // Opens the app's page in the store.
     void RateUS();
-    // Shares through the native bridge to the chosen app.
+    // Shares the game's message and link through the native bridge to the chosen app.
     void NativeShare(::NativeShare nativeShare);
+
+    // Forwarded to the native bridge; each does nothing when the bridge is absent.
+    void ShowToast(const std::string& msg);
+    void ShowLoading();
+    void DismissLoading();
+    // The toast after `delay` seconds of game time, if the facade is still there.
+    void ShowDelayToast(float delay, const std::string& msg);
+    // The promo-code alert.
+    void ShowPromoPage(const std::string& msg, const std::string& yesButtonName, const std::string& noButtonName);
+    // A promo code was accepted: its coins are credited.
+    void OnPromoCodeSuccess(int gift);
 
     void Awake() override;
 

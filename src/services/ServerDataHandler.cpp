@@ -10,6 +10,7 @@
 #include "platform/storage/Assets.h"
 #include "services/ServerDocument.h"
 #include "services/ServicesConfig.h"
+#include "services/VelmoraLibHandler_Velmora.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ void ServerDataHandler::LoadBase(bool remote) {
 void ServerDataHandler::Complete() {
     // The exit page is preloaded only when there is a network to load it from.
     if (connected_) {
-        tl::Log::Info("VelmoraLibHandler_Velmora.LoadWebView " + CommonData->ExitPage.Landscape_Link);
+        if (auto* bridge = VelmoraLibHandler_Velmora::Instance()) bridge->LoadWebView(CommonData->ExitPage.Landscape_Link);
     }
     tl::Log::Line("ServerDataHandler: CommonData ", commonSource, ", BaseData ", baseSource);
     if (auto done = std::move(done_)) done();

@@ -8,7 +8,7 @@
 
 #include "platform/net/HttpClient.h"
 #include "platform/net/MainThreadQueue.h"
-#include "platform/net/UrlOpener.h"
+#include "platform/UrlOpener.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Inspector.h"
 #include "platform/scene/Log.h"
@@ -19,10 +19,11 @@
 #include "services/ServerDataHandler.h"
 #include "services/ServicesConfig.h"
 #include "services/TrackInstallsHandler.h"
-#include "services/UpdateDialog.h"
+#include "services/VelmoraLibHandler_Velmora.h"
 
 namespace {
 
+constexpr const char* kUpdateMessage = "Please Update The Game To Latest Version!!!";
 constexpr int kVelmora = 0;
 constexpr int kAdmob = 2;
 
@@ -56,6 +57,35 @@ void StartupChain::Request() {
 
 void StartupChain::Awake() {
     SetInstance(this);
+    // The bridge asks the start-up what it learnt; until the documents are in, it hears
+    // "offline, no configuration".
+    using Bridge = VelmoraLibHandler_Velmora;
+    Bridge::Connectivity = [] { return Instance() && Instance()->isInternetAvailable; };
+    Bridge::Promo = []() -> std::optional<Bridge::PromoOffer> {
+        ServerDataHandler* data = ServerDataHandler::Instance();
+        if (!data || !data->BaseData) return std::nullopt;
+        return Bridge::PromoOffer{data->BaseData->Promo.PromoCode, data->BaseData->Promo.PromoCoins};
+    };
+    Bridge::ExitPageAdType = []() -> std::optional<int> {
+        ServerDataHandler* data = ServerDataHandler::Instance();
+        if (!data || !data->BaseData) return std::nullopt;
+        return data->BaseData->exitPageAdType;
+    };
+    // The update dialog's answers. "Later", or back from the store page: go on. "Update":
+    // the store page, then on with this version (a desktop is not left for the store as a
+    // phone is, so no return to wait for).
+    Bridge::UpdateVersionCancel.Connect(this, [this] {
+        if (stage != "update dialog") return;
+        tl::Log::Info("PluginManager: update declined; going on with this version");
+        OnUpdateVersionCancel();
+    });
+    Bridge::StorePageAsked.Connect(this, [this] {
+        if (stage != "update dialog") return;
+        tl::Log::Info("PluginManager: update asked for; going on with this version meanwhile");
+        tl::UrlOpener::Open(ServicesConfig::Current().UpdateURL);
+        if (Bridge* bridge = Bridge::Instance()) bridge->nativeDialogType = NativeDialogType::NONE;
+        OnUpdateVersionCancel();
+    });
     using tl::Inspector;
     Inspector::Register("StartupChain.isInternetAvailable", [] {
         if (!Instance()) throw Inspector::NoValue("no start-up chain");
@@ -191,18 +221,21 @@ void StartupChain::CheckGameUpdatedVersion() {
         !IsNewerVersion(data->BaseData->version.armv7, config.AppVersion)) {
         return ContinueToGame();
     }
-    stage = "update dialog";
     tl::Log::Info("PluginManager: version " + data->BaseData->version.armv7 + " is out (this is " + config.AppVersion + ")");
-    tl::Ref<StartupChain> self(this);
-    UpdateDialog::Show([self](bool update) {
-        StartupChain* chain = self.get();
-        if (!chain) return;
-        if (update) tl::UrlOpener::OpenHttps(ServicesConfig::Current().UpdateURL);
-        chain->OnUpdateVersionCancel();
-    });
+    VelmoraLibHandler_Velmora* bridge = VelmoraLibHandler_Velmora::Instance();
+    if (!bridge) {
+        // Nobody to ask: the player goes on with this version rather than wait for ever.
+        tl::Log::Warning("PluginManager: no native bridge for the update dialog; going on");
+        return ContinueToGame();
+    }
+    stage = "update dialog";
+    bridge->ShowAlertDialog(kUpdateMessage, "Update", "Later", NativeDialogType::UPDATEPOPUP);
 }
 
-void StartupChain::OnUpdateVersionCancel() { ContinueToGame(); }
+void StartupChain::OnUpdateVersionCancel() {
+    stage = "documents";
+    ContinueToGame();
+}
 
 void StartupChain::ContinueToGame() {
     ServerDataHandler* data = ServerDataHandler::Instance();

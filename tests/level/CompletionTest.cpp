@@ -6,6 +6,7 @@
 
 #include "level/StationTestFixture.h"
 #include "core/PreferenceKeys.h"
+#include "services/PluginManager.h"
 #include "platform/ui/RectTransform.h"
 #include "train/TrainMovementScript.h"
 
@@ -279,10 +280,14 @@ TEST_F(CompletionTest, ThePopUpOffersOnlyTheButtonsWhoseServiceCanAct) {
     tl::PlayerPrefs::SetInt(PreferenceKeys::CurrentLevel, 7);
     CompleteWith(900);
     ASSERT_TRUE(Shown(gpm->screen._LevelComplete));
-    // The stand-in services open no store page, share nothing and pay for no video yet.
+    // The stand-in services open no store page and pay for no coins video yet; the double
+    // reward's video is the stand-in's own, which always plays, and sharing copies the message
+    // to the clipboard, so those buttons stay.
+    ASSERT_TRUE(PluginManager::CanShare());
     for (const auto& [name, button] : buttons) {
-        const bool game = name == "NextLevel" || name == "Retry" || name == "Home";
-        EXPECT_EQ(button->activeSelf(), game) << name;
+        const bool game = name == "NextLevel" || name == "Retry" || name == "Home" || name == "DoubleReward";
+        const bool share = name == "Share" || name == "Fshare";
+        EXPECT_EQ(button->activeSelf(), game || share) << name;
     }
     // The continue after a crash is a video the stand-in does answer.
     tl::GameObject* crash = gpm->screen._LevelCrashed->gameObject();

@@ -117,7 +117,7 @@ TEST(StartupFaultMatrix, EveryCaseReachesTheMenuInTimeWithItsFallbacksLogged) {
         ASSERT_EQ(answers[0]["ok"], true) << answers[0].dump();
         EXPECT_LE(answers[0]["time"].get<double>(), 12.0);
         for (const std::string& line : c.logged) EXPECT_TRUE(Logged(answers[1], WithUrl(line, url))) << WithUrl(line, url) << "\n" << answers[1].dump(1);
-        EXPECT_FALSE(Logged(answers[1], "UpdateDialog")) << "the served version is this one";
+        EXPECT_FALSE(Logged(answers[1], "is out (this is")) << "the served version is this one";
         EXPECT_EQ(answers[2]["value"]["CommonData"], c.commonSource);
         EXPECT_EQ(answers[2]["value"]["BaseData"], c.baseSource);
         EXPECT_EQ(answers[3]["value"], c.timeSource);
@@ -156,8 +156,8 @@ TEST(StartupFaultMatrix, TheDataFolderSettingsFileNamesTheServer) {
     EXPECT_NE(std::find(asked.begin(), asked.end(), "/BaseData.json"), asked.end());
 }
 
-// A newer version on the server asks the player; either answer goes on to the menu, and
-// "Update" opens the store page first.
+// A newer version on the server asks the player through the bridge's alert; either answer
+// goes on to the menu, and "Update" opens the store page first.
 TEST(StartupFaultMatrix, ANewerVersionShowsTheUpdateDialog) {
     test_support::TempFolder folder("trackline-newer");
     std::filesystem::copy_file(kPackaged / "CommonData.json", folder.path() / "CommonData.json");
@@ -169,13 +169,14 @@ TEST(StartupFaultMatrix, ANewerVersionShowsTheUpdateDialog) {
         const char* button;
         const char* logged;
         bool opened;
-    } answersToTry[] = {{"UpdateDialogLater", "UpdateDialog: Later", false}, {"UpdateDialogUpdate", "UpdateDialog: Update", true}};
+    } answersToTry[] = {{"NativeAlertNo", "PluginManager: update declined; going on with this version", false},
+                        {"NativeAlertYes", "PluginManager: update asked for; going on with this version meanwhile", true}};
     for (const Answer& a : answersToTry) {
         SCOPED_TRACE(a.button);
         test_support::TempFolder data("trackline-update");
         const std::vector<Json> answers = Drive(data.path(), Args(server.url()),
                                                 {
-                                                    Wait({{"visible", "UpdateDialogUpdate"}}, 8),  // 0
+                                                    Wait({{"visible", "NativeAlertYes"}}, 8),      // 0
                                                     {{"cmd", "advance"}, {"seconds", 1}},         // 1
                                                     Get("StartupChain.stage"),                    // 2
                                                     {{"cmd", "scene"}},                           // 3
@@ -190,7 +191,8 @@ TEST(StartupFaultMatrix, ANewerVersionShowsTheUpdateDialog) {
         EXPECT_EQ(answers[5]["ok"], true) << answers[5].dump();
         EXPECT_TRUE(Logged(answers[6], a.logged));
         EXPECT_TRUE(Logged(answers[6], "PluginManager: version 99.0 is out (this is 0.1.0)"));
-        EXPECT_EQ(Logged(answers[6], "UrlOpener: opening https://"), a.opened);
+        EXPECT_EQ(Logged(answers[6], "UrlOpener: https://play.google.com/store/apps/details?id=com.trackline.game (recorded"),
+                  a.opened);
     }
 }
 

@@ -72,14 +72,7 @@ void BuildLoadingScene() {
 }  // namespace
 
 void CreateRunObjects() {
-    if (!PluginManager::Instance()) {
-        GameObject* services = GameObject::Find("PluginManager");
-        if (!services) {
-            services = GameObject::Create("PluginManager");
-            DontDestroyOnLoad(services);
-        }
-        services->AddComponent<PluginManager>();
-    }
+    PluginManager::EnsureCreated();
     GameDataHandler::EnsureCreated();
     GameManager::EnsureCreated();
 }

@@ -1,0 +1,69 @@
+#include "level/DoubleReward.h"
+
+#include <charconv>
+
+#include "core/ServiceEnumerations.h"
+#include "level/GamePlayManager.h"
+#include "level/LevelScoring.h"
+#include "level/SoundController.h"
+#include "platform/scene/EnumNames.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
+#include "platform/sdk/RewardedVideo.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "progress/ProgressLinks.h"
+
+void DoubleReward::Awake() {
+    if (auto* button = GetComponent<tl::Button>()) {
+        button->onClick.AddListener([self = tl::Ref<DoubleReward>(this)](const std::string&) {
+            if (DoubleReward* live = self.get()) live->DoubleUrReward();
+        });
+    }
+}
+
+void DoubleReward::Update() {
+    if (auto* button = GetComponent<tl::Button>()) button->interactable = Offerable();
+}
+
+std::optional<int> DoubleReward::CoinsOf(const std::string& text) {
+    int coins = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, coins);
+    if (error != std::errc() || ptr != end || coins <= 0) return std::nullopt;
+    return coins;
+}
+
+bool DoubleReward::Offerable() const {
+    const tl::Text* label = txt_rewadEarnd.get();
+    return !paid && !videoPending && label && CoinsOf(label->text);
+}
+
+void DoubleReward::DoubleUrReward() {
+    // Two presses in one frame, or a press while the video plays, ask for nothing more.
+    if (!Offerable()) return;
+    GamePlayManager* level = GamePlayManager::Instance();
+    if (!level) {
+        tl::Log::Warning("DoubleReward: no level controller");
+        return;
+    }
+    if (SoundController* sound = SoundController::Instance()) sound->OnButtonClick();
+    LevelScoring& scoring = level->scoring;
+    scoring.Btn_Doublereward = gameObject();
+    scoring.rewardAmount = *CoinsOf(txt_rewadEarnd->text);
+    tl::Log::Line(scoring.rewardAmount, "   Amount converted to int");
+    videoPending = true;
+    tl::RewardedVideo::Show(tl::EnumToString(RewardType_Velmora::DoubleReward), this,
+                            [self = tl::Ref<DoubleReward>(this)](bool watched) {
+                                DoubleReward* live = self.get();
+                                if (!live) return;
+                                live->videoPending = false;
+                                if (!watched || live->paid) return;
+                                GamePlayManager* level = GamePlayManager::Instance();
+                                if (!level) return;
+                                live->paid = true;
+                                if (tl::GameObject* button = level->scoring.Btn_Doublereward.get()) button->SetActive(false);
+                                LevelScoring::AddToCoinBalance(level->scoring.rewardAmount);
+                                ProgressLinks::Toast("Double Reward added");
+                            });
+}
