@@ -87,22 +87,16 @@ void StartupChain::Awake() {
         OnUpdateVersionCancel();
     });
     using tl::Inspector;
-    Inspector::Register("StartupChain.isInternetAvailable", [] {
-        if (!Instance()) throw Inspector::NoValue("no start-up chain");
-        return nlohmann::json(Instance()->isInternetAvailable);
-    });
-    Inspector::Register("StartupChain.stage", [] {
-        if (!Instance()) throw Inspector::NoValue("no start-up chain");
-        return nlohmann::json(Instance()->stage);
-    });
-    Inspector::Register("StartupChain.timeSource", [] {
-        if (!Instance()) throw Inspector::NoValue("no start-up chain");
-        return nlohmann::json(Instance()->timeSource);
-    });
-    Inspector::Register("StartupChain.CurrentDateTime", [] {
-        if (!Instance()) throw Inspector::NoValue("no start-up chain");
-        return nlohmann::json(Instance()->CurrentDateTime().ToString());
-    });
+    auto field = [](const char* path, auto read) {
+        Inspector::Register(path, [read] {
+            if (!Instance()) throw Inspector::NoValue("no start-up chain");
+            return nlohmann::json(read(*Instance()));
+        });
+    };
+    field("StartupChain.isInternetAvailable", [](const StartupChain& c) { return c.isInternetAvailable; });
+    field("StartupChain.stage", [](const StartupChain& c) { return c.stage; });
+    field("StartupChain.timeSource", [](const StartupChain& c) { return c.timeSource; });
+    field("StartupChain.CurrentDateTime", [](const StartupChain& c) { return c.CurrentDateTime().ToString(); });
     Inspector::Register("ServerDataHandler.sources", [] {
         ServerDataHandler* data = ServerDataHandler::Instance();
         if (!data) throw Inspector::NoValue("no configuration loader");

@@ -47,9 +47,11 @@ public:
     void LoadNextScene();
     void OnDataLoaded();
 
+    // The start-up's time, as of now.
+    void SetTime(const DateTime& time, const char* source);
+
 private:
     void BeginChain();
-    void SetTime(const DateTime& time, const char* source);
     double timeTakenAt_ = 0.0;
     int firstScene_ = -1;
     bool started_ = false;

@@ -3,8 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
 #include "services/ServerTime.h"
 #include "services/StartupChain.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -52,6 +55,19 @@ TEST(ServerTime, LaterMomentsRollOverDaysMonthsAndYears) {
     EXPECT_EQ(DateTime({2021, 12, 31, 23, 59, 59}).PlusSeconds(1).ToString(), "01-01-2022#00:00:00");
     EXPECT_EQ(DateTime({2024, 2, 28, 23, 0, 0}).PlusSeconds(3600).ToString(), "29-02-2024#00:00:00");
     EXPECT_EQ(start.ToString(), "05-03-2021#07:08:09");
+}
+
+// The clock runs on from the server's time with the run's own, unscaled, seconds: a paused
+// game's clock still moves.
+class CurrentDateTimeTest : public EngineTest {};
+
+TEST_F(CurrentDateTimeTest, AdvancesWithTheRunsUnscaledSeconds) {
+    auto* chain = tl::GameObject::Create("PluginManager")->AddComponent<StartupChain>();
+    Frames(1);
+    chain->SetTime({2021, 3, 5, 7, 8, 9}, "server");
+    tl::Time::SetTimeScale(0.0f);
+    Frames(600);  // ten seconds
+    EXPECT_EQ(chain->CurrentDateTime().ToString(), "05-03-2021#07:08:19");
 }
 
 TEST(VersionCheck, OnlyALaterReleaseCounts) {
