@@ -75,7 +75,10 @@ TEST(StartupFaultMatrix, EveryCaseReachesTheMenuInTimeWithItsFallbacksLogged) {
     const Case cases[] = {
         {"all served", Kind::Serving, served,
          {"InternetHandler: connected True", "ServerDataHandler: CommonData from {url}/CommonData.json",
-          "ServerDataHandler: BaseData from {url}/BaseData.json", "PluginManager: server time 05-03-2021#07:08:09"},
+          "ServerDataHandler: BaseData from {url}/BaseData.json", "PluginManager: server time 05-03-2021#07:08:09",
+          // The packaged start-up ad is AdMob's; then the networks' start and the install count.
+          "AdmobHandler_Velmora.Initialize (stand-in)", "IronSourceHandler_Velmora.Initialize (stand-in)",
+          "Download count increased Successfully"},
          "server", "server", "server", true},
         {"common document missing", Kind::Serving, missingCommon,
          {"ServerDataHandler: CommonData from {url}/CommonData.json failed (status 404); the packaged copy is used",
@@ -122,6 +125,15 @@ TEST(StartupFaultMatrix, EveryCaseReachesTheMenuInTimeWithItsFallbacksLogged) {
         EXPECT_EQ(answers[2]["value"]["BaseData"], c.baseSource);
         EXPECT_EQ(answers[3]["value"], c.timeSource);
         EXPECT_EQ(answers[4]["value"], c.connected);
+        if (c.connected) {
+            // Remote common first, then remote base, whatever became of the common one.
+            const auto asked = server->requests();
+            const auto common = std::find(asked.begin(), asked.end(), "/CommonData.json");
+            const auto base = std::find(asked.begin(), asked.end(), "/BaseData.json");
+            EXPECT_TRUE(common < base && base != asked.end());
+        } else {
+            EXPECT_FALSE(Logged(answers[1], "Download count")) << "no install count offline";
+        }
     }
 }
 
