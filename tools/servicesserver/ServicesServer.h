@@ -84,6 +84,8 @@ private:
             if (name.empty()) return res.set_content("Trackline services", "text/plain");
             if (name == "time") return res.set_content(faults_.timeText.empty() ? TimeNow() : faults_.timeText, "text/plain");
             if (name == "gamedownload/installcount.php") return res.set_content("OK", "text/plain");
+            // A document that moved on this same server, as a redirect that may be followed.
+            if (name.rfind("moved/", 0) == 0) return res.set_redirect("/" + name.substr(6));
             if (faults_.missing.count(name)) {
                 res.status = 404;
                 return res.set_content("<html><body>Not found</body></html>", "text/html");

@@ -113,14 +113,14 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 
 }  // namespace
 
-void HttpClient::StartTransfer(void* multi, std::unique_ptr<Transfer> t) {
+HttpClient::Transfer* HttpClient::StartTransfer(void* multi, std::unique_ptr<Transfer> t) {
     const auto left = std::chrono::duration<double>(t->deadline - Clock::now()).count();
     if (left <= 0.0) {
         HttpResponse late;
         late.url = t->url;
         late.error = "time-out after " + FormatFloat(t->request.totalTimeout) + " s";
         Finish(std::move(t), std::move(late));
-        return;
+        return nullptr;
     }
     CURL* e = curl_easy_init();
     if (!e) {
@@ -128,7 +128,7 @@ void HttpClient::StartTransfer(void* multi, std::unique_ptr<Transfer> t) {
         broken.url = t->url;
         broken.error = "the web library could not make a request";
         Finish(std::move(t), std::move(broken));
-        return;
+        return nullptr;
     }
     t->easy = e;
     t->body.clear();
@@ -170,9 +170,9 @@ void HttpClient::StartTransfer(void* multi, std::unique_ptr<Transfer> t) {
         broken.url = t->url;
         broken.error = "the web library refused the request";
         Finish(std::move(t), std::move(broken));
-        return;
+        return nullptr;
     }
-    t.release();  // owned by the multi handle until it is done (found again through CURLOPT_PRIVATE)
+    return t.release();  // owned by the multi handle until it is done (found again through CURLOPT_PRIVATE)
 }
 
 void HttpClient::Finish(std::unique_ptr<Transfer> t, HttpResponse response) {
@@ -190,9 +190,7 @@ void HttpClient::Run() {
             fresh.swap(incoming_);
         }
         for (auto& t : fresh) {
-            Transfer* raw = t.get();
-            StartTransfer(multi, std::move(t));
-            if (raw->easy) active.push_back(raw);
+            if (Transfer* started = StartTransfer(multi, std::move(t))) active.push_back(started);
         }
         int running = 0;
         curl_multi_perform(multi, &running);
@@ -225,9 +223,7 @@ void HttpClient::Run() {
                         t->url = to;
                         curl_easy_cleanup(t->easy);
                         t->easy = nullptr;
-                        Transfer* next = t.get();
-                        StartTransfer(multi, std::move(t));
-                        if (next->easy) active.push_back(next);
+                        if (Transfer* started = StartTransfer(multi, std::move(t))) active.push_back(started);
                         continue;
                     }
                 } else {

@@ -66,7 +66,8 @@ public:
 private:
     struct Transfer;
     void Run();
-    void StartTransfer(void* multi, std::unique_ptr<Transfer> transfer);
+    // The transfer now owned by the multi handle, or null when it ended at once (answered).
+    Transfer* StartTransfer(void* multi, std::unique_ptr<Transfer> transfer);
     void Finish(std::unique_ptr<Transfer> transfer, HttpResponse response);
     void Deliver(Callback callback, HttpResponse response);
 

@@ -53,6 +53,10 @@ TEST_F(HttpClientTest, AnswersReachTheGameThreadWithStatusAndBody) {
     const HttpResponse served = Fetch(client, To(server.url() + "/BaseData.json"));
     EXPECT_TRUE(served.Succeeded()) << served.Problem();
     EXPECT_EQ(served.body, R"({"version":{"armv7":"0.1.0"}})");
+    const HttpResponse moved = Fetch(client, To(server.url() + "/moved/BaseData.json"));
+    EXPECT_TRUE(moved.Succeeded()) << moved.Problem();
+    EXPECT_EQ(moved.url, server.url() + "/BaseData.json") << "a redirect on this machine is followed";
+    EXPECT_EQ(moved.body, served.body);
     const HttpResponse missing = Fetch(client, To(server.url() + "/CommonData.json"));
     EXPECT_TRUE(missing.ok) << "an answer, though not a good one";
     EXPECT_EQ(missing.status, 404);
