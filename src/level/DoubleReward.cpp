@@ -3,9 +3,7 @@
 #include <charconv>
 
 #include "core/ServiceEnumerations.h"
-#include "level/GamePlayManager.h"
 #include "level/LevelScoring.h"
-#include "level/SoundController.h"
 #include "platform/scene/EnumNames.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
@@ -13,14 +11,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progress/ProgressLinks.h"
-
-void DoubleReward::Awake() {
-    if (auto* button = GetComponent<tl::Button>()) {
-        button->onClick.AddListener([self = tl::Ref<DoubleReward>(this)](const std::string&) {
-            if (DoubleReward* live = self.get()) live->DoubleUrReward();
-        });
-    }
-}
 
 void DoubleReward::Update() {
     if (auto* button = GetComponent<tl::Button>()) button->interactable = Offerable();
@@ -42,28 +32,24 @@ bool DoubleReward::Offerable() const {
 void DoubleReward::DoubleUrReward() {
     // Two presses in one frame, or a press while the video plays, ask for nothing more.
     if (!Offerable()) return;
-    GamePlayManager* level = GamePlayManager::Instance();
-    if (!level) {
-        tl::Log::Warning("DoubleReward: no level controller");
+    if (!scoring || !level) {
+        tl::Log::Warning("DoubleReward: no level to pay into");
         return;
     }
-    if (SoundController* sound = SoundController::Instance()) sound->OnButtonClick();
-    LevelScoring& scoring = level->scoring;
-    scoring.Btn_Doublereward = gameObject();
-    scoring.rewardAmount = *CoinsOf(txt_rewadEarnd->text);
-    tl::Log::Line(scoring.rewardAmount, "   Amount converted to int");
+    scoring->Btn_Doublereward = gameObject();
+    scoring->rewardAmount = *CoinsOf(txt_rewadEarnd->text);
+    tl::Log::Line(scoring->rewardAmount, "   Amount converted to int");
     videoPending = true;
     tl::RewardedVideo::Show(tl::EnumToString(RewardType_Velmora::DoubleReward), this,
                             [self = tl::Ref<DoubleReward>(this)](bool watched) {
                                 DoubleReward* live = self.get();
                                 if (!live) return;
                                 live->videoPending = false;
-                                if (!watched || live->paid) return;
-                                GamePlayManager* level = GamePlayManager::Instance();
-                                if (!level) return;
+                                if (!watched || live->paid || !live->level) return;
                                 live->paid = true;
-                                if (tl::GameObject* button = level->scoring.Btn_Doublereward.get()) button->SetActive(false);
-                                LevelScoring::AddToCoinBalance(level->scoring.rewardAmount);
+                                LevelScoring& scoring = *live->scoring;
+                                if (tl::GameObject* button = scoring.Btn_Doublereward.get()) button->SetActive(false);
+                                LevelScoring::AddToCoinBalance(scoring.rewardAmount);
                                 ProgressLinks::Toast("Double Reward added");
                             });
 }

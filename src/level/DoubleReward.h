@@ -6,6 +6,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 
+class LevelScoring;
 namespace tl {
 class Text;
 }
@@ -18,8 +19,12 @@ class DoubleReward : public tl::Component {
 public:
     // The pop-up's coin label, which the button reads.
     tl::Ref<tl::Text> txt_rewadEarnd;
+    // The level's scoring, which keeps the reward and the button, and the component that owns
+    // it (the level controller): the reward is paid only while that one lives.
+    LevelScoring* scoring = nullptr;
+    tl::Ref<tl::Component> level;
 
-    // The button.
+    // The button (through the level's dispatcher).
     void DoubleUrReward();
     // Whether the button can be pressed now.
     bool Offerable() const;
@@ -31,6 +36,5 @@ public:
     bool videoPending = false;
     bool paid = false;
 
-    void Awake() override;
     void Update() override;
 };

@@ -1,16 +1,28 @@
 #include "services/PluginManager.h"
 
+#include <string_view>
+
 #include "core/LevelEvents.h"
+#include "core/PreferenceKeys.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/sdk/RewardedVideo.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "core/PreferenceKeys.h"
 #include "services/ServiceComponents.h"
 #include "services/ServiceStandIn.h"
 #include "services/StackManager.h"
 #include "services/VelmoraLibHandler_Velmora.h"
+
+namespace {
+
+// A request of a service that is not wired in yet: the facade's own line, then the stand-in's.
+void Asked(const char* call, std::string_view service, std::string_view request) {
+    tl::Log::Info(std::string("PluginManager.") + call);
+    ServiceStandIn::Unavailable(service, request);
+}
+
+}  // namespace
 
 PluginManager* PluginManager::EnsureCreated() {
     if (PluginManager* live = Instance()) return live;
@@ -35,20 +47,11 @@ void PluginManager::Awake() {
     Bridge::PromoCodeAccepted.Connect(this, [this](int coins) { OnPromoCodeSuccess(coins); });
 }
 
-void PluginManager::RequestInterstitial() {
-    tl::Log::Info("PluginManager.RequestInterstitial");
-    ServiceStandIn::Unavailable("Ad networks", "interstitial request");
-}
+void PluginManager::RequestInterstitial() { Asked("RequestInterstitial", "Ad networks", "interstitial request"); }
 
-void PluginManager::ShowLevelCompletedInterstitialAd() {
-    tl::Log::Info("PluginManager.ShowLevelCompletedInterstitialAd");
-    ServiceStandIn::Unavailable("Ad networks", "level completed interstitial");
-}
+void PluginManager::ShowLevelCompletedInterstitialAd() { Asked("ShowLevelCompletedInterstitialAd", "Ad networks", "level completed interstitial"); }
 
-void PluginManager::ShowLevelFailedInterstitialAd() {
-    tl::Log::Info("PluginManager.ShowLevelFailedInterstitialAd");
-    ServiceStandIn::Unavailable("Ad networks", "level failed interstitial");
-}
+void PluginManager::ShowLevelFailedInterstitialAd() { Asked("ShowLevelFailedInterstitialAd", "Ad networks", "level failed interstitial"); }
 
 void PluginManager::ShowRewardedVideoAd(RewardType_Velmora placement) {
     tl::Log::Line("PluginManager.ShowRewardedVideoAd ", placement);
@@ -59,15 +62,9 @@ void PluginManager::ShowRewardedVideoAd(RewardType_Velmora placement) {
     });
 }
 
-void PluginManager::MoreGames() {
-    tl::Log::Info("PluginManager.MoreGames");
-    ServiceStandIn::Unavailable("Cross-promotion", "more games");
-}
+void PluginManager::MoreGames() { Asked("MoreGames", "Cross-promotion", "more games"); }
 
-void PluginManager::RateUS() {
-    tl::Log::Info("PluginManager.RateUS");
-    ServiceStandIn::Unavailable("Store page", "rate us");
-}
+void PluginManager::RateUS() { Asked("RateUS", "Store page", "rate us"); }
 
 void PluginManager::NativeShare(::NativeShare nativeShare) {
     tl::Log::Line("PluginManager.NativeShare ", nativeShare);
@@ -99,7 +96,7 @@ void PluginManager::ShowPromoPage(const std::string& msg, const std::string& yes
 
 void PluginManager::OnPromoCodeSuccess(int gift) {
     tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, tl::PlayerPrefs::GetInt(PreferenceKeys::Coins, 0) + gift);
-    ShowToast("Promo Code Applied Successfully..!");
+    ShowToast(VelmoraLibHandler_Velmora::Text("Promo Code Applied Successfully..!"));
 }
 
 // Only the continue after a crash is answered so far (ShowRewardedVideoAd above).

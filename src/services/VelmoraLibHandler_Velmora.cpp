@@ -12,6 +12,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/UrlOpener.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "localization/LanguageHandler.h"
 #include "progress/GameDataHandler.h"
 #include "services/StackManager.h"
 
@@ -28,9 +29,20 @@ std::string Lower(std::string text) {
 
 std::string ActiveSceneName() { return tl::SceneManager::GetActiveScene().name; }
 
+std::string Say(const std::string& key) { return VelmoraLibHandler_Velmora::Text(key); }
+
 }  // namespace
 
-void VelmoraLibHandler_Velmora::Awake() { SetInstance(this); }
+std::string VelmoraLibHandler_Velmora::Text(const std::string& key) {
+    std::string text = LanguageHandler::GetCurrentLanguageText(key);
+    return text.empty() ? key : text;
+}
+
+void VelmoraLibHandler_Velmora::Awake() {
+    SetInstance(this);
+    // The companion's own words (the toast after a share) come from the language table too.
+    tl::NativeCompanion::SetTextLookup(Say);
+}
 
 void VelmoraLibHandler_Velmora::Start() {
     if (!StackManager) StackManager = ::StackManager::Instance();
@@ -68,7 +80,7 @@ bool VelmoraLibHandler_Velmora::IsGameAlreadyInstalled(const std::string& packag
 
 void VelmoraLibHandler_Velmora::ShowToast(const std::string& msg) { CallNative("showMessage", {msg}); }
 
-void VelmoraLibHandler_Velmora::ShowLoading() { CallNative("showLoading", {std::string("Loading"), std::string("Wait")}); }
+void VelmoraLibHandler_Velmora::ShowLoading() { CallNative("showLoading", {Say("Loading"), Say("Wait")}); }
 
 void VelmoraLibHandler_Velmora::DismissLoading() { CallNative("dismissLoading"); }
 
@@ -115,7 +127,7 @@ void VelmoraLibHandler_Velmora::ShowAlertDialog(const std::string& msg, const st
 }
 
 void VelmoraLibHandler_Velmora::ShowAlertPromoCode(NativeDialogType kind) {
-    ShowAlertPromoCode("Enter PromoCode", "Apply", "Cancel", kind);
+    ShowAlertPromoCode(Say("Enter PromoCode"), Say("Apply"), Say("Cancel"), kind);
 }
 
 void VelmoraLibHandler_Velmora::ShowAlertPromoCode(const std::string& msg, const std::string& YesNameButton,
@@ -197,22 +209,22 @@ void VelmoraLibHandler_Velmora::WebViewCallback(const std::string& action) {
 
 void VelmoraLibHandler_Velmora::PromoCallback(const std::string& promocode) {
     if (!Connectivity()) {
-        ShowToast("Internet Not Available");
+        ShowToast(Say("Internet Not Available"));
         return;
     }
     const std::optional<PromoOffer> offer = Promo();
     if (!offer || Lower(promocode) != Lower(offer->code)) {
-        ShowToast("Invalid PromoCode");
+        ShowToast(Say("Invalid PromoCode"));
         return;
     }
     GameDataHandler* data = GameDataHandler::Instance();
     if (data && data->GameData && data->GameData->isPromoCodeApplied) {
-        ShowToast("Promo Code is valid for one time..!");
+        ShowToast(Say("Promo Code is valid for one time..!"));
         return;
     }
     PromoCodeAccepted.Raise(offer->coins);
     if (data && data->GameData) data->GameData->isPromoCodeApplied = true;
-    ShowToast("Promo Code Applied Successfully..!");
+    ShowToast(Say("Promo Code Applied Successfully..!"));
 }
 
 void VelmoraLibHandler_Velmora::OnShareAppNotFound(const std::string& packageName) {
@@ -221,7 +233,7 @@ void VelmoraLibHandler_Velmora::OnShareAppNotFound(const std::string& packageNam
                                                           {"com.twitter.android", "Twitter App Not Installed"},
                                                           {"com.instagram.android", "Instagram App Not Installed"}};
     for (const auto& [id, text] : toasts) {
-        if (packageName == id) ShowToast(text);
+        if (packageName == id) ShowToast(Say(text));
     }
 }
 
@@ -271,5 +283,5 @@ void VelmoraLibHandler_Velmora::OnBackKey() {
             if (*kind != 0) return;
         }
     }
-    ShowAlertDialog(kExitQuestion, "Yes", "No", NativeDialogType::EXITPAGE);
+    ShowAlertDialog(Say(kExitQuestion), Say("Yes"), Say("No"), NativeDialogType::EXITPAGE);
 }

@@ -96,6 +96,9 @@ public:
     // What the back key does this frame (run by Update when the key goes down).
     void OnBackKey();
 
+    // The text of `key` in the player's language; the key itself where the table has none.
+    static std::string Text(const std::string& key);
+
     // The share target's app id (empty for COMMON).
     static std::string PackageOf(NativeShare target);
 

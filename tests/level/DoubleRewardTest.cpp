@@ -22,6 +22,8 @@ protected:
         button = tl::UiFactory::CreateButton("DoubleReward", popUp, "x2 COINS", {0, -300}, {200, 80});
         doubler = button->AddComponent<DoubleReward>();
         doubler->txt_rewadEarnd = gpm->screen._LC_Rewards->GetComponent<tl::Text>();
+        doubler->scoring = &gpm->scoring;
+        doubler->level = gpm;
         tl::PlayerPrefs::SetInt(PreferenceKeys::CurrentLevel, 7);
         tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, 100);
     }
@@ -33,7 +35,8 @@ protected:
         const auto& asked = tl::RewardedVideo::Requests();
         return std::count(asked.begin(), asked.end(), "DoubleReward");
     }
-    void Press() { button->GetComponent<tl::Button>()->Click(); }
+    // The button as the level's dispatcher answers it.
+    void Press() { gpm->buttons.OnButtonClick("DoubleReward"); }
 
     tl::GameObject* button = nullptr;
     DoubleReward* doubler = nullptr;
@@ -66,7 +69,6 @@ TEST_F(DoubleRewardTest, PaysTheLevelsCoinsOnceMoreExactlyOncePerCompletion) {
     button->SetActive(true);
     Frames(1);
     Press();
-    doubler->DoubleUrReward();
     Frames(3);
     EXPECT_EQ(VideosAsked(), 1);
     EXPECT_EQ(Pref(PreferenceKeys::Coins), 3500);

@@ -229,6 +229,25 @@ TEST_F(NativeBridgeTest, APromoCodeIsCheckedOnlineWithoutLetterCaseAndCreditedOn
     EXPECT_TRUE(GameDataHandler::Instance()->GameData->isPromoCodeApplied);
 }
 
+TEST_F(NativeBridgeTest, ADelayedToastWaitsForGameTimeAndIsDroppedWithTheFacade) {
+    NativeCompanion::TakeRecord();
+    PluginManager* facade = PluginManager::Instance();
+    facade->ShowDelayToast(2.0f, "500 Coins added successfully");
+    tl::Time::SetTimeScale(0.0f);
+    Frames(180);  // a paused game: no game time passes
+    EXPECT_EQ(Toasts(), std::vector<std::string>{});
+    tl::Time::SetTimeScale(1.0f);
+    Frames(119);
+    EXPECT_EQ(Toasts(), std::vector<std::string>{});
+    Frames(2);
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"500 Coins added successfully"});
+
+    facade->ShowDelayToast(1.0f, "never shown");
+    tl::Engine::Get().Destroy(facade);
+    Frames(90);
+    EXPECT_EQ(Toasts(), std::vector<std::string>{});
+}
+
 TEST_F(NativeBridgeTest, WebPageAnswersAndSharesGoWhereTheyShould) {
     Bridge::Connectivity = [] { return true; };
     bridge->LoadWebView("https://example.com/exit.html");

@@ -51,6 +51,7 @@ struct State {
     std::string preloaded;
     std::vector<NativeCall> record;
     Ref<CompanionView> view;
+    std::function<std::string(const std::string&)> lookup;
 };
 
 State& S() {
@@ -253,7 +254,8 @@ const std::string& Str(const std::vector<NativeArg>& args, std::size_t i) { retu
 
 void Share(const std::string& text) {
     DesktopShell::CopyToClipboard(text);
-    S().toasts.Push(NativeCompanion::kCopiedText);
+    const auto& lookup = S().lookup;
+    S().toasts.Push(lookup ? lookup(NativeCompanion::kCopiedText) : std::string(NativeCompanion::kCopiedText));
 }
 
 }  // namespace
@@ -377,6 +379,10 @@ void NativeCompanion::PressDialogButton(bool yes) {
     }
 }
 
+void NativeCompanion::SetTextLookup(std::function<std::string(const std::string& key)> lookup) {
+    S().lookup = std::move(lookup);
+}
+
 void NativeCompanion::AdvanceToasts(float seconds) {
     State& s = S();
     const auto before = s.toasts.shown();
@@ -388,7 +394,9 @@ void NativeCompanion::AdvanceToasts(float seconds) {
 void NativeCompanion::Reset() {
     State& s = S();
     if (CompanionView* view = s.view.get()) Engine::Get().Destroy(view->gameObject());
+    auto lookup = std::move(s.lookup);  // set once by the bridge; a reset keeps it
     s = State{};
+    s.lookup = std::move(lookup);
     NativeMessages::Reset();
 }
 

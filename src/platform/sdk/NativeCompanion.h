@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -79,6 +80,10 @@ public:
     static void TypeIntoDialog(const std::string& text);
     static void EraseInDialog();
     static void PressDialogButton(bool yes);
+
+    // Where the companion's own words (kCopiedText) are put in the player's language; without
+    // one they stay as written.
+    static void SetTextLookup(std::function<std::string(const std::string& key)> lookup);
 
     // Lets real seconds pass for the toasts (the drawn view does this every frame).
     static void AdvanceToasts(float seconds);

@@ -1,5 +1,6 @@
 #include "scenes/menus/MenuScenes.h"
 
+#include "localization/LanguageHandler.h"
 #include "menus/LoadingPage.h"
 #include "menus/MenuKeyboardNavigation.h"
 #include "menus/NextSceneLoader.h"
@@ -75,6 +76,7 @@ void CreateRunObjects() {
     PluginManager::EnsureCreated();
     GameDataHandler::EnsureCreated();
     GameManager::EnsureCreated();
+    LanguageHandler::EnsureCreated();
 }
 
 void RegisterMenuScenes() {

@@ -83,7 +83,7 @@ void BuildStorePage(GameObject* page) {
     const auto click = To(handler);
     Title(page, "STORE");
     handler->totalCoins = Coins(page, nullptr);
-    Tile("BTN_FREE_COINS", page, "FREE COINS", "Follow us and earn 500 coins each time", {0, 90}, {760, 330}, kGo, click);
+    Tile("BTN_FREE_COINS", page, "FREE COINS", "Follow us: 500 coins for each page", {0, 90}, {760, 330}, kGo, click);
     Image* note = Picture("StoreNote", page, {0, -200}, {1100, 150}, kPanel);
     Label("StoreNoteText", note->gameObject(), "Every finished level pays coins: three stars pay the most.", {0, 0},
           {1040, 120}, 38);
