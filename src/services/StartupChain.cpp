@@ -223,7 +223,9 @@ void StartupChain::CheckGameUpdatedVersion() {
         return ContinueToGame();
     }
     stage = "update dialog";
-    bridge->ShowAlertDialog(kUpdateMessage, "Update", "Later", NativeDialogType::UPDATEPOPUP);
+    using Bridge = VelmoraLibHandler_Velmora;
+    bridge->ShowAlertDialog(Bridge::Text(kUpdateMessage), Bridge::Text("Update"), Bridge::Text("Later"),
+                            NativeDialogType::UPDATEPOPUP);
 }
 
 void StartupChain::OnUpdateVersionCancel() {
