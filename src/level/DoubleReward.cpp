@@ -4,6 +4,7 @@
 
 #include "core/ServiceEnumerations.h"
 #include "level/LevelScoring.h"
+#include "localization/LanguageHandler.h"
 #include "platform/scene/EnumNames.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
@@ -50,6 +51,6 @@ void DoubleReward::DoubleUrReward() {
                                 LevelScoring& scoring = *live->scoring;
                                 if (tl::GameObject* button = scoring.Btn_Doublereward.get()) button->SetActive(false);
                                 LevelScoring::AddToCoinBalance(scoring.rewardAmount);
-                                ProgressLinks::Toast("Double Reward added");
+                                ProgressLinks::Toast(LanguageHandler::GetCurrentLanguageText("Double Reward added"));
                             });
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/PreferenceKeys.h"
+#include "localization/LanguageHandler.h"
 #include "menus/UIHandler.h"
 #include "platform/UrlOpener.h"
 #include "platform/scene/Log.h"
@@ -84,7 +85,7 @@ void FreeCoinsPage::Take(const std::string& key, const tl::Ref<tl::Image>& butto
     if (page != Pages().end()) tl::UrlOpener::Open(page->second);
     Dim(button.get());
     Invoke("Toast:" + key, kToastDelay,
-           [] { ProgressLinks::Toast(std::to_string(FreeCoinRewards::kCoins) + " Coins added successfully"); });
+           [] { ProgressLinks::Toast(LanguageHandler::Format("{0} Coins added successfully", {std::to_string(FreeCoinRewards::kCoins)})); });
 }
 
 void FreeCoinsPage::HidePage() {

@@ -2,6 +2,9 @@
 
 #include "core/ServiceEnumerations.h"
 #include "core/SoundSetting.h"
+#include "localization/LanguageHandler.h"
+#include "localization/UITextObserver.h"
+#include "menus/LanguageSelection.h"
 #include "menus/UIHandler.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
@@ -31,7 +34,10 @@ void SettingPageHandler::ShowSoundState() {
         button->color = muted ? kSoundOff : kSoundOn;
     }
     if (tl::Text* label = soundLabel.get()) {
-        label->text = muted ? "SOUND OFF" : "SOUND ON";
+        // The label follows the language through its observer, which is told the new key.
+        const std::string key = muted ? "SOUND OFF" : "SOUND ON";
+        if (auto* observer = label->GetComponent<UITextObserver>()) observer->key = key;
+        label->text = LanguageHandler::GetCurrentLanguageText(key);
     }
 }
 
@@ -51,5 +57,7 @@ void SettingPageHandler::Dispatch(const std::string& click) {
         if (ui) ui->RequestToEnableObject(UIHandler::kStorePage);
     } else if (click == "BTN_BACK") {
         if (ui) ui->RequestToEnableObject(UIHandler::kMainPage);
+    } else if (click == "BTN_LANGUAGE") {
+        if (LanguageSelection* panel = languagePanel.get()) panel->Open();
     }
 }

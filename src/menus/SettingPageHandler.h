@@ -6,6 +6,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Singleton.h"
 
+class LanguageSelection;
 namespace tl {
 class GameObject;
 class Image;
@@ -24,6 +25,8 @@ public:
     tl::Ref<tl::Text> soundLabel;
     // Not used by the buttons.
     tl::Ref<tl::GameObject> promoCode;
+    // Opened by "BTN_LANGUAGE".
+    tl::Ref<LanguageSelection> languagePanel;
 
     void Dispatch(const std::string& click) override;
     // The sound button shows the stored setting.

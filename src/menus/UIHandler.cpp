@@ -5,6 +5,7 @@
 
 #include "core/GlobalVariables.h"
 #include "core/SoundSetting.h"
+#include "menus/LanguageSelection.h"
 #include "menus/MenuClickSound.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSettings.h"
@@ -66,6 +67,11 @@ void UIHandler::ShowExitPopUp(bool shown) {
 void UIHandler::GoBack() {
     if (exitPopUpShown()) {
         ShowExitPopUp(false);
+        return;
+    }
+    if (LanguageSelection* languages = LanguageSelection::Instance(); languages && languages->IsOpen()) {
+        if (languages->callMethod) languages->callMethod();
+        else languages->OnCloseClick();
         return;
     }
     if (pageHistory.size() > 1) {

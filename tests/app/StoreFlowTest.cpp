@@ -2,6 +2,8 @@
 // folder, through the automation driver, stopped and started again between two visits.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,65 @@ TEST(StoreFlow, FreeCoinsAndTheSoundSwitchKeepTheirStateAcrossARestart) {
     EXPECT_FLOAT_EQ(second[9]["value"][3].get<float>(), 0.25f) << "the taken action shows dimmed";
     EXPECT_EQ(second[12]["int"], 3000) << "a taken action pays nothing after a restart";
     EXPECT_EQ(second[13]["value"], Json::array());
+}
+
+// The device language as the program reads it, for one test.
+class DeviceLanguage {
+public:
+    explicit DeviceLanguage(const char* lang) {
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            const char* value = std::getenv(name);
+            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+            ::unsetenv(name);
+        }
+        ::setenv("LANG", lang, 1);
+    }
+    ~DeviceLanguage() {
+        for (const auto& [name, value] : saved_) {
+            if (value) ::setenv(name.c_str(), value->c_str(), 1);
+            else ::unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+Json Find(const std::string& name) { return {{"cmd", "find"}, {"name", name}}; }
+
+TEST(StoreFlow, ALanguageChosenInThePanelRelabelsAtOnceAndOutlastsTheDeviceLanguage) {
+    test_support::TempFolder data("trackline-language-flow");
+    DeviceLanguage english("en_US.UTF-8");
+    const std::vector<std::string> menu{"--scene", "GameUI"};
+    const std::vector<Json> first = Drive(data.path(), menu,
+                                          {
+                                              Wait({{"scene", "GameUI"}}, 5),              // 0
+                                              Click("BTN_SETTING"),                          // 1
+                                              Wait({{"active", "BTN_LANGUAGE"}}, 2),         // 2
+                                              Click("BTN_LANGUAGE"),                         // 3
+                                              Wait({{"visible", "Language_GERMAN"}}, 2),     // 4
+                                              Find("BTN_LANGUAGE_CLOSE"),                    // 5
+                                              Click("Language_GERMAN"),                      // 6
+                                              Find("BTN_LANGUAGE_CLOSE"),                    // 7
+                                              Find("BTN_LANGUAGE"),                          // 8
+                                              Pref("LanguageIndex"),                         // 9
+                                          });
+    for (int i : {0, 2, 4, 6}) EXPECT_EQ(first[static_cast<std::size_t>(i)]["ok"], true) << i << ": " << first[static_cast<std::size_t>(i)].dump();
+    EXPECT_EQ(first[5]["text"], "CLOSE");
+    // The click's own frames are all it takes: the panel and the page under it changed.
+    EXPECT_EQ(first[7]["text"], "SCHLIESSEN");
+    EXPECT_EQ(first[8]["text"], "SPRACHE");
+    EXPECT_EQ(first[9]["int"], 4);
+
+    const std::vector<Json> second = Drive(data.path(), menu,
+                                           {
+                                               Wait({{"scene", "GameUI"}}, 5),  // 0
+                                               Advance(0.2),                      // 1
+                                               Find("Tagline"),                   // 2
+                                               Pref("LanguageIndex"),             // 3
+                                           });
+    EXPECT_EQ(second[2]["text"], "Fahr von Bahnhof zu Bahnhof");
+    EXPECT_EQ(second[3]["int"], 4);
 }
 
 }  // namespace

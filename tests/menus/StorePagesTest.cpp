@@ -9,6 +9,8 @@
 #include "core/PreferenceKeys.h"
 #include "core/SoundSetting.h"
 #include "level/SoundController.h"
+#include "localization/LanguageHandler.h"
+#include "menus/LanguageSelection.h"
 #include "menus/FreeCoinsPage.h"
 #include "menus/SettingPageHandler.h"
 #include "menus/UIHandler.h"
@@ -54,6 +56,7 @@ protected:
     // The menu scene opened on `page`, with the run's progress object.
     void OpenMenu(int page) {
         GameManager::EnsureCreated();
+        LanguageHandler::EnsureCreated();
         GlobalVariables::iMenuEnableIndex = page;
         ASSERT_TRUE(tl::SceneManager::LoadSceneNow("GameUI"));
         Frames(1);
@@ -77,6 +80,14 @@ protected:
         ASSERT_NE(button, nullptr) << name;
         for (int i = 0; i < times; ++i) button->Click();
         Frames(40);
+    }
+    // The text of the shown label `name` under the page object `page`.
+    static std::string Shown(const std::string& page, const std::string& name) {
+        tl::GameObject* root = tl::GameObject::Find(page);
+        if (!root) return "<no page " + page + ">";
+        for (tl::Text* t : root->GetComponentsInChildren<tl::Text>())
+            if (t->gameObject()->name == name && t->gameObject()->activeInHierarchy()) return t->text;
+        return "<no label " + name + ">";
     }
     static int Coins() { return PlayerPrefs::GetInt(PreferenceKeys::Coins, -1); }
     static int Page() { return UIHandler::Instance()->currentPage; }
@@ -187,6 +198,57 @@ TEST_F(StorePagesTest, TheSoundSwitchMutesEverySoundAndTheChoiceSurvivesARestart
     SoundSetting::Toggle();
     Press("BTN_SETTING");
     EXPECT_EQ(settings->BTN_SOUND->sprite, settings->BTN_SOUND_OFF);
+}
+
+TEST_F(StorePagesTest, TheLanguagePanelSwitchesEveryShownLabelAtOnceAndTheChoiceStays) {
+    OpenMenu(UIHandler::kSettingsPage);
+    EXPECT_EQ(Shown("SettingsPage", "PageTitle"), "SETTINGS");
+    Press("BTN_LANGUAGE");
+    LanguageSelection* panel = LanguageSelection::Instance();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->IsOpen());
+    ASSERT_EQ(panel->Board->transform().childCount(), static_cast<int>(LanguageHandler::LanguageNames().size()));
+    auto highlighted = [] {
+        const LanguageSelection* live = LanguageSelection::Instance();
+        const tl::Transform& board = live->Board->transform();
+        std::vector<int> lit;
+        for (int i = 0; i < board.childCount(); ++i)
+            if (board.GetChild(i)->gameObject()->GetComponent<tl::Image>()->color == live->hilighttx) lit.push_back(i);
+        return lit;
+    };
+    EXPECT_EQ(highlighted(), std::vector<int>{0});
+    // Each language's button carries the language's own name for itself.
+    EXPECT_EQ(Find("Language_GERMAN")->GetComponentInChildren<tl::Text>()->text, "Deutsch");
+    EXPECT_EQ(Find("Language_RUSSIAN")->GetComponentInChildren<tl::Text>()->text, "Русский");
+
+    constexpr int kGerman = 4;
+    Find("Language_GERMAN")->Click();
+    Frames(1);
+    EXPECT_EQ(PlayerPrefs::GetInt(PreferenceKeys::LanguageIndex, -1), kGerman);
+    EXPECT_EQ(highlighted(), std::vector<int>{kGerman});
+    // Every label on show changed, the page's and the panel's, without reopening anything.
+    EXPECT_EQ(Shown("SettingsPage", "PageTitle"), "EINSTELLUNGEN");
+    EXPECT_EQ(Shown("SettingsPage", "LanguageTitle"), "SPRACHE");
+    EXPECT_EQ(SettingPageHandler::Instance()->soundLabel->text, "TON: AN");
+    // The sound label keeps following the language after a toggle.
+    Press("BTN_LANGUAGE_CLOSE");
+    Press("BTN_SOUND");
+    EXPECT_EQ(SettingPageHandler::Instance()->soundLabel->text, "TON: AUS");
+
+    // The back key closes the panel first, then leaves the page.
+    Press("BTN_LANGUAGE");
+    UIHandler::Instance()->GoBack();
+    EXPECT_FALSE(panel->IsOpen());
+    EXPECT_EQ(Page(), UIHandler::kSettingsPage);
+    UIHandler::Instance()->GoBack();
+    EXPECT_EQ(Page(), UIHandler::kMainPage);
+
+    Restart(UIHandler::kSettingsPage);
+    Frames(1);
+    EXPECT_EQ(Shown("SettingsPage", "PageTitle"), "EINSTELLUNGEN");
+    Press("BTN_LANGUAGE");
+    EXPECT_EQ(highlighted(), std::vector<int>{kGerman});
+    PlayerPrefs::SetInt(PreferenceKeys::LanguageIndex, 0);
 }
 
 }  // namespace

@@ -25,14 +25,6 @@ namespace {
 
 using namespace menu;
 
-// What a page's buttons call: its handler's entry point, by the button's name.
-template <class Handler>
-std::function<void(const std::string&)> To(Handler* handler) {
-    return [h = Ref<Handler>(handler)](const std::string& name) {
-        if (Handler* live = h.get()) live->OnClick(name);
-    };
-}
-
 std::function<void(const std::string&)> ToPage(UIHandler* ui, int page) {
     return [u = Ref<UIHandler>(ui), page](const std::string&) {
         if (UIHandler* live = u.get()) live->RequestToEnableObject(page);

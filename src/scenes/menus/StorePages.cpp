@@ -1,9 +1,12 @@
 #include "scenes/menus/StorePages.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "localization/LanguageHandler.h"
 #include "menus/FreeCoinsPage.h"
+#include "menus/LanguageSelection.h"
 #include "menus/SettingPageHandler.h"
 #include "menus/StorePageHandler.h"
 #include "menus/UIHandler.h"
@@ -20,13 +23,6 @@ namespace tl {
 namespace {
 
 using namespace menu;
-
-template <class Handler>
-std::function<void(const std::string&)> To(Handler* handler) {
-    return [h = Ref<Handler>(handler)](const std::string& name) {
-        if (Handler* live = h.get()) live->OnClick(name);
-    };
-}
 
 // A big button: its title high up, a line about it below. Answers the button.
 GameObject* Tile(const std::string& name, GameObject* page, const std::string& title, const std::string& about,
@@ -50,6 +46,36 @@ GameObject* Back(GameObject* page, const std::function<void(const std::string&)>
     return Anchor(NewButton("BTN_BACK", page, "BACK", {0, 0}, {240, 90}, 44, kQuiet, click), kBottomLeft, {160, 80});
 }
 
+// The language panel: a button per column of the language table, two to a row, over a dimmed
+// settings page.
+LanguageSelection* LanguagePanel(GameObject* page) {
+    GameObject* panel = FullScreen("LanguagePanel", page);
+    auto* selection = panel->AddComponent<LanguageSelection>();
+    UiFactory::CreatePanel("Dim", panel)->GetComponent<Image>()->color = kDim;
+    Image* box = Picture("LanguageBox", panel, {0, 0}, {1040, 900}, kPopUpPanel);
+    box->raycastTarget = true;
+    Label("LanguageTitle", box->gameObject(), "LANGUAGE", {0, 370}, {900, 100}, 64, kAccent);
+    GameObject* board = UiFactory::CreateObject("Board", box->gameObject(), {0, 20}, {960, 560});
+    selection->Board = board;
+    const std::vector<std::string> names = LanguageHandler::LanguageNames();
+    const int rows = static_cast<int>((names.size() + 1) / 2);
+    const float rowStep = rows > 0 ? std::min(112.0f, 560.0f / static_cast<float>(rows)) : 0.0f;
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+        const float x = i % 2 == 0 ? -235.0f : 235.0f;
+        const float y = (static_cast<float>(rows - 1) / 2.0f - static_cast<float>(i / 2)) * rowStep;
+        NewButton("Language_" + names[i], board, LanguageSelection::ButtonText(names[i]), {x, y}, {440, rowStep - 16.0f}, 40,
+                  selection->normaltx, [s = Ref<LanguageSelection>(selection), i](const std::string&) {
+                      if (LanguageSelection* live = s.get()) live->OnLanguageSelect(i);
+                  });
+    }
+    NewButton("BTN_LANGUAGE_CLOSE", box->gameObject(), "CLOSE", {0, -360}, {320, 96}, 44, kButton,
+              [s = Ref<LanguageSelection>(selection)](const std::string&) {
+                  if (LanguageSelection* live = s.get()) live->OnCloseClick();
+              });
+    panel->SetActive(false);
+    return selection;
+}
+
 }  // namespace
 
 void BuildSettingsPage(GameObject* page) {
@@ -61,6 +87,7 @@ void BuildSettingsPage(GameObject* page) {
     GameObject* sound = NewButton("BTN_SOUND", page, "SOUND ON", {0, 250}, {620, 120}, 52, kGo, click);
     handler->BTN_SOUND = sound->GetComponent<Image>();
     handler->soundLabel = sound->transform().Find("Text")->gameObject()->GetComponent<Text>();
+    NewButton("BTN_LANGUAGE", page, "LANGUAGE", {0, 110}, {620, 120}, 52, kButton, click);
     NewButton("BTN_STORE", page, "STORE", {0, -30}, {620, 120}, 52, kButton, click);
     // A service that cannot act yet gets no button: the column closes up over the ones left.
     float y = -170.0f;
@@ -76,6 +103,7 @@ void BuildSettingsPage(GameObject* page) {
         if (s.available) y -= 140.0f;
     }
     Back(page, click);
+    handler->languagePanel = LanguagePanel(page);
 }
 
 void BuildStorePage(GameObject* page) {
