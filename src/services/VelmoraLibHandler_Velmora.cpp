@@ -154,7 +154,7 @@ std::string VelmoraLibHandler_Velmora::GetArchitecture() const {
 void VelmoraLibHandler_Velmora::SetLocalNotification(int id, long long timeInMilliSeconds, const std::string& message) {
     CallNative("SetNotification", {std::int64_t{id}, std::int64_t{timeInMilliSeconds}, std::string(kProductName), message,
                                    std::string("ic_onesignal_large_icon_default"), std::string("ic_stat_onesignal_default"),
-                                   std::string("com.trackline.game"), std::string("channel_id")});
+                                   std::string(kAppId), std::string("channel_id")});
 }
 
 void VelmoraLibHandler_Velmora::CancelNotification(int id) { CallNative("CancelNotification", {std::int64_t{id}}); }

@@ -25,6 +25,8 @@ public:
     static constexpr const char* BACKBUTONCODE = "BTN_BACK";
     // The services object the companion answers to.
     static constexpr const char* kReceiverName = "PluginManager";
+    // The app's id in the store, given with every reminder.
+    static constexpr const char* kAppId = "com.trackline.game";
     // The title of every alert and reminder.
     static constexpr const char* kProductName = "Trackline";
     static constexpr const char* kExitQuestion = "Do you want to exit?";
