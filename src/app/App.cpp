@@ -26,6 +26,9 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "scenes/menus/MenuScenes.h"
 #include "scenes/trains/TrainTemplates.h"
+#include "services/ServicesConfig.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/NetworkPacing.h"
 
 namespace tl {
 namespace {
@@ -129,6 +132,8 @@ bool App::Start(const Options& options) {
     const auto& folder = AppData::Folder();
     Log::SetFile(folder / "trackline.log");
     PlayerPrefs::Open(folder / "prefs.sqlite3");
+    ServicesConfig::Configure(folder, options.configUrl, options.timeUrl, TRACKLINE_VERSION);
+    NetworkPacing::Enable(options.headless || options.offscreen);
 
     const std::uint64_t seed = options.seed.value_or(static_cast<std::uint64_t>(
         std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -190,6 +195,7 @@ int App::RunHeadless(const Options& options) {
 
 void App::Shutdown() {
     Engine::Get().SendApplicationQuit();
+    HttpClient::ShutdownShared();
     Audio::Shutdown();
     Log::Info("Trackline stopped");
     PlayerPrefs::Close();

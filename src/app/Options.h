@@ -23,6 +23,10 @@ struct Options {
     std::vector<std::filesystem::path> outputDirs;
     std::optional<std::uint64_t> seed;
     double dt = 1.0 / 60.0;
+    // Addresses of the configuration folder and the time endpoint (empty: none; see
+    // services/ServicesConfig.h).
+    std::string configUrl;
+    std::string timeUrl;
     std::string scene;      // empty: the game's first scene
     long long frames = -1;  // headless without automation: how many frames to run (-1: until quit)
     // Size of the window (or the offscreen picture) in pixels.

@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
             return "expected a number of seconds from 0.0001 to 1";
         });
     cli.add_option("--scene", o.scene, "Scene to start in");
+    cli.add_option("--config-url", o.configUrl, "Address of the folder with the configuration documents (default: none, offline)");
+    cli.add_option("--time-url", o.timeUrl, "Address of the server time (default: none, the device time)");
     cli.add_option("--frames", o.frames, "Headless without automation: stop after this many frames")
         ->check(CLI::NonNegativeNumber);
     std::string size;

@@ -10,6 +10,7 @@
 #include "platform/sdk/RewardedVideo.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "progress/ProgressLinks.h"
+#include "services/ServiceComponents.h"
 #include "services/ServiceStandIn.h"
 #include "services/StackManager.h"
 #include "services/VelmoraLibHandler_Velmora.h"
@@ -35,6 +36,7 @@ PluginManager* PluginManager::EnsureCreated() {
     if (!facade) facade = services->AddComponent<PluginManager>();
     if (!services->GetComponent<VelmoraLibHandler_Velmora>()) services->AddComponent<VelmoraLibHandler_Velmora>();
     if (!services->GetComponent<StackManager>()) services->AddComponent<StackManager>();
+    AddStartupComponents(services);
     return facade;
 }
 

@@ -16,6 +16,7 @@
 #include "scenes/menus/GameUIScene.h"
 #include "scenes/menus/MenuWidgets.h"
 #include "services/PluginManager.h"
+#include "services/StartupChain.h"
 
 namespace tl {
 namespace {
@@ -24,7 +25,9 @@ constexpr Color kBackdrop{0.05f, 0.07f, 0.11f, 1.0f};
 
 void BuildFirstScene() {
     CreateRunObjects();
-    GameObject::Create("StartUp")->AddComponent<NextSceneLoader>()->NextScene = "BaseScene";
+    // The services' start-up loads "BaseScene" when it is done.
+    GameObject::Create("StartUp");
+    StartupChain::Request();
 }
 
 void BuildBaseScene() {

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The configuration of this app: ad networks and their order, ad delays, the promo code, the
+// rate and share pop-ups, the current version, the exit page. Ad sources and showing types
+// are kept as the integers the documents hold: a value this build does not know is still
+// read, and the ad placement decides what it means.
+struct Promo {
+    bool isEnabled = true;
+    int PromoCoins = 100;
+    std::string PromoCode;
+    template <class V>
+    void Fields(V&& v) {
+        v("isEnabled", isEnabled);
+        v("PromoCoins", PromoCoins);
+        v("PromoCode", PromoCode);
+    }
+};
+
+struct Share {
+    std::string FacebookShare;
+    std::string WhatsAppShare;
+    std::string TwitterShare;
+    template <class V>
+    void Fields(V&& v) {
+        v("FacebookShare", FacebookShare);
+        v("WhatsAppShare", WhatsAppShare);
+        v("TwitterShare", TwitterShare);
+    }
+};
+
+struct RatePopUp {
+    bool isEnabled = false;
+    std::vector<int> levelNumbers{3, 7, 10};
+    std::string message;
+    int Coins = 100;
+    bool isNotNowButton = false;
+    template <class V>
+    void Fields(V&& v) {
+        v("isEnabled", isEnabled);
+        v("levelNumbers", levelNumbers);
+        v("message", message);
+        v("Coins", Coins);
+        v("isNotNowButton", isNotNowButton);
+    }
+};
+
+struct SharePopUp {
+    std::vector<int> levelNumbers{5, 8, 9};
+    std::string message;
+    int Coins = 100;
+    template <class V>
+    void Fields(V&& v) {
+        v("levelNumbers", levelNumbers);
+        v("message", message);
+        v("Coins", Coins);
+    }
+};
+
+struct AdsDelay {
+    float AdToAdDelay = 30.0f;
+    float LevelCompletedDelay = 1.0f;
+    float LevelFailedDelay = 1.0f;
+    template <class V>
+    void Fields(V&& v) {
+        v("AdToAdDelay", AdToAdDelay);
+        v("LevelCompletedDelay", LevelCompletedDelay);
+        v("LevelFailedDelay", LevelFailedDelay);
+    }
+};
+
+struct Version {
+    std::string armv7;
+    std::string x86;
+    template <class V>
+    void Fields(V&& v) {
+        v("armv7", armv7);
+        v("x86", x86);
+    }
+};
+
+struct ExitGame {
+    std::string gameLink;
+    std::string gamePackage;
+    template <class V>
+    void Fields(V&& v) {
+        v("gameLink", gameLink);
+        v("gamePackage", gamePackage);
+    }
+};
+
+struct BaseData {
+    int InterstitialAdsShowingType = 0;
+    int RewardedAdsShowingType = 0;
+    int BackupRotationalInterstitialAdsCount = 0;
+    int BackupRotationalRewardedAdsCount = 0;
+    // Never empty once read: its first entry decides the start-up ad.
+    std::vector<int> MenuAds{2, 0};
+    std::vector<int> VideoAds{3, 1, 2};
+    std::vector<int> RewardVideoAds{3, 1, 2};
+    std::vector<int> InterstitialAds{3, 1, 2};
+    ::Promo Promo;
+    ::Share Share;
+    ::RatePopUp RatePopUp;
+    ::SharePopUp SharePopUp;
+    ::AdsDelay AdsDelay;
+    bool isBannerAdAvailable = false;
+    bool isMiniBannerAdAvailable = false;
+    Version version;
+    bool isalterAds = false;
+    ::ExitGame ExitGame;
+    int exitPageAdType = 0;
+    template <class V>
+    void Fields(V&& v) {
+        v("InterstitialAdsShowingType", InterstitialAdsShowingType);
+        v("RewardedAdsShowingType", RewardedAdsShowingType);
+        v("BackupRotationalInterstitialAdsCount", BackupRotationalInterstitialAdsCount);
+        v("BackupRotationalRewardedAdsCount", BackupRotationalRewardedAdsCount);
+        v("MenuAds", MenuAds, /*nonEmpty=*/true);
+        v("VideoAds", VideoAds);
+        v("RewardVideoAds", RewardVideoAds);
+        v("InterstitialAds", InterstitialAds);
+        v("Promo", Promo);
+        v("Share", Share);
+        v("RatePopUp", RatePopUp);
+        v("SharePopUp", SharePopUp);
+        v("AdsDelay", AdsDelay);
+        v("isBannerAdAvailable", isBannerAdAvailable);
+        v("isMiniBannerAdAvailable", isMiniBannerAdAvailable);
+        v("version", version);
+        v("isalterAds", isalterAds);
+        v("ExitGame", ExitGame);
+        v("exitPageAdType", exitPageAdType);
+    }
+};
