@@ -218,6 +218,10 @@ struct LevelSceneryRow {
 struct LevelScenery {
     std::string theme = "plains";  // the name of a theme the game has loaded
     std::string track = "ballast";  // one of LevelKinds::TrackStyles
+    // The theme picture level selection shows for the level (0 to kPictureCount - 1); without
+    // it, the picture the game gives the level's number.
+    std::optional<int> picture;
+    static constexpr int kPictureCount = 10;
     std::vector<LevelSceneryItem> items;
     std::vector<LevelSceneryRow> rows;
 };

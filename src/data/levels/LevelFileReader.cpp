@@ -302,6 +302,7 @@ bool Reader::Read(const json& v, const std::string& path, LevelScenery& out) {
         f.RequiredKind("theme", themes_, out.theme);
     }
     f.OptionalKind("track", LevelKinds::TrackStyles(), out.track);
+    f.Optional("picture", out.picture);
     f.Optional("items", out.items);
     f.Optional("rows", out.rows);
     return f.Done();

@@ -499,6 +499,9 @@ void Check::SignalsAndTrains() {
 }
 
 void Check::Scenery() {
+    if (const auto& picture = level_.scenery.picture; picture && (*picture < 0 || *picture >= LevelScenery::kPictureCount))
+        Problem("scenery.picture", "unknown picture " + std::to_string(*picture) + " (pictures are 0 to " +
+                                       std::to_string(LevelScenery::kPictureCount - 1) + ")");
     for (std::size_t i = 0; i < level_.scenery.items.size(); ++i) {
         const LevelSceneryItem& item = level_.scenery.items[i];
         const std::string f = Idx("scenery.items", i);
