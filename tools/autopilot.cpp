@@ -35,6 +35,7 @@
 #include "autopilot/LevelRun.h"
 #include "core/GlobalVariables.h"
 #include "data/levels/LevelFileReader.h"
+#include "data/themes/ThemeCatalog.h"
 #include "data/trains/TrainDescription.h"
 #include "platform/storage/Assets.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -60,31 +61,19 @@ struct Settings {
     bool trace = false;
 };
 
-// The level file the game plays for `level`: the last --levels folder that has it, else the
-// game's own.
-fs::path LevelFilePath(const Settings& s, int level) {
-    const std::string name = "Level" + std::to_string(level) + ".json";
-    for (auto dir = s.levelDirs.rbegin(); dir != s.levelDirs.rend(); ++dir) {
-        if (fs::exists(*dir / name)) return *dir / name;
-    }
-    return tl::Assets::Folder() / "levels" / name;
-}
-
-// Every level number with a file, in the game's folder and the --levels folders.
-std::vector<int> AllLevels(const Settings& s) {
-    std::set<int> found;
+// The level files the game plays, by level number: the game's own, then those of each --levels
+// folder, a later one replacing an earlier one with the same number, as the game registers them.
+std::map<int, fs::path> LevelFiles(const Settings& s) {
+    std::map<int, fs::path> files;
     std::vector<fs::path> folders{tl::Assets::Folder() / "levels"};
     folders.insert(folders.end(), s.levelDirs.begin(), s.levelDirs.end());
     for (const fs::path& folder : folders) {
         for (const fs::path& file : tl::LevelFileReader::ListFolder(folder)) {
-            const std::string stem = file.stem().string();
-            if (stem.rfind("Level", 0) != 0) continue;
-            const std::string digits = stem.substr(5);
-            if (!digits.empty() && digits.size() < 6 && std::all_of(digits.begin(), digits.end(), ::isdigit))
-                found.insert(std::stoi(digits));
+            const tl::LevelFileReader::Result r = tl::LevelFileReader::Load(file);
+            if (r.ok()) files[r.level->level.number] = file;
         }
     }
-    return {found.begin(), found.end()};
+    return files;
 }
 
 // One level with one train, in this process.
@@ -112,7 +101,11 @@ RunReport PlayOne(const Settings& s, int level, int train) {
     if (!tl::App::Start(o)) {
         report.problem = "the game did not start";
     } else {
-        const tl::LevelFileReader::Result file = tl::LevelFileReader::Load(LevelFilePath(s, level));
+        const auto files = LevelFiles(s);
+        const auto path = files.find(level);
+        const tl::LevelFileReader::Result file = path != files.end()
+                                                     ? tl::LevelFileReader::Load(path->second)
+                                                     : tl::LevelFileReader::Load(tl::Assets::Folder() / "levels" / ("Level" + std::to_string(level) + ".json"));
         if (!file.ok()) {
             report.problem = "the level file is refused";
             for (const auto& p : file.problems) report.problem += "; " + p.field + ": " + p.reason;
@@ -213,7 +206,10 @@ int main(int argc, char** argv) {
         std::cout << PlayOne(s, s.levels[0], s.trains[0]).ToJson().dump() << std::endl;
         return 0;
     }
-    if (s.levels.empty()) s.levels = AllLevels(s);
+    // The level files name their themes among those the game has.
+    tl::ThemeCatalog::Load({tl::Assets::Folder() / "themes"});
+    if (s.levels.empty())
+        for (const auto& [number, file] : LevelFiles(s)) s.levels.push_back(number);
     if (s.trains.empty()) s.trains = {1, 2, 3, 4, 5};
     if (s.levels.empty()) {
         std::cerr << "autopilot: no level files to play\n";
