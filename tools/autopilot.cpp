@@ -3,7 +3,7 @@
 // against the allowance and the points lost to penalties.
 //
 //   autopilot [--level N]... [--train N]... [--policy careful|careless] [--levels DIR]...
-//             [--seed S] [--dt S] [--jobs J] [--json]
+//             [--themes DIR]... [--seed S] [--dt S] [--jobs J] [--json]
 //
 // Without --level it plays every level file of the game (and of the --levels folders); without
 // --train, each of the five trains a player can own. Each run is a process of its own (the
@@ -53,6 +53,7 @@ struct Settings {
     std::vector<int> trains;
     std::string policy = "careful";
     std::vector<fs::path> levelDirs;
+    std::vector<fs::path> themeDirs;
     std::uint64_t seed = 7;
     double dt = 1.0 / 60.0;
     int jobs = 3;
@@ -94,6 +95,7 @@ RunReport PlayOne(const Settings& s, int level, int train) {
     o.automation = true;
     o.dataDir = data;
     o.levelDirs = s.levelDirs;
+    o.themeDirs = s.themeDirs;
     o.seed = s.seed;
     o.dt = s.dt;
     o.scene = "Level" + std::to_string(level);
@@ -146,6 +148,7 @@ RunReport PlayInChild(const std::string& self, const Settings& s, int level, int
     std::string command = Quoted(self) + " --one --level " + std::to_string(level) + " --train " + std::to_string(train) +
                           " --policy " + s.policy + " --seed " + std::to_string(s.seed) + " --dt " + std::to_string(s.dt);
     for (const fs::path& dir : s.levelDirs) command += " --levels " + Quoted(dir.string());
+    for (const fs::path& dir : s.themeDirs) command += " --themes " + Quoted(dir.string());
     RunReport failed;
     failed.level = level;
     failed.train = "Train_" + std::to_string(train);
@@ -185,6 +188,7 @@ int main(int argc, char** argv) {
     cli.add_option("--policy", s.policy, "careful (keeps every rule) or careless (full throttle, no horn, no signals)")
         ->check(CLI::IsMember({"careful", "careless"}));
     cli.add_option("--levels", s.levelDirs, "Extra folder of level files, as the game's --levels")->check(CLI::ExistingDirectory);
+    cli.add_option("--themes", s.themeDirs, "Extra folder of theme files, as the game's --themes")->check(CLI::ExistingDirectory);
     cli.add_option("--seed", s.seed, "Seed of the game's random source (default 7)");
     cli.add_option("--dt", s.dt, "Frame time in seconds (default 1/60)")->check(CLI::Range(0.001, 0.1));
     cli.add_option("--jobs", s.jobs, "Runs at a time (default 3)")->check(CLI::Range(1, 64));
@@ -207,7 +211,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     // The level files name their themes among those the game has.
-    tl::ThemeCatalog::Load({tl::Assets::Folder() / "themes"});
+    std::vector<fs::path> themes{tl::Assets::Folder() / "themes"};
+    themes.insert(themes.end(), s.themeDirs.begin(), s.themeDirs.end());
+    tl::ThemeCatalog::Load(themes);
     if (s.levels.empty())
         for (const auto& [number, file] : LevelFiles(s)) s.levels.push_back(number);
     if (s.trains.empty()) s.trains = {1, 2, 3, 4, 5};

@@ -62,7 +62,7 @@ public:
     static constexpr float kMinSwitchSeconds = 2.0f;
     // The time allowance must exceed the careful run's estimate by this share plus these
     // seconds: a player (and the autopilot) drives a little less sharply than the estimate.
-    static constexpr float kAllowanceShare = 0.05f;
+    static constexpr float kAllowanceShare = 0.10f;
     static constexpr float kAllowanceSeconds = 5.0f;
 
     // Whether each of `trains` can finish the level with three stars by driving carefully:

@@ -59,18 +59,19 @@ public:
 private:
     void Problem(std::string field, std::string reason) { problems_.push_back({std::move(field), std::move(reason)}); }
 
-    // A train that stops with its nose at the start of the stop zone must still stand on the
-    // platform with its last carriage, or its doors open onto the track.
+    // The stop zone must hold the longest train, unless the platform behind it does: a train
+    // stopped with its nose anywhere in a shorter zone must still stand wholly on the platform,
+    // or its doors open onto the track.
     void Platforms() {
         for (std::size_t i = 1; i < level_.stations.size(); ++i) {
             const LevelStation& s = level_.stations[i];
             if (!s.stopZone) continue;
-            const float platformStart = s.at - s.platformLength * 0.5f;
-            const float room = s.stopZone->from - platformStart;
-            if (room + 1e-3f < longest_->length)
+            const float length = s.stopZone->to - s.stopZone->from;
+            const float room = s.stopZone->from - (s.at - s.platformLength * 0.5f);
+            if (length + 1e-3f < longest_->length && room + 1e-3f < longest_->length)
                 Problem(Idx("stations", i) + ".stopZone",
-                        "leaves " + M(room) + " of platform behind its start, shorter than " + longest_->name + " (" +
-                            M(longest_->length) + "): a train stopped at the zone's start would stand off the platform");
+                        "is " + M(length) + " long, shorter than " + longest_->name + " (" + M(longest_->length) +
+                            "), and leaves " + M(room) + " of platform behind its start: a train stopped there would stand off the platform");
         }
     }
 

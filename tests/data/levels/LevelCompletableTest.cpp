@@ -57,7 +57,7 @@ TEST(LevelCompletable, EachBrokenRuleIsRefusedWithItsFieldAndReason) {
     };
     const Case cases[] = {
         {"short-platform.json", "stations[1].stopZone",
-         "leaves 50 m of platform behind its start, shorter than Train_5 (103.2 m)"},
+         "is 40 m long, shorter than Train_5 (103.2 m), and leaves 50 m of platform behind its start"},
         {"tight-allowance.json", "level._LevelSec", "is 110 s, but careful driving with Train_5 takes about"},
         {"late-junction.json", "junctions[0].offerAt", "the switch is offered for 35 m, 1.8 s at the line's speed (80)"},
         {"blocked-release.json", "signals[0].release",

@@ -10,6 +10,7 @@
 
 #include "menus/LevelDetailsInLevelSelection.h"
 #include "menus/LevelSelectionHandler.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
 #include "scenes/levels/LevelScenes.h"
 #include "scenes/menus/MenuSceneFixture.h"
@@ -31,6 +32,11 @@ protected:
         level["scenery"]["theme"] = theme;
         if (picture) level["scenery"]["picture"] = *picture;
         std::ofstream(folder / ("Level" + std::to_string(number) + ".json")) << level.dump();
+    }
+    // The levels of the folder leave with the test; the next one registers the game's own again.
+    void TearDown() override {
+        for (const char* scene : {"Level2", "Level3"}) tl::SceneManager::Unregister(scene);
+        MenuSceneTest::TearDown();
     }
     const LevelDetailsInLevelSelection* Details(int level) {
         const tl::GameObject* button = tl::GameObject::Find("Level" + std::to_string(level));
