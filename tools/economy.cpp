@@ -2,7 +2,7 @@
 // coins per level per star count, the level gates and whether a player keeps up with them, the
 // trains' prices and the levels it takes to buy each.
 //
-//   economy [--levels DIR]... [--propose] [--output FILE]
+//   economy [--levels DIR]... [--themes DIR]... [--propose] [--output FILE]
 //
 // --propose prints only the coins for three stars (_LevelMaxRewards) each of the thirty
 // levels should pay so that two stars everywhere pays each gate with coins, and the experience
@@ -45,10 +45,12 @@ std::vector<int> TrainPrices() {
 
 int main(int argc, char** argv) {
     std::vector<fs::path> levelDirs;
+    std::vector<fs::path> themeDirs;
     bool propose = false;
     std::string output;
     CLI::App cli{"The career's economy from the level files and the game's constants, as Markdown."};
     cli.add_option("--levels", levelDirs, "Extra folder of level files, as the game's --levels")->check(CLI::ExistingDirectory);
+    cli.add_option("--themes", themeDirs, "Extra folder of theme files, as the game's --themes")->check(CLI::ExistingDirectory);
     cli.add_flag("--propose", propose, "Print the rewards each level should have instead");
     cli.add_option("--output", output, "Write to this file instead of the standard output");
     CLI11_PARSE(cli, argc, argv);
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
     o.headless = true;
     o.dataDir = folder;
     o.levelDirs = levelDirs;
+    o.themeDirs = themeDirs;
     o.seed = 1;
     if (!tl::App::Start(o)) return 2;
 

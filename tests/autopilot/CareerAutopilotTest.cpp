@@ -4,9 +4,9 @@
 // signals) loses a star or fails on every level from the third on.
 //
 // An optimised build plays every level with each of the five trains (well under three minutes
-// on three processes). The sanitizers make a run some twenty times dearer, so the sanitized
-// build plays every level with one train, a different one level after level, and Level1 with
-// all five: every level and every train is still driven.
+// on three processes). The sanitizers make a run some thirty times dearer, so the sanitized
+// build plays every level with one train, a different one level after level: every level and
+// every train is still driven, and a small level of the tests' own with all five.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -90,23 +90,7 @@ std::string Levels(const std::vector<int>& levels) {
     return out;
 }
 
-TEST(CareerAutopilot, ACarefulDriverEarnsThreeStarsWithinTheAllowanceEverywhere) {
-    const std::vector<int> levels = CareerLevels();
-    ASSERT_FALSE(levels.empty());
-    const FixtureFolder fixture;
-    std::vector<RunReport> reports = Autopilot(fixture.Option() + Levels({kFixtureLevel}));
-    ASSERT_EQ(reports.size(), 5u);
-    if (!kSanitized) {
-        for (const RunReport& r : Autopilot(Levels(levels))) reports.push_back(r);
-    } else {
-        for (std::size_t i = 0; i < levels.size(); ++i) {
-            const std::vector<int> trains = levels[i] == 1 ? std::vector<int>{1, 2, 3, 4, 5} : std::vector<int>{static_cast<int>(i % 5) + 1};
-            std::string args = Levels({levels[i]});
-            for (int t : trains) args += " --train " + std::to_string(t);
-            for (const RunReport& r : Autopilot(args)) reports.push_back(r);
-        }
-    }
-    ASSERT_EQ(reports.size(), 5 + (kSanitized ? levels.size() + 4 : 5 * levels.size()));
+void ExpectThreeStarsWithinTheAllowance(const std::vector<RunReport>& reports) {
     for (const RunReport& r : reports) {
         SCOPED_TRACE(r.Line());
         EXPECT_TRUE(r.completed);
@@ -117,6 +101,44 @@ TEST(CareerAutopilot, ACarefulDriverEarnsThreeStarsWithinTheAllowanceEverywhere)
         EXPECT_NEAR(r.estimate, r.secondsUsed, 0.1f * r.secondsUsed);
     }
 }
+
+TEST(CareerAutopilot, ACarefulDriverEarnsThreeStarsOnAJunctionAndSignalLevelWithEveryTrain) {
+    const FixtureFolder fixture;
+    const std::vector<RunReport> reports = Autopilot(fixture.Option() + Levels({kFixtureLevel}));
+    ASSERT_EQ(reports.size(), 5u);
+    ExpectThreeStarsWithinTheAllowance(reports);
+}
+
+// The career in blocks of ten levels, each a test of its own (a block's runs take a while in
+// the sanitized build).
+class CareerBlock : public ::testing::TestWithParam<int> {};
+
+TEST_P(CareerBlock, ACarefulDriverEarnsThreeStarsWithinTheAllowanceEverywhere) {
+    std::vector<int> levels;
+    for (int level : CareerLevels())
+        if (level >= GetParam() && level < GetParam() + 10) levels.push_back(level);
+    if (levels.empty()) GTEST_SKIP() << "no level of this block yet";
+    std::vector<RunReport> reports;
+    if (!kSanitized) {
+        reports = Autopilot(Levels(levels));
+    } else {
+        // Each level with one train, the next train at the next level.
+        for (int train = 1; train <= 5; ++train) {
+            std::vector<int> its;
+            for (int level : levels)
+                if ((level - 1) % 5 + 1 == train) its.push_back(level);
+            if (its.empty()) continue;
+            for (const RunReport& r : Autopilot(Levels(its) + " --train " + std::to_string(train))) reports.push_back(r);
+        }
+    }
+    ASSERT_EQ(reports.size(), (kSanitized ? 1 : 5) * levels.size());
+    ExpectThreeStarsWithinTheAllowance(reports);
+}
+
+INSTANTIATE_TEST_SUITE_P(TenLevels, CareerBlock, ::testing::Values(1, 11, 21),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "From" + std::to_string(info.param);
+                         });
 
 TEST(CareerAutopilot, ACarelessDriverLosesAStarOrFailsFromTheThirdLevelOn) {
     const FixtureFolder fixture;

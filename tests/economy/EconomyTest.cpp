@@ -45,13 +45,21 @@ std::vector<tl::LevelFile> Career(int count, const std::vector<int>& rewards, in
     return levels;
 }
 
-TEST(Economy, TheGamesLevelsKeepEveryGateReachable) {
+TEST(Economy, TheGamesLevelsKeepEveryGateReachableByStars) {
     const Table t = tl::economy::Build(GameLevels(), tl::LevelValidator::OfferedTrains(), kPrices);
     ASSERT_FALSE(t.levels.empty());
     ASSERT_EQ(t.gates.size(), 5u);
     for (const auto& g : t.gates) {
         SCOPED_TRACE("the gate to level " + std::to_string(g.opensLevel));
         EXPECT_TRUE(g.ReachableByStars()) << g.starsWithThreeInMost << " stars by then, " << g.stars << " asked";
+    }
+}
+
+// The rewards `economy --propose` prints pay every gate.
+TEST(Economy, TheGamesLevelsPayEveryGateWithTwoStarsEverywhere) {
+    const Table t = tl::economy::Build(GameLevels(), tl::LevelValidator::OfferedTrains(), kPrices);
+    for (const auto& g : t.gates) {
+        SCOPED_TRACE("the gate to level " + std::to_string(g.opensLevel));
         EXPECT_TRUE(g.PayableByCoins()) << g.coinsWithTwoEverywhere << " coins by then, " << g.coins << " asked";
     }
 }
