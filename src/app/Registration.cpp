@@ -5,6 +5,7 @@
 #include "app/AutomationRender.h"
 #include "app/AutomationUi.h"
 #include "menus/MenuInspectorPaths.h"
+#include "menus/StoreInspectorPaths.h"
 #include "scenes/endless/EndlessSceneBuilder.h"
 #include "scenes/levels/LevelScenes.h"
 #include "scenes/menus/LevelSelectionScene.h"
@@ -14,6 +15,7 @@
 #include "core/CoreInspectorPaths.h"
 #include "data/themes/ThemeCatalog.h"
 #include "level/LevelControllerInspectorPaths.h"
+#include "localization/LocalizationInspectorPaths.h"
 #include "level/LevelInspectorPaths.h"
 #include "level/SoundInspectorPaths.h"
 #include "level/StationInspectorPaths.h"
@@ -28,6 +30,7 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
                         const std::vector<std::filesystem::path>& themeDirs) {
     RegisterCoreInspectorPaths();
     RegisterProgressInspectorPaths();
+    RegisterLocalizationInspectorPaths();
     RegisterSoundInspectorPaths();
     RegisterTrainInspectorPaths();
     RegisterTrainTemplates(assets / "trains");
@@ -45,6 +48,7 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
     RegisterTrainSelectionScene();
     RegisterLevelSelectionScene();
     RegisterMenuInspectorPaths();
+    RegisterStoreInspectorPaths();
     AudioClips::SetFolder(assets / "sounds");
 }
 
