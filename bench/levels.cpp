@@ -19,6 +19,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
 #include "scenes/levels/LevelSceneBuilder.h"
+#include "support/CareerLevels.h"
 #include "support/LongerLevel.h"
 #include "support/Themes.h"
 
@@ -86,6 +87,9 @@ const bool kThemesRegistered = [] {
     }
     return true;
 }();
+
+// Every level of the career as the game ships it, each within 20 ms.
+const bool kCareerLevelsRegistered = bench::RegisterCareerLevels(Build);
 
 void BuildLevel1FourTimesAsLong(benchmark::State& state) { Build(state, Level1(4, "")); }
 BENCHMARK(BuildLevel1FourTimesAsLong)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,7 @@
 // against the allowance and the points lost to penalties.
 //
 //   autopilot [--level N]... [--train N]... [--policy careful|careless] [--levels DIR]...
-//             [--seed S] [--dt S] [--jobs J] [--json]
+//             [--themes DIR]... [--seed S] [--dt S] [--jobs J] [--json]
 //
 // Without --level it plays every level file of the game (and of the --levels folders); without
 // --train, each of the five trains a player can own. Each run is a process of its own (the
@@ -35,6 +35,7 @@
 #include "autopilot/LevelRun.h"
 #include "core/GlobalVariables.h"
 #include "data/levels/LevelFileReader.h"
+#include "data/themes/ThemeCatalog.h"
 #include "data/trains/TrainDescription.h"
 #include "platform/storage/Assets.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -52,6 +53,7 @@ struct Settings {
     std::vector<int> trains;
     std::string policy = "careful";
     std::vector<fs::path> levelDirs;
+    std::vector<fs::path> themeDirs;
     std::uint64_t seed = 7;
     double dt = 1.0 / 60.0;
     int jobs = 3;
@@ -60,31 +62,19 @@ struct Settings {
     bool trace = false;
 };
 
-// The level file the game plays for `level`: the last --levels folder that has it, else the
-// game's own.
-fs::path LevelFilePath(const Settings& s, int level) {
-    const std::string name = "Level" + std::to_string(level) + ".json";
-    for (auto dir = s.levelDirs.rbegin(); dir != s.levelDirs.rend(); ++dir) {
-        if (fs::exists(*dir / name)) return *dir / name;
-    }
-    return tl::Assets::Folder() / "levels" / name;
-}
-
-// Every level number with a file, in the game's folder and the --levels folders.
-std::vector<int> AllLevels(const Settings& s) {
-    std::set<int> found;
+// The level files the game plays, by level number: the game's own, then those of each --levels
+// folder, a later one replacing an earlier one with the same number, as the game registers them.
+std::map<int, fs::path> LevelFiles(const Settings& s) {
+    std::map<int, fs::path> files;
     std::vector<fs::path> folders{tl::Assets::Folder() / "levels"};
     folders.insert(folders.end(), s.levelDirs.begin(), s.levelDirs.end());
     for (const fs::path& folder : folders) {
         for (const fs::path& file : tl::LevelFileReader::ListFolder(folder)) {
-            const std::string stem = file.stem().string();
-            if (stem.rfind("Level", 0) != 0) continue;
-            const std::string digits = stem.substr(5);
-            if (!digits.empty() && digits.size() < 6 && std::all_of(digits.begin(), digits.end(), ::isdigit))
-                found.insert(std::stoi(digits));
+            const tl::LevelFileReader::Result r = tl::LevelFileReader::Load(file);
+            if (r.ok()) files[r.level->level.number] = file;
         }
     }
-    return {found.begin(), found.end()};
+    return files;
 }
 
 // One level with one train, in this process.
@@ -105,6 +95,7 @@ RunReport PlayOne(const Settings& s, int level, int train) {
     o.automation = true;
     o.dataDir = data;
     o.levelDirs = s.levelDirs;
+    o.themeDirs = s.themeDirs;
     o.seed = s.seed;
     o.dt = s.dt;
     o.scene = "Level" + std::to_string(level);
@@ -112,7 +103,11 @@ RunReport PlayOne(const Settings& s, int level, int train) {
     if (!tl::App::Start(o)) {
         report.problem = "the game did not start";
     } else {
-        const tl::LevelFileReader::Result file = tl::LevelFileReader::Load(LevelFilePath(s, level));
+        const auto files = LevelFiles(s);
+        const auto path = files.find(level);
+        const tl::LevelFileReader::Result file = path != files.end()
+                                                     ? tl::LevelFileReader::Load(path->second)
+                                                     : tl::LevelFileReader::Load(tl::Assets::Folder() / "levels" / ("Level" + std::to_string(level) + ".json"));
         if (!file.ok()) {
             report.problem = "the level file is refused";
             for (const auto& p : file.problems) report.problem += "; " + p.field + ": " + p.reason;
@@ -153,6 +148,7 @@ RunReport PlayInChild(const std::string& self, const Settings& s, int level, int
     std::string command = Quoted(self) + " --one --level " + std::to_string(level) + " --train " + std::to_string(train) +
                           " --policy " + s.policy + " --seed " + std::to_string(s.seed) + " --dt " + std::to_string(s.dt);
     for (const fs::path& dir : s.levelDirs) command += " --levels " + Quoted(dir.string());
+    for (const fs::path& dir : s.themeDirs) command += " --themes " + Quoted(dir.string());
     RunReport failed;
     failed.level = level;
     failed.train = "Train_" + std::to_string(train);
@@ -192,6 +188,7 @@ int main(int argc, char** argv) {
     cli.add_option("--policy", s.policy, "careful (keeps every rule) or careless (full throttle, no horn, no signals)")
         ->check(CLI::IsMember({"careful", "careless"}));
     cli.add_option("--levels", s.levelDirs, "Extra folder of level files, as the game's --levels")->check(CLI::ExistingDirectory);
+    cli.add_option("--themes", s.themeDirs, "Extra folder of theme files, as the game's --themes")->check(CLI::ExistingDirectory);
     cli.add_option("--seed", s.seed, "Seed of the game's random source (default 7)");
     cli.add_option("--dt", s.dt, "Frame time in seconds (default 1/60)")->check(CLI::Range(0.001, 0.1));
     cli.add_option("--jobs", s.jobs, "Runs at a time (default 3)")->check(CLI::Range(1, 64));
@@ -213,7 +210,12 @@ int main(int argc, char** argv) {
         std::cout << PlayOne(s, s.levels[0], s.trains[0]).ToJson().dump() << std::endl;
         return 0;
     }
-    if (s.levels.empty()) s.levels = AllLevels(s);
+    // The level files name their themes among those the game has.
+    std::vector<fs::path> themes{tl::Assets::Folder() / "themes"};
+    themes.insert(themes.end(), s.themeDirs.begin(), s.themeDirs.end());
+    tl::ThemeCatalog::Load(themes);
+    if (s.levels.empty())
+        for (const auto& [number, file] : LevelFiles(s)) s.levels.push_back(number);
     if (s.trains.empty()) s.trains = {1, 2, 3, 4, 5};
     if (s.levels.empty()) {
         std::cerr << "autopilot: no level files to play\n";

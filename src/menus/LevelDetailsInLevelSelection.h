@@ -14,4 +14,9 @@ public:
     bool available = false;
     // The picture of the level's theme; empty when the level has none.
     std::string themePicture;
+    // The theme picture the level file asks for by the theme table's index (0 to 9), or -1:
+    // it then shows its theme's own picture.
+    int themePictureIndex = -1;
+    // The level's name from its file, shown in the details pop-up; empty when it has none.
+    std::string levelName;
 };

@@ -244,10 +244,15 @@ void LevelSelectionHandler::ChooseLevel(int level) {
 }
 
 std::string LevelSelectionHandler::ThemePictureFor(int level) const {
+    // The picture the level file names by index, else its theme's own, else the table's.
     if (level >= 1 && level <= static_cast<int>(LevelsButton.size()))
         if (const tl::GameObject* button = LevelsButton[static_cast<std::size_t>(level - 1)].get())
-            if (const auto* details = button->GetComponent<LevelDetailsInLevelSelection>(); details && !details->themePicture.empty())
-                return details->themePicture;
+            if (const auto* details = button->GetComponent<LevelDetailsInLevelSelection>()) {
+                const auto index = static_cast<std::size_t>(details->themePictureIndex);
+                if (details->themePictureIndex >= 0 && index < ThemeTextures.size() && !ThemeTextures[index].empty())
+                    return ThemeTextures[index];
+                if (!details->themePicture.empty()) return details->themePicture;
+            }
     const auto index = static_cast<std::size_t>(SetThemeBasedOnLevels(level));
     return index < ThemeTextures.size() ? ThemeTextures[index] : std::string();
 }
@@ -275,6 +280,7 @@ void LevelSelectionHandler::ShowPopUp(int level) {
         if (const auto* details = LevelsButton[static_cast<std::size_t>(level - 1)]
                                       ? LevelsButton[static_cast<std::size_t>(level - 1)]->GetComponent<LevelDetailsInLevelSelection>()
                                       : nullptr) {
+            SetText(LevelName, details->levelName);
             SetText(StopsText, std::to_string(details->mi_StopsCount));
             SetText(TimerText, FormatTime(details->mi_TimerCountinSec));
         }
@@ -288,6 +294,7 @@ void LevelSelectionHandler::ClosePopUp() {
     if (cameraScr) cameraScr->ChangeCameraToNormalMode();
     SetText(StopsText, "");
     SetText(TimerText, "");
+    SetText(LevelName, "");
     mPopUpState = e_POPUP_STATE::None;
     chosenLevel = 0;
     Show(LevelDetailsPopUp, false);

@@ -35,7 +35,7 @@ public:
     tl::Ref<tl::GameObject> LevelDetailsPopUp, LevelPageUI, UnlockUsingStarsPopUp;
     tl::Ref<tl::GameObject> AllLevels_obj;
     tl::Ref<tl::Text> TimerText, StopsText, LevelNo, CoinsText, StarReqText, CoinReqText, StarsText, TrainName,
-        Message;
+        Message, LevelName;
     tl::Ref<tl::Image> TrainSelected, ThemeSelected;
     // The box of short notices ("Level 7 is locked"), shown for a moment with Message in it.
     tl::Ref<tl::GameObject> MessageBox;

@@ -32,20 +32,6 @@ Controller::Controller(const LevelFile& level, const TrainFigures& train, Policy
     }
 }
 
-int Controller::LimitAt(float at, int current) const {
-    // The boards stand in driving order in the file, but nothing says so: take the last one
-    // passed by distance.
-    float best = -1.0f;
-    int limit = current;
-    for (const LevelSpeedLimit& b : level_.speedLimits) {
-        if (b.at <= at && b.at > best) {
-            best = b.at;
-            limit = b.limit;
-        }
-    }
-    return limit;
-}
-
 float Controller::CruiseSpeed(const Observation& seen) const {
     if (policy_ == Policy::Careless) return train_.topSpeed;
     return std::clamp(static_cast<float>(seen.limit) - kLimitMargin, 1.0f, train_.topSpeed);
@@ -83,7 +69,8 @@ std::optional<Controller::Target> Controller::NextTarget(const Observation& seen
             const auto red = seen.red.find(s.id);
             if (red == seen.red.end() || !red->second) continue;
             const float breach = s.breachAt.value_or(s.at);
-            if (seen.nose < breach) consider(breach - kSignalGap, kRestSpeed, "red signal " + s.id);
+            // Held short of the breach zone until the signal clears, however close it crept.
+            if (seen.nose < breach) consider(std::max(breach - kSignalGap, seen.nose), kRestSpeed, "red signal " + s.id);
         }
     }
     return best;

@@ -80,7 +80,6 @@ private:
         float zoneTo = 0.0f;
     };
     float CruiseSpeed(const Observation& seen) const;
-    int LimitAt(float at, int current) const;
 
     const LevelFile& level_;
     TrainFigures train_;

@@ -97,7 +97,12 @@ Observation LevelRun::Look() {
             for (const LevelSignal& s : level_.signals) {
                 const auto it = signals.find("Signal_" + s.id);
                 if (it == signals.end() || !it->is_object()) continue;
-                o.red[s.id] = it->value("mCurrentSignal", std::string()) == "Red";
+                // A signal that has cleared once has its breach zone switched off: it may show red
+                // again when the rest of the train rolls into its alert zone, but it no longer stops
+                // anything.
+                const Json breach = it->value("_trainAlertExitCollider", Json());
+                const bool armed = !breach.is_object() || breach.value("enabled", true);
+                o.red[s.id] = it->value("mCurrentSignal", std::string()) == "Red" && armed;
             }
         }
     }

@@ -385,9 +385,13 @@ int LevelFileReader::ValidatePaths(const std::vector<std::string>& paths, std::o
     int refused = 0;
     for (const fs::path& file : files) {
         const Result result = Load(file);
-        if (result.ok()) continue;
+        LevelProblems problems = result.problems;
+        // A career level must also be one that every train a player can own can finish.
+        if (result.ok() && result.level->level.number >= 1 && result.level->level.number <= LevelValidator::kCareerLevels)
+            problems = LevelValidator::CheckCompletable(*result.level, LevelValidator::OfferedTrains());
+        if (problems.empty()) continue;
         ++refused;
-        for (const LevelProblem& problem : result.problems) out << problem.Format(file.string()) << "\n";
+        for (const LevelProblem& problem : problems) out << problem.Format(file.string()) << "\n";
     }
     err << files.size() << " level file" << (files.size() == 1 ? "" : "s") << " checked, " << refused << " refused\n";
     return (refused > 0 || missing) ? 1 : 0;

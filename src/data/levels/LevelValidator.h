@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "data/levels/DrivingEstimate.h"
 #include "data/levels/LevelFile.h"
 #include "data/levels/LevelProblem.h"
 
@@ -51,6 +53,29 @@ public:
     static constexpr int kMaxScenery = 600;    // scenery items and every item of every row
 
     static LevelProblems Validate(const LevelFile& level);
+
+    // Career levels are numbered 1 to this; the player is asked to finish each of them with
+    // any train, so validate-levels checks that each can be finished (CheckCompletable). Other
+    // numbers are test and demonstration levels.
+    static constexpr int kCareerLevels = 30;
+    // A junction's offer must last this long at the line's speed for a player to swipe.
+    static constexpr float kMinSwitchSeconds = 2.0f;
+    // The time allowance must exceed the careful run's estimate by this share plus these
+    // seconds: a player (and the autopilot) drives a little less sharply than the estimate.
+    static constexpr float kAllowanceShare = 0.10f;
+    static constexpr float kAllowanceSeconds = 5.0f;
+
+    // Whether each of `trains` can finish the level with three stars by driving carefully:
+    // a train stopped anywhere in a stop zone stands wholly on its platform; the time allowance
+    // holds the estimated run with a margin (RunEstimate); that run earns the experience points
+    // for three stars; every junction is offered long enough to swipe at the line's speed; and
+    // every light signal's release train can reach its release zone, without crossing the line
+    // where the player's train slows and waits for that signal, within the allowance. For a
+    // level that already passed Validate.
+    static LevelProblems CheckCompletable(const LevelFile& level, const std::vector<TrainFigures>& trains);
+    // The trains a player can own, from the game's train descriptions (assets/trains), read once;
+    // none when the game's assets cannot be found.
+    static const std::vector<TrainFigures>& OfferedTrains();
 };
 
 }  // namespace tl

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/GlobalVariables.h"
 #include "data/levels/LevelFile.h"
@@ -73,6 +74,18 @@ std::string ThemePicture(const std::string& theme) {
     return std::filesystem::is_regular_file(path, ec) ? "file://" + path.string() : std::string();
 }
 
+// The theme table's pictures, index 0 to 9: the nine themes the game first shipped in their
+// order, then the others it has loaded by name.
+std::vector<std::string> ThemePictures() {
+    std::vector<std::string> order{"plains", "hills", "desert", "snow", "city", "forest", "coast", "river", "night"};
+    for (const std::string& name : ThemeCatalog::Names())
+        if (std::find(order.begin(), order.end(), name) == order.end()) order.push_back(name);
+    order.resize(LevelScenery::kPictureCount);
+    std::vector<std::string> pictures;
+    for (const std::string& theme : order) pictures.push_back(theme.empty() ? std::string() : ThemePicture(theme));
+    return pictures;
+}
+
 GameObject* LevelButton(int level, GameObject* strip) {
     GameObject* button = Box("Level" + std::to_string(level), strip, {ButtonX(level), kStripY, 0.0f}, {1.8f, 1.8f, 0.4f},
                              {0.18f, 0.46f, 0.78f, 1.0f});
@@ -98,6 +111,8 @@ GameObject* LevelButton(int level, GameObject* strip) {
         details->mi_TimerCountinSec = file->level.seconds;
         details->mi_XPTotal = file->level.minRewards;
         details->themePicture = ThemePicture(file->scenery.theme);
+        details->themePictureIndex = file->scenery.picture.value_or(-1);
+        details->levelName = file->name;
     }
     return button;
 }
@@ -190,6 +205,9 @@ void Build() {
     handler->TrainSelected = pages.trainPicture;
     handler->ThemeSelected = pages.themePicture;
     handler->TrainName = pages.trainName;
+    // The level's name, between its number and the pictures.
+    handler->LevelName = MenuSceneParts::Label("LevelName", pages.details.get(), "", 0.0f, 278.0f, 900.0f, 56.0f, 36);
+    handler->ThemeTextures = ThemePictures();
     handler->Message = pages.message;
     handler->MessageBox = pages.messageBox;
     handler->trainTitles = MenuSceneParts::TrainTitles();
