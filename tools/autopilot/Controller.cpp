@@ -3,51 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/trains/TrainDescription.h"
 
 namespace tl::autopilot {
 namespace {
 
-// The physics step, and the wheel drag the brake climbs towards at half its gap a second.
-constexpr float kStep = 0.02f;
-constexpr float kFullDrag = 3.0f;
-constexpr float kDragRate = 0.5f;
 // The speed the stop check accepts (the first wheel's, in metres per second), with a little to
 // spare.
 constexpr float kRestSpeed = 0.8f;
 
 }  // namespace
-
-float ShownSpeed(float metresPerSecond) { return metresPerSecond * metresPerSecond / 5.0f; }
-float MetresPerSecond(float shownSpeed) { return std::sqrt(5.0f * std::max(0.0f, shownSpeed)); }
-
-TrainFigures TrainFigures::From(const TrainDescription& d) {
-    TrainFigures f;
-    f.name = d.templateName;
-    f.topSpeed = d._fMaxSpeedOfTrain;
-    f.engineLength = d.engineLength;
-    f.length = d.engineLength + static_cast<float>(d.compartments) * (d.compartmentLength + TrainDescription::kGap);
-    const float mass = d.totalMass();
-    f.brakedShare = mass > 0.0f ? static_cast<float>(d.drivenWheels) * d.wheelMass / mass : 0.0f;
-    return f;
-}
-
-float TrainFigures::DragAfter(float seconds) { return kFullDrag * (1.0f - std::exp(-kDragRate * std::max(0.0f, seconds))); }
-
-float TrainFigures::BrakingDistance(float from, float to, float drag) const {
-    if (from <= to) return 0.0f;
-    if (brakedShare <= 0.0f) return 1e9f;
-    float v = from;
-    float run = 0.0f;
-    // A minute of braking is far more than any train needs; the bound keeps a train that
-    // cannot brake from looping for ever.
-    for (int step = 0; step < 3000 && v > to; ++step) {
-        drag += (kFullDrag - drag) * std::min(1.0f, kStep * kDragRate);
-        v *= std::max(0.0f, 1.0f - brakedShare * drag * kStep);
-        run += v * kStep;
-    }
-    return run;
-}
 
 Controller::Controller(const LevelFile& level, const TrainFigures& train, Policy policy)
     : level_(level), train_(train), policy_(policy) {

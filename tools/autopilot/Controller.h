@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "data/levels/DrivingEstimate.h"
 #include "data/levels/LevelFile.h"
-
-struct TrainDescription;
 
 namespace tl::autopilot {
 
@@ -16,29 +15,9 @@ namespace tl::autopilot {
 // the stations, or it could never finish).
 enum class Policy { Careful, Careless };
 
-// What the autopilot needs to know of the train it drives, worked out from the train's own
-// description rather than measured: its top speed, its length, and how hard its brake bites.
-struct TrainFigures {
-    std::string name;
-    float topSpeed = 100.0f;      // in the speedometer's units
-    float engineLength = 16.0f;   // metres
-    float length = 50.0f;         // engine and carriages with the gaps between them, metres
-    float brakedShare = 0.2f;     // the share of the train's mass that the brake drags (its wheels)
-
-    static TrainFigures From(const TrainDescription& description);
-
-    // Metres run while the brake, held from now on with the wheel drag at `drag`, slows the
-    // train from `from` to `to` metres per second. The brake works on the wheels alone: their
-    // drag climbs towards 3 with a time constant of 2 s, and every physics step takes the
-    // braked share of the train's momentum times the drag times the step.
-    float BrakingDistance(float from, float to, float drag = 0.0f) const;
-    // The wheel drag after the brake has been held for `seconds` from none.
-    static float DragAfter(float seconds);
-};
-
-// The speedometer shows the square of the speed in metres per second, over five.
-float ShownSpeed(float metresPerSecond);
-float MetresPerSecond(float shownSpeed);
+using tl::MetresPerSecond;
+using tl::ShownSpeed;
+using tl::TrainFigures;
 
 // What a player sees at one moment: the game's state, where the train's nose is along the
 // line, the speedometer, the limit board passed last, the switch on offer, the signals.

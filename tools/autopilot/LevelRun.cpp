@@ -23,7 +23,7 @@ Json RunReport::ToJson() const {
     return Json{{"level", level},         {"train", train},           {"policy", PolicyName(policy)},
                 {"completed", completed}, {"endState", endState},     {"stars", stars},
                 {"xp", xp},               {"coins", coins},           {"secondsUsed", secondsUsed},
-                {"allowance", allowance}, {"penalties", penalties},   {"hints", hints},
+                {"allowance", allowance}, {"estimate", estimate},   {"penalties", penalties},   {"hints", hints},
                 {"problem", problem}};
 }
 
@@ -39,6 +39,7 @@ RunReport RunReport::FromJson(const Json& j) {
     r.coins = j.value("coins", 0);
     r.secondsUsed = j.value("secondsUsed", 0.0f);
     r.allowance = j.value("allowance", 0);
+    r.estimate = j.value("estimate", 0.0f);
     r.penalties = j.value("penalties", 0);
     r.hints = j.value("hints", 0);
     r.problem = j.value("problem", std::string());
@@ -47,9 +48,9 @@ RunReport RunReport::FromJson(const Json& j) {
 
 std::string RunReport::Line() const {
     char buffer[256];
-    std::snprintf(buffer, sizeof buffer, "Level%d %s %s: %s, %d stars, %d XP, %d coins, %.1f/%d s, %d penalties%s%s", level,
-                  train.c_str(), PolicyName(policy), completed ? "completed" : ("not completed (" + endState + ")").c_str(),
-                  stars, xp, coins, secondsUsed, allowance, penalties, problem.empty() ? "" : ": ", problem.c_str());
+    std::snprintf(buffer, sizeof buffer, "Level%d %s %s: %s, %d stars, %d XP, %d coins, %.1f/%d s (estimate %.0f s), %d penalties%s%s",
+                  level, train.c_str(), PolicyName(policy), completed ? "completed" : ("not completed (" + endState + ")").c_str(),
+                  stars, xp, coins, secondsUsed, allowance, estimate, penalties, problem.empty() ? "" : ": ", problem.c_str());
     return buffer;
 }
 
@@ -109,6 +110,7 @@ RunReport LevelRun::Play(double frameSeconds) {
     r.train = train_.name;
     r.policy = policy_;
     r.allowance = level_.level.seconds;
+    r.estimate = RunEstimate::Of(level_, train_).seconds;
     line_ = std::make_unique<LineGeometry>(level_.line);
     const Json step{{"cmd", "step"}, {"frames", frames_}};
     const float decision = static_cast<float>(frames_ * frameSeconds);

@@ -28,6 +28,7 @@ struct RunReport {
     int coins = 0;
     float secondsUsed = 0.0f;
     int allowance = 0;
+    float estimate = 0.0f;   // the seconds the line should take with this train, worked out without playing
     int penalties = 0;       // experience points taken away (a silent horn zone, a red signal)
     int hints = 0;           // hints answered
     std::string problem;     // why the run stopped short, when it did

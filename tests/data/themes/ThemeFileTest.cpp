@@ -51,7 +51,7 @@ TEST(ThemeFiles, EveryShippedThemeAndTheFixturePasses) {
         const auto result = ThemeFileReader::Load(file);
         EXPECT_TRUE(result.ok()) << file << Describe(result.problems);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"city", "coast", "desert", "forest", "hills", "night", "plains", "river", "snow"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"city", "coast", "desert", "forest", "hills", "mountains", "night", "plains", "river", "snow"}));
     const auto heather = ThemeFileReader::Load(kHeather);
     ASSERT_TRUE(heather.ok()) << Describe(heather.problems);
     EXPECT_EQ(heather.theme->name, "heather");
@@ -207,7 +207,7 @@ TEST_F(ThemeCatalogTest, LevelsMayUseAnyLoadedTheme) {
     EXPECT_TRUE(tl::LevelFileReader::FromJson(level).ok());
     level["scenery"]["theme"] = "moon";
     EXPECT_TRUE(HasProblem(tl::LevelFileReader::FromJson(level).problems, "scenery.theme",
-                    "unknown kind \"moon\" (expected city, coast, desert, forest, heather, hills, night, plains, river or snow)"));
+                    "unknown kind \"moon\" (expected city, coast, desert, forest, heather, hills, mountains, night, plains, river or snow)"));
     tl::ThemeCatalog::Clear();
     level["scenery"]["theme"] = "plains";
     EXPECT_TRUE(HasProblem(tl::LevelFileReader::FromJson(level).problems, "scenery.theme",
