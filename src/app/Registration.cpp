@@ -14,6 +14,7 @@
 #include "core/CoreInspectorPaths.h"
 #include "data/themes/ThemeCatalog.h"
 #include "level/LevelControllerInspectorPaths.h"
+#include "localization/LocalizationInspectorPaths.h"
 #include "level/LevelInspectorPaths.h"
 #include "level/SoundInspectorPaths.h"
 #include "level/StationInspectorPaths.h"
@@ -28,6 +29,7 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
                         const std::vector<std::filesystem::path>& themeDirs) {
     RegisterCoreInspectorPaths();
     RegisterProgressInspectorPaths();
+    RegisterLocalizationInspectorPaths();
     RegisterSoundInspectorPaths();
     RegisterTrainInspectorPaths();
     RegisterTrainTemplates(assets / "trains");

@@ -1,5 +1,6 @@
 #include "app/SaveNotice.h"
 
+#include "localization/LanguageHandler.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
@@ -72,8 +73,10 @@ void SaveNotice::Refresh() {
     shown_ = tl::SaveStatus::Revision();
     const auto problem = tl::SaveStatus::Current();
     if (problem) {
-        title_->text = "Progress cannot be saved: " + tl::SaveStatus::Describe(problem->cause);
-        detail_->text = "What you earn is kept until the game closes, and saved as soon as the folder can be written.";
+        title_->text = LanguageHandler::Format("Progress cannot be saved: {0}",
+                                               {LanguageHandler::GetCurrentLanguageText(tl::SaveStatus::Describe(problem->cause))});
+        detail_->text = LanguageHandler::GetCurrentLanguageText(
+            "What you earn is kept until the game closes, and saved as soon as the folder can be written.");
     }
     canvas_->SetEnabled(problem.has_value());
 }

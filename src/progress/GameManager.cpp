@@ -5,6 +5,7 @@
 #include "core/GameStates.h"
 #include "core/GlobalVariables.h"
 #include "core/PreferenceKeys.h"
+#include "localization/LanguageHandler.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
@@ -183,7 +184,7 @@ bool GameManager::RequestToBuyTrain(int buyCost, int trainID, GAME_STATE state) 
         PayAndDeliver({CoinPurchase::Item::Train, trainID, buyCost, balance});
         return true;
     }
-    ProgressLinks::Toast("No enough cash");
+    ProgressLinks::Toast(LanguageHandler::GetCurrentLanguageText("No enough cash"));
     GlobalVariables::iMenuEnableIndex = 2;  // the menu opens on its store page
     RequestToLoadNextScene(0.0f, "GameUI", "GameUI");
     return false;

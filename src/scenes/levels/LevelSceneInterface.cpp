@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "localization/LanguageHandler.h"
 #include "scenes/InterfaceParts.h"
 #include "scenes/levels/LevelButtons.h"
 #include "scenes/levels/LevelSceneBuilder.h"
@@ -13,6 +14,7 @@
 #include "widgets/DeviceResolution.h"
 #include "widgets/MoveUIBase.h"
 #include "widgets/UIButtonClickAnimation.h"
+#include "localization/UITextObserver.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -71,7 +73,10 @@ GameObject* NewButton(const std::string& name, GameObject* parent, const std::st
                       glm::vec2 size, Color color = kButton) {
     GameObject* b = UiFactory::CreateButton(name, parent, label, position, size);
     b->GetComponent<Image>()->color = color;
-    if (auto* text = b->transform().Find("Text")) text->gameObject()->GetComponent<Text>()->color = kLabel;
+    if (auto* text = b->transform().Find("Text")) {
+        text->gameObject()->GetComponent<Text>()->color = kLabel;
+        UITextObserver::BindWhereKey(text->gameObject(), label);
+    }
     b->AddComponent<UIButtonClickAnimation>();
     LevelButtons::Bind(b);
     return b;
@@ -345,7 +350,7 @@ void LevelSceneBuilder::BuildTutorialPanel() {
 void LevelSceneBuilder::BuildPopUps() {
     {
         PopUp p = NewPopUp("LevelComplete", 10, "LEVEL COMPLETE", {1100, 820}, kGo);
-        Label("LC_LevleNo", p.panel, "Level " + std::to_string(level_.level.number), {0, 260}, {600, 60}, 42);
+        Label("LC_LevleNo", p.panel, LanguageHandler::Format("Level {0}", {std::to_string(level_.level.number)}), {0, 260}, {600, 60}, 42);
         for (int k = 0; k < 3; ++k) {
             const float x = -220.0f + 220.0f * static_cast<float>(k);
             // A faint place for each star, so that a star not earned reads as missing.

@@ -44,6 +44,20 @@ TEST_F(FontTest, MissingCharactersDrawTheMissingGlyphBoxAndAreLogged) {
     EXPECT_TRUE(Logged("has no glyph for U+4E2D"));
 }
 
+TEST_F(FontTest, AMissingCharacterIsAVisibleBoxInTheTextAndIsLoggedOnce) {
+    const std::size_t before = tl::Log::LineCount();
+    const tl::Font::Glyph& g = font->GetGlyph(U'\u0E01');  // Thai: not in DejaVu Sans
+    EXPECT_FALSE(g.present);
+    EXPECT_GT(g.size.x, 0.0f) << "drawn as the font's box, never skipped";
+    EXPECT_GT(g.size.y, 0.0f);
+    EXPECT_GT(g.uvMax.x, g.uvMin.x);
+    font->GetGlyph(U'\u0E01');
+    font->MeasureWidth("\u0E01\u0E01", 20.0f);
+    std::size_t lines = 0;
+    for (const std::string& l : tl::Log::Lines(before)) lines += l.find("has no glyph for U+0E01") != std::string::npos;
+    EXPECT_EQ(lines, 1u);
+}
+
 TEST_F(FontTest, ManyCharactersGrowTheAtlasAndKeepTheirPlaces) {
     const tl::Font::Glyph first = font->GetGlyph(U'Q');
     const int before = font->atlas().height();
