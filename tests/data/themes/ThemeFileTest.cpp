@@ -185,7 +185,7 @@ TEST_F(ThemeCatalogTest, LaterFoldersAddAndOverrideAndRefusedFilesAreLeftOut) {
     const std::size_t since = tl::Log::LineCount();
     tl::ThemeCatalog::Load({kAssetThemes, extra.path(), extra / "missing"});
     const auto names = tl::ThemeCatalog::Names();
-    EXPECT_EQ(names.size(), 10u);
+    EXPECT_EQ(names.size(), 11u);
     ASSERT_NE(tl::ThemeCatalog::Find("heather"), nullptr);
     EXPECT_FLOAT_EQ(tl::ThemeCatalog::Find("plains")->fog.density, 0.006f) << "the later folder's plains";
     ASSERT_NE(tl::ThemeCatalog::Find("snow"), nullptr) << "the game's own snow stays when its override is refused";
@@ -227,7 +227,7 @@ TEST_F(ThemeCatalogTest, ValidateLevelsChecksTheThemesToo) {
     EXPECT_EQ(out.str(), (extra / "heather.json").string() + ": sky.zenith: each of red, green and blue must be between 0 and 1\n");
     // Every fixture level is checked, however many there are.
     const std::string fixtureLevels = std::to_string(tl::LevelFileReader::ListFolder(levels.front()).size());
-    EXPECT_EQ(err.str(), "10 theme files checked, 1 refused\n" + fixtureLevels + " level files checked, 0 refused\n");
+    EXPECT_EQ(err.str(), "11 theme files checked, 1 refused\n" + fixtureLevels + " level files checked, 0 refused\n");
 
     std::ostringstream out2, err2;
     EXPECT_EQ(tl::LevelFileReader::ValidatePaths(levels, {kAssetThemes, kFixtureThemes}, out2, err2), 0) << out2.str();

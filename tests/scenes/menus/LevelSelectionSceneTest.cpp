@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "menus/LevelSelectionHandler.h"
@@ -57,8 +58,20 @@ TEST_F(LevelSelectionSceneTest, StarsShownPerLevelComeFromTheStoredKeys) {
     EXPECT_EQ(PlayerPrefs::GetInt("TotalStarsGainedInAllLevels", 0), 3 + 1 + 0 + 2 + 3);
 }
 
+// The screens shown with Level1 alone, whatever the game ships besides.
+class OnlyTheFirstLevelTest : public LevelSelectionSceneTest {
+protected:
+    std::filesystem::path LevelFolder() override {
+        const std::filesystem::path levels = folder.path() / "levels";
+        std::filesystem::create_directories(levels);
+        std::filesystem::copy_file(LevelSelectionSceneTest::LevelFolder() / "Level1.json", levels / "Level1.json",
+                                   std::filesystem::copy_options::overwrite_existing);
+        return levels;
+    }
+};
+
 // Only Level1 exists: the open levels without a scene say so and never open their details.
-TEST_F(LevelSelectionSceneTest, LevelsWithoutAScenePromiseThemselvesAndStayShut) {
+TEST_F(OnlyTheFirstLevelTest, LevelsWithoutAScenePromiseThemselvesAndStayShut) {
     Progress(3, 1);
     Load("LevelSelectionPage");
     EXPECT_FALSE(ChildActive("Level1", "ComingSoon"));

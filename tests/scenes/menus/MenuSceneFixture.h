@@ -23,7 +23,7 @@
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
-// The two selection screens with the game's Level1 (the only level there is), a store of
+// The two selection screens with the game's levels, a store of
 // their own, stand-ins for the scenes they lead to, and the cross-scene values they touch
 // put back afterwards.
 class MenuSceneTest : public EngineTest {
@@ -38,7 +38,7 @@ protected:
         RegisterTrainTemplates();
         tl::SceneManager::ResetState();
         tl::RegisterUiAutomation(driver);
-        tl::RegisterLevelScenes(std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "levels", {});
+        tl::RegisterLevelScenes(LevelFolder(), {});
         tl::RegisterTrainSelectionScene();
         tl::RegisterLevelSelectionScene();
         for (const char* scene : {"Start", "GameUI", "LoadingPage", "Multiplayer_Scenes"})
@@ -59,6 +59,9 @@ protected:
         GlobalVariables::i_CurrentTrainSelected = saved.train;
         GlobalVariables::isSinglePlayerMode = saved.single;
     }
+
+    // The level files the screens are shown with: the game's own unless a test asks for others.
+    virtual std::filesystem::path LevelFolder() { return std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "levels"; }
 
     Json Ask(const Json& command) { return Json::parse(driver.HandleLine(command.dump())); }
     Json Ok(const Json& command) {
