@@ -5,6 +5,7 @@
 #include "app/AutomationRender.h"
 #include "app/AutomationUi.h"
 #include "menus/MenuInspectorPaths.h"
+#include "menus/StoreInspectorPaths.h"
 #include "scenes/endless/EndlessSceneBuilder.h"
 #include "scenes/levels/LevelScenes.h"
 #include "scenes/menus/LevelSelectionScene.h"
@@ -47,6 +48,7 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
     RegisterTrainSelectionScene();
     RegisterLevelSelectionScene();
     RegisterMenuInspectorPaths();
+    RegisterStoreInspectorPaths();
     AudioClips::SetFolder(assets / "sounds");
 }
 

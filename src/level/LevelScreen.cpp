@@ -41,7 +41,8 @@ std::optional<bool> ServiceCanAct(const std::string& button) {
     using R = RewardType_Velmora;
     if (button == "MoreGames") return PluginManager::CanOpenMoreGames();
     if (button == "Share" || button == "Fshare") return PluginManager::CanShare();
-    if (button == "DoubleReward") return PluginManager::CanShowRewardedVideo(R::DoubleReward);
+    // The double reward's video is the rewarded-video stand-in's own, which always plays.
+    if (button == "DoubleReward") return true;
     if (button == "RewardVideo") return PluginManager::CanShowRewardedVideo(R::None);
     if (button == "ReverseBtn") return PluginManager::CanShowRewardedVideo(R::WatchToResume);
     return std::nullopt;

@@ -5,6 +5,7 @@
 #include "scenes/InterfaceParts.h"
 #include "scenes/levels/LevelButtons.h"
 #include "scenes/levels/LevelSceneBuilder.h"
+#include "level/DoubleReward.h"
 #include "level/CatchTrainHandler.h"
 #include "level/GamePlayManager.h"
 #include "level/GameTimerHandler.h"
@@ -365,7 +366,10 @@ void LevelSceneBuilder::BuildPopUps() {
         NewButton("Home", p.panel, "HOME", {-330, -220}, {200, 90});
         NewButton("Retry", p.panel, "RETRY", {-110, -220}, {200, 90});
         NewButton("NextLevel", p.panel, "NEXT", {160, -220}, {300, 90}, kGo);
-        NewButton("DoubleReward", p.panel, "x2 COINS", {-330, -330}, {200, 80}, kAccent);
+        auto* doubler = NewButton("DoubleReward", p.panel, "x2 COINS", {-330, -330}, {200, 80}, kAccent)->AddComponent<DoubleReward>();
+        doubler->txt_rewadEarnd = gamePlay_->scoring.txt_rewardEarned;
+        doubler->scoring = &gamePlay_->scoring;
+        doubler->level = gamePlay_;
         NewButton("RewardVideo", p.panel, "+500", {-110, -330}, {200, 80}, kAccent);
         NewButton("Share", p.panel, "SHARE", {110, -330}, {200, 80});
         NewButton("Fshare", p.panel, "POST", {330, -330}, {200, 80});
