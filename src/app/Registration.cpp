@@ -6,6 +6,7 @@
 #include "app/AutomationUi.h"
 #include "menus/MenuInspectorPaths.h"
 #include "scenes/endless/EndlessSceneBuilder.h"
+#include "scenes/race/RaceSceneBuilder.h"
 #include "scenes/levels/LevelScenes.h"
 #include "scenes/menus/LevelSelectionScene.h"
 #include "scenes/menus/MenuScenes.h"
@@ -41,6 +42,7 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
     ThemeCatalog::Load(themeFolders);
     RegisterLevelScenes(assets / "levels", levelDirs);
     RegisterEndlessScene(assets / "endless");
+    RegisterRaceScene(assets / "race");
     RegisterMenuScenes();
     RegisterTrainSelectionScene();
     RegisterLevelSelectionScene();

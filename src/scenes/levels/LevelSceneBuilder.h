@@ -52,6 +52,8 @@ public:
 private:
     // The endless line builds each of its pieces with the same steps, under a root of its own.
     friend class EndlessSceneBuilder;
+    // The race adds its tracks, signals and finish with the same helpers.
+    friend class RaceSceneBuilder;
     explicit LevelSceneBuilder(const LevelFile& level);
 
     // World.
