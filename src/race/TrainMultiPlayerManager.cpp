@@ -8,6 +8,7 @@
 #include "platform/scene/Random.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Templates.h"
+#include "platform/scene/Time.h"
 #include "platform/ui/Canvas.h"
 #include "race/RaceLevel.h"
 #include "race/RaceOpponentDriver.h"
@@ -60,6 +61,13 @@ void TrainMultiPlayerManager::ShowCountDown(const std::string& text) {
 }
 
 tl::Routine TrainMultiPlayerManager::SearchRoutine() {
+    // Each wait is a second after the last one was due, so the frames' rounding does not add
+    // up over the search and the countdown.
+    double due = tl::Time::time();
+    auto second = [&due] {
+        due += 1.0;
+        return tl::WaitUntil{[at = due] { return tl::Time::time() >= at - 1e-6; }};
+    };
     if (countDownPanel) countDownPanel->SetActive(false);
     const int n = tl::Random::Range(5, 10);
     tl::Log::Line("delay::", n);
@@ -72,16 +80,16 @@ tl::Routine TrainMultiPlayerManager::SearchRoutine() {
             label->text += " .";
             if (label->text.size() > 16) label->text = kSearching;
         }
-        co_await tl::WaitForSeconds{1.0f};
+        co_await second();
     }
     ShowPicture(player2.get(), randomTrain);
-    co_await tl::WaitForSeconds{1.0f};
+    co_await second();
     if (searchPanel) searchPanel->SetActive(false);
     if (countDownPanel) countDownPanel->SetActive(true);
     InitAI();
     for (const char* step : {"3", "2", "1", "Go"}) {
         ShowCountDown(step);
-        co_await tl::WaitForSeconds{1.0f};
+        co_await second();
     }
     ShowCanvas(multiplayerUICanvas.get(), false);
     ApplySpeedToAI();
