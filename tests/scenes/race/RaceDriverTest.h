@@ -15,8 +15,11 @@
 #include "data/levels/LevelFileReader.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Random.h"
+#include "platform/scene/Time.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "race/RaceOpponentDriver.h"
 #include "race/RaceSignal.h"
+#include "race/TrainMultiPlayerManager.h"
 #include "scenes/race/RaceSceneBuilder.h"
 #include "support/LevelDriverTest.h"
 #include "train/TrainMovementScript.h"
@@ -52,6 +55,8 @@ protected:
         Ok({{"cmd", "step"}, {"frames", 1}});
         braking_ = false;
         throttle_ = 0.0f;
+        signals_.clear();
+        signalsFound_ = false;
     }
     // Frames until the level leaves play once the race has begun, or `seconds` have passed.
     // Each frame the careful player drives first when `drive` is set.
@@ -65,17 +70,35 @@ protected:
         }
         return State();
     }
+    // The same, frames run straight on the engine, each one fixed step long: the motion model
+    // adds its torque once a frame, so a frame may not span several fixed steps.
+    eGAME_STATE RunRaceFast(double seconds) {
+        const int frames = static_cast<int>(seconds / kFixedStep);
+        for (int i = 0; i < frames; ++i) {
+            CarefulStep();
+            tl::Engine::Get().Frame(kFixedStep);
+            const eGAME_STATE s = GlobalVariables::mGameState;
+            if (s == eGAME_STATE::LevelComplete || s == eGAME_STATE::LevelFailed) break;
+        }
+        return GlobalVariables::mGameState;
+    }
+    static constexpr double kFixedStep = 0.02;
 
     const TrainMovementScript* Player() const { return TrainMovementScript::Instance(); }
     float PlayerFront() const { return Player()->_scrEngineColliderScript->transform()->position().z + 1.0f; }
     // Seconds of game time since the race scene was loaded.
     double Elapsed() { return Ok({{"cmd", "step"}, {"frames", 0}})["time"].get<double>() - loadedAt; }
 
-    // A careful player: keeps every limit with room to brake for the next, comes to a stand
+    // A careful player: from "Go" on keeps every limit with room to brake for the next, comes to a stand
     // before a race signal that is red or will be when the train gets there, and otherwise
     // drives with the throttle open.
     void CarefulStep() {
-        if (State() != "GamePlay") return;
+        if (GlobalVariables::mGameState != eGAME_STATE::GamePlay) return;
+        // A fair racer sets off at "Go", with the opponent.
+        const TrainMultiPlayerManager* race = TrainMultiPlayerManager::Instance();
+        const tl::GameObject* opponent = race ? race->newPlayerObject2.get() : nullptr;
+        const RaceOpponentDriver* driver = opponent ? opponent->GetComponent<RaceOpponentDriver>() : nullptr;
+        if (!driver || !driver->driving) return;
         const TrainMovementScript* train = Player();
         const float at = PlayerFront();
         const float speed = train->m_fTrainSpeed;
@@ -88,8 +111,15 @@ protected:
             else best = std::min(best, from(mps(static_cast<float>(value)), board - at - 10.0f));
         }
         best = std::min(best, mps(static_cast<float>(limit) - 2.0f));
-        for (const RaceSignal* s : tl::FindObjectsOfType<RaceSignal>()) {
-            if (s->opponentTrack || s->breachAt <= at) continue;
+        if (!signalsFound_) {
+            signalsFound_ = true;
+            for (RaceSignal* s : tl::FindObjectsOfType<RaceSignal>()) {
+                if (!s->opponentTrack) signals_.emplace_back(s);
+            }
+        }
+        for (const auto& ref : signals_) {
+            const RaceSignal* s = ref.get();
+            if (!s || s->breachAt <= at) continue;
             if (s->red || at < s->alertAt) best = std::min(best, from(0.0f, s->breachAt - at - 15.0f));
         }
         const float target = best * best / 5.0f;
@@ -131,4 +161,6 @@ protected:
 private:
     bool braking_ = false;
     float throttle_ = 0.0f;
+    std::vector<tl::Ref<RaceSignal>> signals_;
+    bool signalsFound_ = false;
 };
