@@ -78,18 +78,7 @@ void RaceSceneBuilder::AddRace(LevelSceneBuilder& b) {
             const float trackLateral = opponent ? opp : 0.0f;
             GameObject* signal = b.Place("RaceSignal_" + suffix, b.world_, LinePoint{s.at, lateral, 0.0f});
             LevelSceneBuilder::Look(signal, "signal.light", glm::vec3(0.5f, 5.0f, 0.5f), static_cast<int>(e_TRAIN_SIGNAL::Green));
-            GameObject* redGlow = GameObject::Create("RedGlow", signal);
-            GameObject* greenGlow = GameObject::Create("GreenGlow", signal);
-            redGlow->transform().SetLocalPosition(glm::vec3(0.0f, 4.4f, 0.0f));
-            greenGlow->transform().SetLocalPosition(glm::vec3(0.0f, 3.8f, 0.0f));
-            LevelSceneBuilder::Look(redGlow, "signal.glow", glm::vec3(0.3f), 0);
-            LevelSceneBuilder::Look(greenGlow, "signal.glow", glm::vec3(0.3f), 1);
-            GameObject* red = GameObject::Create("SignalRed", signal);
-            GameObject* green = GameObject::Create("SignalGreen", signal);
-            red->transform().SetLocalPosition(glm::vec3(0.0f, 4.4f, 0.0f));
-            green->transform().SetLocalPosition(glm::vec3(0.0f, 3.8f, 0.0f));
-            LevelSceneBuilder::Look(red, "signal.lamp", glm::vec3(0.3f), 0);
-            LevelSceneBuilder::Look(green, "signal.lamp", glm::vec3(0.3f), 1);
+            const auto glows = LevelSceneBuilder::SignalLights(signal, "RedGlow", "GreenGlow", "signal.glow");
 
             // The signal's own box is its alert zone, as with the line's light signals.
             signal->AddComponent<TriggerPropertiesForTrain>()->mTriggerState = eTRIGGER_STATE::TrainSignalAlertMP;
@@ -102,15 +91,10 @@ void RaceSceneBuilder::AddRace(LevelSceneBuilder& b) {
             GameObject* breach =
                 raceZone("RaceSignalBreach_" + suffix, b.zones_, breachAt, trackLateral, eTRIGGER_STATE::TrainSignalAlertExitMP);
 
-            auto* handler = signal->AddComponent<TrainSignalHandler>();
-            handler->mCurrentSignal = e_TRAIN_SIGNAL::Green;
-            handler->SignalEffect = {redGlow, greenGlow};
-            handler->mg_signalRed = red;
-            handler->mg_signalGreen = green;
-            handler->_trainAlertEntryCollider = alert;
-            handler->_trainAlertExitCollider = breach->GetComponent<BoxCollider>();
+            TrainSignalHandler* handler = LevelSceneBuilder::LightSignal(signal, e_TRAIN_SIGNAL::Green, glows, alert, breach);
             handler->multiplayerSignalTime = s.clearAfter;
-            red->SetActive(false);
+            // Green until its train comes: only the green lamp is lit.
+            if (GameObject* red = handler->mg_signalRed.get()) red->SetActive(false);
 
             auto* raceSignal = signal->AddComponent<RaceSignal>();
             raceSignal->multiplayerSignalTime = s.clearAfter;
