@@ -15,6 +15,7 @@
 #include "data/levels/LevelFileReader.h"
 #include "data/themes/ThemeCatalog.h"
 #include "data/themes/ThemeFileReader.h"
+#include "platform/UrlOpener.h"
 #include "platform/audio/Audio.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
@@ -135,6 +136,8 @@ bool App::Start(const Options& options) {
 
     // Runs without a display stay silent; the silent device still records what played.
     Audio::Init(options.headless || options.offscreen || options.trainTest);
+    // The same runs record the web pages they would open instead of starting a browser.
+    UrlOpener::SetRecording(options.headless || options.offscreen || options.trainTest);
     RegisterEverything(assets, options.levelDirs, options.themeDirs);
     // A run started straight in a level plays it as the career would, with its guided first
     // level; otherwise the mode selection decides.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AutomationDriver.h"
+#include "localization/Observer.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
@@ -223,6 +224,30 @@ void RegisterUiAutomation(AutomationDriver& driver) {
             return;
         }
         Describe(g, a);
+    });
+    // Every text a player sees now: interface labels on shown canvases and texts in the world;
+    // with "all", also those waiting on hidden pop-ups and inactive objects.
+    driver.AddCommand("texts", [](const Json& r, Json& a) {
+        const bool all = r.value("all", false);
+        a["texts"] = Json::array();
+        for (const auto& o : Engine::Get().objects()) {
+            const Text* t = o->GetComponent<Text>();
+            const TextMesh* m = t ? nullptr : o->GetComponent<TextMesh>();
+            if ((!t && !m) || o->destroyed() || (!all && !Visible(o.get()))) continue;
+            Json item{{"name", o->name}, {"text", t ? t->text : m->text}};
+            if (const Observer* bound = o->GetComponent<Observer>()) item["key"] = bound->key;
+            if (t) {
+                // What the label lays its text out with, for checks that every language fits.
+                const Rect box = RectTransform::Of(o.get())->rect();
+                item["box"] = Json::array({box.width, box.height});
+                item["fontSize"] = t->fontSize;
+                item["wrap"] = t->horizontalOverflow == HorizontalWrapMode::Wrap;
+                item["truncate"] = t->verticalOverflow == VerticalWrapMode::Truncate;
+                item["lineSpacing"] = t->lineSpacing;
+                if (t->resizeTextForBestFit) item["bestFit"] = Json::array({t->resizeTextMinSize, t->resizeTextMaxSize});
+            }
+            a["texts"].push_back(std::move(item));
+        }
     });
 
     driver.AddCommand("click", [&driver](const Json& r, Json& a) {

@@ -5,6 +5,7 @@
 #include "app/AutomationRender.h"
 #include "app/AutomationUi.h"
 #include "menus/MenuInspectorPaths.h"
+#include "menus/StoreInspectorPaths.h"
 #include "scenes/endless/EndlessSceneBuilder.h"
 #include "scenes/race/RaceSceneBuilder.h"
 #include "scenes/levels/LevelScenes.h"
@@ -15,6 +16,7 @@
 #include "core/CoreInspectorPaths.h"
 #include "data/themes/ThemeCatalog.h"
 #include "level/LevelControllerInspectorPaths.h"
+#include "localization/LocalizationInspectorPaths.h"
 #include "level/LevelInspectorPaths.h"
 #include "level/SoundInspectorPaths.h"
 #include "level/StationInspectorPaths.h"
@@ -29,6 +31,7 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
                         const std::vector<std::filesystem::path>& themeDirs) {
     RegisterCoreInspectorPaths();
     RegisterProgressInspectorPaths();
+    RegisterLocalizationInspectorPaths();
     RegisterSoundInspectorPaths();
     RegisterTrainInspectorPaths();
     RegisterTrainTemplates(assets / "trains");
@@ -47,6 +50,7 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
     RegisterTrainSelectionScene();
     RegisterLevelSelectionScene();
     RegisterMenuInspectorPaths();
+    RegisterStoreInspectorPaths();
     AudioClips::SetFolder(assets / "sounds");
 }
 

@@ -10,6 +10,7 @@
 #include "level/LevelPause.h"
 #include "level/LevelScreen.h"
 #include "level/LevelTutorial.h"
+#include "level/DoubleReward.h"
 #include "level/SoundController.h"
 #include "level/StationRun.h"
 #include "platform/scene/Component.h"
@@ -178,6 +179,9 @@ void ButtonDispatcher::OnLevelCompleteButton(const std::string& name) {
     } else if (name == "RewardVideo") {
         Click();
         RewardedVideo(RewardType_Velmora::None);
+    } else if (name == "DoubleReward") {
+        Click();
+        if (DoubleReward* doubler = tl::Engine::Get().FindObjectOfType<DoubleReward>()) doubler->DoubleUrReward();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "level/LevelScoring.h"
 #include "level/LevelScreen.h"
 #include "level/LevelTutorial.h"
+#include "localization/LanguageHandler.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Component.h"
@@ -103,9 +104,9 @@ void DrivingControls::ShowSwitchOffer() {
         if (!label) continue;
         const bool isOffered = side == offer;
         label->color = isOffered ? (on ? kSwitchOfferColor : tl::Color::white()) : tl::Color::white().WithAlpha(0.35f);
-        const char* text = isOffered ? (side == eDIRECTION_TO_CHANGE::Left ? "<< LEFT" : "RIGHT >>")
-                                     : (side == eDIRECTION_TO_CHANGE::Left ? "< LEFT" : "RIGHT >");
-        if (label->text != text) label->text = text;
+        const char* key = isOffered ? (side == eDIRECTION_TO_CHANGE::Left ? "<< LEFT" : "RIGHT >>")
+                                    : (side == eDIRECTION_TO_CHANGE::Left ? "< LEFT" : "RIGHT >");
+        if (std::string text = LanguageHandler::GetCurrentLanguageText(key); label->text != text) label->text = std::move(text);
     }
 }
 
@@ -236,12 +237,12 @@ void DrivingControls::OnHornClick() {
     // The horn button calls this every frame it is held; the zone pays once.
     if (!mb_HornEnabled) return;
     mb_HornEnabled = false;
-    scoring_.AwardXp(250, "250XP", tl::Color::white());
+    scoring_.AwardXp(250, LanguageHandler::GetCurrentLanguageText("250XP"), tl::Color::white());
 }
 
 void DrivingControls::OnResetHornBool(bool isEnable) {
     // Left the zone without sounding the horn.
-    if (!isEnable && mb_HornEnabled) scoring_.AwardXp(-100, "- 100XP", tl::Color::red());
+    if (!isEnable && mb_HornEnabled) scoring_.AwardXp(-100, LanguageHandler::GetCurrentLanguageText("- 100XP"), tl::Color::red());
     mb_HornEnabled = isEnable;
 }
 

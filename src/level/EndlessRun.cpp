@@ -8,6 +8,7 @@
 #include "level/LevelScoring.h"
 #include "level/LevelScreen.h"
 #include "level/StationRun.h"
+#include "localization/LanguageHandler.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Log.h"
 #include "platform/ui/Color.h"
@@ -17,7 +18,7 @@
 void EndlessRun::OnStationStopEndless() {
     tl::Log::Info("GamePlayManager.OnStationStopEndless");
     cameras_.cameraOldTag = cameras_.iCameraCurrentView;
-    screen_.SetWarningText("Station Reached", tl::Color::green(), 0);
+    screen_.SetWarningText(LanguageHandler::GetCurrentLanguageText("Station Reached"), tl::Color::green(), 0);
     cameras_.SetCameraBasedOnTag(4);
     GlobalVariables::mGameState = eGAME_STATE::Station;
     if (TrainMovementScript* train = TrainMovementScript::Instance()) {
@@ -29,7 +30,7 @@ void EndlessRun::OnStationStopEndless() {
     if (timer && timer->isTimmerUpdate) {
         tl::Log::Info("Reached in Time");
         failure_.InGameCoins += kStationCoins;
-        screen_.SetWarningText("+500 Coins", tl::Color::white(), 0);
+        screen_.SetWarningText(LanguageHandler::GetCurrentLanguageText("+500 Coins"), tl::Color::white(), 0);
         LevelScoring::AddToCoinBalance(kStationCoins);
         timer->isTimmerUpdate = false;
     }

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/GlobalVariables.h"
+#include "localization/LanguageHandler.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
@@ -44,21 +45,21 @@ void InstructionHandler::Awake() {
     if (!_insHandTexture) _insHandTexture = GetComponent<tl::Image>();
     _rectTransform = tl::RectTransform::Of(gameObject());
 
-    AccelrationText = "Drag the slider up to accelerate the train.";
-    BreakText = "Touch and hold the button to stop the train.";
-    CameraText_freeHandView = "Tap this icon to change the camera view.\n Touch and drag to change the angle.";
-    CameraText_DriverView = "Tap again to change the camera view!!";
-    HornText = "Use this to blow the Horn at\nthe crossing and earn 250 XP.";
+    AccelrationText = LanguageHandler::GetCurrentLanguageText("Drag the slider up to accelerate the train.");
+    BreakText = LanguageHandler::GetCurrentLanguageText("Touch and hold the button to stop the train.");
+    CameraText_freeHandView = LanguageHandler::GetCurrentLanguageText("Tap this icon to change the camera view. Touch and drag to change the angle.");
+    CameraText_DriverView = LanguageHandler::GetCurrentLanguageText("Tap again to change the camera view!!");
+    HornText = LanguageHandler::GetCurrentLanguageText("Use this to blow the Horn at the crossing and earn 250 XP.");
     NoIns = "";
-    SpeedLimiterText = "This is the speed limit. Above it\nyou earn no XP, so keep under it!";
-    SpeedLimiterTriggerText = "A new speed limit! Keep under it:\nabove it you earn no XP.";
-    SpeedText = "This is your speed. Keep it at or\nunder the limit shown beside it.";
-    XPText = "These are your XP: driving within the limit\nearns them, and each star lights up as they grow.";
-    ReverseText = "Use this button to move Forward/Reverse";
-    TimerText = "Reach the last station before the clock runs out.";
-    DirectionLeftText = "A junction! Push the switch slider left\nto take the left track.";
-    DirectionRightText = "A junction! Push the switch slider right\nto take the right track.";
-    SignalBreakText = "A signal ahead! Stop at a red signal until it turns green:\npassing it at red costs 100 XP.";
+    SpeedLimiterText = LanguageHandler::GetCurrentLanguageText("This is the speed limit. Above it you earn no XP, so keep under it!");
+    SpeedLimiterTriggerText = LanguageHandler::GetCurrentLanguageText("A new speed limit! Keep under it: above it you earn no XP.");
+    SpeedText = LanguageHandler::GetCurrentLanguageText("This is your speed. Keep it at or under the limit shown beside it.");
+    XPText = LanguageHandler::GetCurrentLanguageText("These are your XP: driving within the limit earns them, and each star lights up as they grow.");
+    ReverseText = LanguageHandler::GetCurrentLanguageText("Use this button to move Forward/Reverse");
+    TimerText = LanguageHandler::GetCurrentLanguageText("Reach the last station before the clock runs out.");
+    DirectionLeftText = LanguageHandler::GetCurrentLanguageText("A junction! Push the switch slider left to take the left track.");
+    DirectionRightText = LanguageHandler::GetCurrentLanguageText("A junction! Push the switch slider right to take the right track.");
+    SignalBreakText = LanguageHandler::GetCurrentLanguageText("A signal ahead! Stop at a red signal until it turns green: passing it at red costs 100 XP.");
 }
 
 void InstructionHandler::SetBGVisibility(bool isVisible) {

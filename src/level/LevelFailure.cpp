@@ -9,6 +9,7 @@
 #include "level/LevelScoring.h"
 #include "level/LevelScreen.h"
 #include "level/SoundController.h"
+#include "localization/LanguageHandler.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
@@ -97,7 +98,7 @@ void LevelFailure::OnUpdateInGame(float /*value*/) {
 }
 
 void LevelFailure::OnUpdateDistance(float /*value*/) {
-    LevelScreen::SetText(screen_._LF_Distance, std::to_string(scoring_.mi_XPPoint) + " XP");
+    LevelScreen::SetText(screen_._LF_Distance, LanguageHandler::Format("{0} XP", {std::to_string(scoring_.mi_XPPoint)}));
 }
 
 // The player's whole balance, with what this run paid already in it.
@@ -112,7 +113,7 @@ void LevelFailure::VWatchedContinue() {
 }
 
 void LevelFailure::OnSignalBrokeMP() {
-    screen_.SetWarningText("Signal broke.", tl::Color::red(), 0);
+    screen_.SetWarningText(LanguageHandler::GetCurrentLanguageText("Signal broke."), tl::Color::red(), 0);
     host_.StartCoroutine(ieRequestToFailLevel());
 }
 

@@ -12,6 +12,7 @@
 #include "level/LevelData.h"
 #include "level/LevelScreen.h"
 #include "level/SoundController.h"
+#include "localization/LanguageHandler.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
@@ -116,7 +117,7 @@ void LevelScoring::AwardXp(int xp, const std::string& message, tl::Color color) 
     calculateStarsCountInUpdate();
 }
 
-void LevelScoring::OnSignalBroke() { AwardXp(-100, "Signal broke -100xp", tl::Color::red()); }
+void LevelScoring::OnSignalBroke() { AwardXp(-100, LanguageHandler::GetCurrentLanguageText("Signal broke -100xp"), tl::Color::red()); }
 
 void LevelScoring::LevelCompleteMultiplayer() {
     host_.Invoke("showrateandshare", 2.0f, [this] { showrateandshare(); });
@@ -171,7 +172,7 @@ void LevelScoring::SetXPandStarsCount() {
     LevelScreen::SetText(screen_._LC_XP1, "");
     LevelScreen::SetText(screen_._LC_XP2, "");
     LevelScreen::SetText(screen_._LC_XP3, "");
-    LevelScreen::SetText(screen_._LC_XP, std::to_string(mi_XPPoint) + " XP");
+    LevelScreen::SetText(screen_._LC_XP, LanguageHandler::Format("{0} XP", {std::to_string(mi_XPPoint)}));
     LevelScreen::SetText(screen_._LC_Rewards, std::to_string(coinsColledted));
     AddToCoinBalance(coinsColledted);
     const std::string shownKey = PreferenceKeys::ForLevel(PreferenceKeys::ShownStarsInLevelPrefix, GlobalVariables::iCurrentLevel);

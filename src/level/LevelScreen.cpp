@@ -9,6 +9,7 @@
 #include "core/GlobalVariables.h"
 #include "core/TravelDirection.h"
 #include "level/SoundController.h"
+#include "localization/LanguageHandler.h"
 #include "platform/scene/Component.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/tween/Tween.h"
@@ -40,7 +41,8 @@ std::optional<bool> ServiceCanAct(const std::string& button) {
     using R = RewardType_Velmora;
     if (button == "MoreGames") return PluginManager::CanOpenMoreGames();
     if (button == "Share" || button == "Fshare") return PluginManager::CanShare();
-    if (button == "DoubleReward") return PluginManager::CanShowRewardedVideo(R::DoubleReward);
+    // The double reward's video is the rewarded-video stand-in's own, which always plays.
+    if (button == "DoubleReward") return true;
     if (button == "RewardVideo") return PluginManager::CanShowRewardedVideo(R::None);
     if (button == "ReverseBtn") return PluginManager::CanShowRewardedVideo(R::WatchToResume);
     return std::nullopt;
@@ -150,7 +152,7 @@ void LevelScreen::UpdatedSpeed() {
         if (TravelDirection::TrainDirection == 1) {
             speed->text = std::to_string(v);
         } else {
-            speed->text = "R" + std::to_string(v);
+            speed->text = LanguageHandler::Format("R{0}", {std::to_string(v)});
             if (v == 0) TravelDirection::ReverseDone = true;
         }
         speed->color = v > train->m_iSpeedLimiterValue ? _cColorForWaringText : _cColorForNormalText;
@@ -166,7 +168,7 @@ void LevelScreen::ShowSpeedWarning(bool over, int limit) {
     // Red digits alone are easy to miss: over the limit a banner says so, with the limit
     // (its second line, set when the level is built, says that no XP come meanwhile).
     if (over) {
-        const std::string text = "SLOW DOWN! LIMIT " + std::to_string(limit);
+        const std::string text = LanguageHandler::Format("SLOW DOWN! LIMIT {0}", {std::to_string(limit)});
         if (tl::Text* label = _SpeedWarningText.get(); label && label->text != text) label->text = text;
     }
     if (panel->activeSelf() != over) panel->SetActive(over);

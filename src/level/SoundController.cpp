@@ -1,18 +1,12 @@
 #include "level/SoundController.h"
 
-#include "core/GlobalVariables.h"
 #include "core/LevelEvents.h"
+#include "core/SoundSetting.h"
 #include "platform/audio/AudioClips.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
-#include "platform/storage/PlayerPrefs.h"
 
 namespace {
-
-// Stored under GlobalVariables::sSoundsString: 1 is muted; anything else, a missing key
-// included, is sound on.
-constexpr int kMuted = 1;
 
 struct PlayerSpec {
     const char* object;
@@ -77,16 +71,9 @@ void SoundController::Awake() {
     PlayBG();
 }
 
-void SoundController::CheckForSoundEnable() {
-    const bool muted = tl::PlayerPrefs::GetInt(GlobalVariables::sSoundsString, 0) == kMuted;
-    tl::AudioListener::SetVolume(muted ? 0.0f : 1.0f);
-}
+void SoundController::CheckForSoundEnable() { SoundSetting::Apply(); }
 
-void SoundController::ChangeSoundState() {
-    const bool muted = tl::PlayerPrefs::GetInt(GlobalVariables::sSoundsString, 0) == kMuted;
-    tl::PlayerPrefs::SetInt(GlobalVariables::sSoundsString, muted ? 0 : kMuted);
-    CheckForSoundEnable();
-}
+void SoundController::ChangeSoundState() { SoundSetting::Toggle(); }
 
 tl::AudioSource* SoundController::Player(const tl::Ref<tl::AudioSource>& player, const char* field) {
     if (tl::AudioSource* p = player.get()) return p;

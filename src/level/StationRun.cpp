@@ -17,6 +17,7 @@
 #include "level/LevelScreen.h"
 #include "level/LevelTutorial.h"
 #include "level/SoundController.h"
+#include "localization/LanguageHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Animator.h"
@@ -218,7 +219,7 @@ void StationRun::StartGamePlayAfterInitialCameraPos() {
 // Station stops
 void StationRun::OnStationStopLevelBase() {
     cameras_.cameraOldTag = cameras_.iCameraCurrentView;
-    screen_.SetWarningText("Station Reached", tl::Color::green(), 0);
+    screen_.SetWarningText(LanguageHandler::GetCurrentLanguageText("Station Reached"), tl::Color::green(), 0);
     cameras_.SetCameraBasedOnTag(4);
     TrainMovementScript* train = TrainMovementScript::Instance();
     if (train) train->RequestToRigiDrag(100.0f);
@@ -327,7 +328,7 @@ void StationRun::RequestToHideStationObject(int stationTriggerVal) {
 
 void StationRun::GoAgain() {
     ++_iCurrentStationIndex;
-    screen_.SetWarningText("Go Ahead for Next Station", tl::Color::white(), 3);
+    screen_.SetWarningText(LanguageHandler::GetCurrentLanguageText("Go Ahead for Next Station"), tl::Color::white(), 3);
     tl::Log::Info("GoAgain");
 }
 

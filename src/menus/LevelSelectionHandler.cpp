@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/PreferenceKeys.h"
+#include "localization/LanguageHandler.h"
 #include "menus/LevelDetailsInLevelSelection.h"
 #include "menus/LevelGates.h"
 #include "menus/LevelSelectionCamera.h"
@@ -194,7 +195,7 @@ void LevelSelectionHandler::OnButtonClick(const std::string& str) {
             if (str.rfind("UnlockLevel", 0) == 0) {
                 const auto gate = LevelGates::GateAfter(PlayableLevels(), GameManager::OpenedLevelGate());
                 if (gate && str == "UnlockLevel" + std::to_string(gate->opensLevel)) OpenGatePopUp();
-                else Say("Finish the levels before this gate first");
+                else Say(LanguageHandler::GetCurrentLanguageText("Finish the levels before this gate first"));
             } else if (str == "Back") {
                 Back();
             } else if (str == "Shop" || str == "MoreGames") {
@@ -223,14 +224,14 @@ void LevelSelectionHandler::ChooseLevel(int level) {
         return;
     }
     if (level > PlayableLevels()) {
-        Say("Level " + std::to_string(level) + " is locked");
+        Say(LanguageHandler::Format("Level {0} is locked", {std::to_string(level)}));
         return;
     }
     const auto* details = LevelsButton[static_cast<std::size_t>(level - 1)]
                               ? LevelsButton[static_cast<std::size_t>(level - 1)]->GetComponent<LevelDetailsInLevelSelection>()
                               : nullptr;
     if (!details || !details->available || !tl::SceneManager::Has(GlobalVariables::LevelSceneName(level))) {
-        Say("Level " + std::to_string(level) + " is coming soon");
+        Say(LanguageHandler::Format("Level {0} is coming soon", {std::to_string(level)}));
         return;
     }
     tl::Log::Line("OnLevelClick", level);
@@ -265,10 +266,10 @@ void LevelSelectionHandler::ShowPopUp(int level) {
         const glm::vec3 p = button->transform().position();
         cameraScr->ChangeCameraToSelected(p.x, p.y);
     }
-    SetText(LevelNo, "Level  " + std::to_string(level));
+    SetText(LevelNo, LanguageHandler::Format("LevelNo {0}", {std::to_string(level)}));
     const int train = GlobalVariables::i_CurrentTrainSelected;
     if (TrainSelected) TrainSelected->sprite = TrainPictureFor(train);
-    if (train >= 0 && static_cast<std::size_t>(train) < trainTitles.size()) SetText(TrainName, trainTitles[static_cast<std::size_t>(train)]);
+    if (train >= 0 && static_cast<std::size_t>(train) < trainTitles.size()) SetText(TrainName, LanguageHandler::GetCurrentLanguageText(trainTitles[static_cast<std::size_t>(train)]));
     if (ThemeSelected) ThemeSelected->sprite = ThemePictureFor(level);
     Invoke("ShowDetails", kPageDelay, [this, level] {
         if (const auto* details = LevelsButton[static_cast<std::size_t>(level - 1)]
@@ -330,10 +331,12 @@ void LevelSelectionHandler::OpenGatePopUp() {
         return;
     }
     shownGate = gate->opensLevel;
-    SetText(StarReqText, "Req : " + std::to_string(gate->requiredStars) + "\nAva : " +
-                             std::to_string(PlayerPrefs::GetInt(PreferenceKeys::TotalStars, 0)));
-    SetText(CoinReqText, "Req : " + std::to_string(gate->requiredCoins) + "\nAva : " +
-                             std::to_string(PlayerPrefs::GetInt(PreferenceKeys::Coins, 0)));
+    auto neededAndHeld = [](int needed, int held) {
+        return LanguageHandler::Format("Needed: {0}", {std::to_string(needed)}) + "\n" +
+               LanguageHandler::Format("You have: {0}", {std::to_string(held)});
+    };
+    SetText(StarReqText, neededAndHeld(gate->requiredStars, PlayerPrefs::GetInt(PreferenceKeys::TotalStars, 0)));
+    SetText(CoinReqText, neededAndHeld(gate->requiredCoins, PlayerPrefs::GetInt(PreferenceKeys::Coins, 0)));
     mPopUpState = e_POPUP_STATE::None;
     openCoinPageOnUnlock = false;
     Show(LevelPageUI, false);
@@ -381,7 +384,7 @@ void LevelSelectionHandler::UnlockGate(bool withCoins) {
         }
     } else {
         if (PlayerPrefs::GetInt(PreferenceKeys::TotalStars, 0) < gate->requiredStars) {
-            Say("Not enough stars yet");
+            Say(LanguageHandler::GetCurrentLanguageText("Not enough stars yet"));
             return;
         }
         opened = gm->OpenLevelGate(gate->opensLevel);

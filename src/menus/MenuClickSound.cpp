@@ -1,14 +1,13 @@
 #include "menus/MenuClickSound.h"
 
-#include "core/GlobalVariables.h"
+#include "core/SoundSetting.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
-#include "platform/storage/PlayerPrefs.h"
 
 void MenuClickSound::Play() {
-    if (tl::PlayerPrefs::GetInt(GlobalVariables::sSoundsString, 0) == 1) return;
+    if (SoundSetting::Muted()) return;
     static tl::Ref<tl::AudioSource> player;
     if (!player) {
         tl::GameObject* g = tl::GameObject::Create("MenuClickSound");

@@ -5,6 +5,7 @@
 #include "core/GameStates.h"
 #include "core/GlobalVariables.h"
 #include "core/PreferenceKeys.h"
+#include "localization/LanguageHandler.h"
 #include "menus/MenuClickSound.h"
 #include "menus/SelectionTrainScript.h"
 #include "menus/TrainSelectionCamera.h"
@@ -200,12 +201,12 @@ void TrainSelectionHandler::WatchVideo(int type) {
         if (type == 1) {
             PlayerPrefs::SetInt(PreferenceKeys::Coins, PlayerPrefs::GetInt(PreferenceKeys::Coins, 0) + kVideoCoins);
             if (totalCoins) totalCoins->text = std::to_string(Balance());
-            ProgressLinks::Toast("Congratulations! " + std::to_string(kVideoCoins) + " coins added successfully");
+            ProgressLinks::Toast(LanguageHandler::Format("Congratulations! {0} coins added successfully", {std::to_string(kVideoCoins)}));
             return;
         }
         const std::string left = watchSuccess();
-        ProgressLinks::Toast(left == "0" ? "Congratulations! train unlocked. Play with more trains..!"
-                                         : "Watch " + left + " more video's to Unlock the train");
+        ProgressLinks::Toast(left == "0" ? LanguageHandler::GetCurrentLanguageText("Congratulations! train unlocked. Play with more trains..!")
+                                         : LanguageHandler::Format("Watch {0} more video's to Unlock the train", {left}));
     });
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/GlobalVariables.h"
+#include "core/SoundSetting.h"
+#include "menus/LanguageSelection.h"
 #include "menus/MenuClickSound.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSettings.h"
@@ -14,6 +16,7 @@
 
 void UIHandler::Awake() {
     SetInstance(this);
+    SoundSetting::Apply();
     // The opening page shows from the very first frame, before anything else wakes.
     if (!UIObject_.empty()) RequestToEnableObject(GlobalVariables::iMenuEnableIndex);
 }
@@ -64,6 +67,11 @@ void UIHandler::ShowExitPopUp(bool shown) {
 void UIHandler::GoBack() {
     if (exitPopUpShown()) {
         ShowExitPopUp(false);
+        return;
+    }
+    if (LanguageSelection* languages = LanguageSelection::Instance(); languages && languages->IsOpen()) {
+        if (languages->callMethod) languages->callMethod();
+        else languages->OnCloseClick();
         return;
     }
     if (pageHistory.size() > 1) {

@@ -18,6 +18,7 @@ public:
     static constexpr int kStorePage = 2;
     static constexpr int kModeSelectionPage = 3;
     static constexpr int kMultiplayerSelectionPage = 4;
+    static constexpr int kFreeCoinsPage = 5;
 
     std::vector<UIObject> UIObject_;
     int currentPage = 0;
@@ -34,9 +35,9 @@ public:
 
     // Shows exactly the page whose ID is `currentPageID` (every other page is hidden).
     void RequestToEnableObject(int currentPageID);
-    // The back key: closes the exit pop-up when it shows, else goes back one page; on the
-    // first page of the walk it goes to the main page, and on the main page it opens the
-    // exit pop-up.
+    // The back key: closes the exit pop-up or the language panel when one shows, else goes
+    // back one page; on the first page of the walk it goes to the main page, and on the main
+    // page it opens the exit pop-up.
     void GoBack();
     bool exitPopUpShown() const;
     void ShowExitPopUp(bool shown);

@@ -10,6 +10,7 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "progress/FreeCoinRewards.h"
 #include "progress/ProgressLinks.h"
 
 using tl::PlayerPrefs;
@@ -55,6 +56,7 @@ void GameManager::Awake() {
     }
 
     FinishInterruptedPurchase();
+    FreeCoinRewards::FinishInterrupted();
 
     ProgressLinks::SetKeepScreenOn(true);
 }

@@ -1,5 +1,6 @@
 #include "scenes/InterfaceParts.h"
 
+#include "localization/UITextObserver.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -20,6 +21,7 @@ Text* Label(const std::string& name, GameObject* parent, const std::string& text
     auto* t = UiFactory::CreateText(name, parent, text, position, size, fontSize)->GetComponent<Text>();
     t->color = color;
     t->raycastTarget = false;
+    UITextObserver::BindWhereKey(t->gameObject(), text);
     return t;
 }
 

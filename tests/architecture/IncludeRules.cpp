@@ -31,10 +31,10 @@ struct Layer {
 // anything but app, and app never includes it.
 constexpr Layer kLayers[] = {
     {"platform", 0},
-    {"data", 1},        {"widgets", 1},
+    {"data", 1},        {"widgets", 1},     {"localization", 1},
     {"core", 2},        {"models", 2},
     {"progress", 3},
-    {"services", 4},    {"localization", 4},
+    {"services", 4},
     {"race", 5},
     {"world", 6},
     {"train", 7},

@@ -279,9 +279,10 @@ TEST_F(CompletionTest, ThePopUpOffersOnlyTheButtonsWhoseServiceCanAct) {
     tl::PlayerPrefs::SetInt(PreferenceKeys::CurrentLevel, 7);
     CompleteWith(900);
     ASSERT_TRUE(Shown(gpm->screen._LevelComplete));
-    // The stand-in services open no store page, share nothing and pay for no video yet.
+    // The stand-in services open no store page, share nothing and pay for no coins video yet;
+    // the double reward's video is the stand-in's own, which always plays.
     for (const auto& [name, button] : buttons) {
-        const bool game = name == "NextLevel" || name == "Retry" || name == "Home";
+        const bool game = name == "NextLevel" || name == "Retry" || name == "Home" || name == "DoubleReward";
         EXPECT_EQ(button->activeSelf(), game) << name;
     }
     // The continue after a crash is a video the stand-in does answer.

@@ -116,7 +116,20 @@ TextLayout::Result TextLayout::Layout(Font& font, std::string_view text, const S
         const float lineH = font.LineHeight(px) * s.lineSpacing;
         return static_cast<float>(n > 0 ? n - 1 : 0) * lineH + (font.Ascent(px) - font.Descent(px));
     };
+    auto widestWord = [&](float px) {
+        float widest = 0.0f;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find_first_of(" \n", start);
+            if (end == std::string_view::npos) end = text.size();
+            widest = std::max(widest, font.MeasureWidth(text.substr(start, end - start), px));
+            start = end + 1;
+        }
+        return widest;
+    };
+    // All of the text inside the box, and no word cut in two.
     auto fits = [&](float px) {
+        if (wrap && widestWord(px) > boxW) return false;  // as strict as Wrap, which would cut it
         const std::vector<std::string> lines = linesAt(px);
         if (blockHeight(px, lines.size()) > boxH + 0.5f) return false;
         for (const std::string& l : lines)
@@ -143,15 +156,26 @@ TextLayout::Result TextLayout::Layout(Font& font, std::string_view text, const S
     }
     if (!s.bestFit && wrap && px > 0.0f) {
         // A word a little too wide for its box reads better a little smaller than broken in two.
-        float widest = 0.0f;
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find_first_of(" \n", start);
-            if (end == std::string_view::npos) end = text.size();
-            widest = std::max(widest, font.MeasureWidth(text.substr(start, end - start), px));
-            start = end + 1;
+        const float widest = widestWord(px);
+        // (A hair under the exact share, so that rounding in the widths never cuts it after all.)
+        if (widest > boxW) px = std::max(px * boxW / widest * 0.998f, px * kSmallestShrink);
+    }
+    // A text whose own lines already overflow its box was cut there by whoever wrote it; one
+    // that only wraps to more lines than the box holds is longer than the box was made for (a
+    // translation, mostly).
+    const std::size_t ownLines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    if (!s.bestFit && px > 0.0f && blockHeight(px, ownLines) <= boxH + 0.5f && !fits(px)) {
+        // The largest size down to the floor at which all of it fits. When even the floor is
+        // not enough the size stays and the text is cut at the box, never drawn beyond it.
+        const float smallest = s.pixelSize * kSmallestShrink;
+        if (smallest < px && fits(smallest)) {
+            float lo = smallest, hi = px;
+            for (int i = 0; i < 12 && hi - lo > 0.05f; ++i) {
+                const float mid = (lo + hi) * 0.5f;
+                (fits(mid) ? lo : hi) = mid;
+            }
+            px = lo;
         }
-        if (widest > boxW) px = std::max(px * boxW / widest, px * kSmallestShrink);
     }
     result.pixelSize = px;
     if (px <= 0.0f) return result;

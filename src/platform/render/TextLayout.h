@@ -14,14 +14,16 @@ class Font;
 
 // Lays a label's text out in its box the way interface designers expect: line breaks, word
 // wrapping to the box's width (a word too wide for the box shrinks the text a little rather
-// than break), lines that do not fit the height dropped (the first one is
-// always kept, so a box a little too small still says something), the nine anchors, and best
-// fit (the largest size between two limits at which the text fits). Works without a graphics
+// than break), a text too long for its box shrunk until it fits (down to kSmallestShrink of
+// its size; translations run longer than the English a box was made for), lines that still do
+// not fit the height dropped (the first one is always kept, so a box a little too small still
+// says something), the nine anchors, and best fit (the largest size between two limits at
+// which the text fits). Works without a graphics
 // device, so layouts can be checked in headless tests.
 class TextLayout {
 public:
-    // A word too wide for its box shrinks the text, down to this share of its size, before it
-    // is cut.
+    // A word too wide for its box, or a text too long for it, shrinks the text, down to this
+    // share of its size, before it is cut.
     static constexpr float kSmallestShrink = 0.5f;
 
     struct Settings {

@@ -1,9 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "localization/LanguageHandler.h"
 #include "scenes/InterfaceParts.h"
 #include "scenes/levels/LevelButtons.h"
 #include "scenes/levels/LevelSceneBuilder.h"
+#include "level/DoubleReward.h"
 #include "level/CatchTrainHandler.h"
 #include "level/GamePlayManager.h"
 #include "level/GameTimerHandler.h"
@@ -13,6 +15,7 @@
 #include "widgets/DeviceResolution.h"
 #include "widgets/MoveUIBase.h"
 #include "widgets/UIButtonClickAnimation.h"
+#include "localization/UITextObserver.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -71,7 +74,10 @@ GameObject* NewButton(const std::string& name, GameObject* parent, const std::st
                       glm::vec2 size, Color color = kButton) {
     GameObject* b = UiFactory::CreateButton(name, parent, label, position, size);
     b->GetComponent<Image>()->color = color;
-    if (auto* text = b->transform().Find("Text")) text->gameObject()->GetComponent<Text>()->color = kLabel;
+    if (auto* text = b->transform().Find("Text")) {
+        text->gameObject()->GetComponent<Text>()->color = kLabel;
+        UITextObserver::BindWhereKey(text->gameObject(), label);
+    }
     b->AddComponent<UIButtonClickAnimation>();
     LevelButtons::Bind(b);
     return b;
@@ -345,7 +351,7 @@ void LevelSceneBuilder::BuildTutorialPanel() {
 void LevelSceneBuilder::BuildPopUps() {
     {
         PopUp p = NewPopUp("LevelComplete", 10, "LEVEL COMPLETE", {1100, 820}, kGo);
-        Label("LC_LevleNo", p.panel, "Level " + std::to_string(level_.level.number), {0, 260}, {600, 60}, 42);
+        Label("LC_LevleNo", p.panel, LanguageHandler::Format("Level {0}", {std::to_string(level_.level.number)}), {0, 260}, {600, 60}, 42);
         for (int k = 0; k < 3; ++k) {
             const float x = -220.0f + 220.0f * static_cast<float>(k);
             // A faint place for each star, so that a star not earned reads as missing.
@@ -360,7 +366,10 @@ void LevelSceneBuilder::BuildPopUps() {
         NewButton("Home", p.panel, "HOME", {-330, -220}, {200, 90});
         NewButton("Retry", p.panel, "RETRY", {-110, -220}, {200, 90});
         NewButton("NextLevel", p.panel, "NEXT", {160, -220}, {300, 90}, kGo);
-        NewButton("DoubleReward", p.panel, "x2 COINS", {-330, -330}, {200, 80}, kAccent);
+        auto* doubler = NewButton("DoubleReward", p.panel, "x2 COINS", {-330, -330}, {200, 80}, kAccent)->AddComponent<DoubleReward>();
+        doubler->txt_rewadEarnd = gamePlay_->scoring.txt_rewardEarned;
+        doubler->scoring = &gamePlay_->scoring;
+        doubler->level = gamePlay_;
         NewButton("RewardVideo", p.panel, "+500", {-110, -330}, {200, 80}, kAccent);
         NewButton("Share", p.panel, "SHARE", {110, -330}, {200, 80});
         NewButton("Fshare", p.panel, "POST", {330, -330}, {200, 80});

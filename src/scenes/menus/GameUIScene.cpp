@@ -17,6 +17,7 @@
 #include "platform/ui/UiFactory.h"
 #include "scenes/menus/MenuWidgets.h"
 #include "scenes/menus/ShowcaseScenery.h"
+#include "scenes/menus/StorePages.h"
 #include "services/PluginManager.h"
 
 namespace tl {
@@ -24,23 +25,9 @@ namespace {
 
 using namespace menu;
 
-// What a page's buttons call: its handler's entry point, by the button's name.
-template <class Handler>
-std::function<void(const std::string&)> To(Handler* handler) {
-    return [h = Ref<Handler>(handler)](const std::string& name) {
-        if (Handler* live = h.get()) live->OnClick(name);
-    };
-}
-
 std::function<void(const std::string&)> ToPage(UIHandler* ui, int page) {
     return [u = Ref<UIHandler>(ui), page](const std::string&) {
         if (UIHandler* live = u.get()) live->RequestToEnableObject(page);
-    };
-}
-
-std::function<void(const std::string&)> Back(UIHandler* ui) {
-    return [u = Ref<UIHandler>(ui)](const std::string&) {
-        if (UIHandler* live = u.get()) live->GoBack();
     };
 }
 
@@ -143,18 +130,6 @@ void MultiplayerSelectionPage(UIHandler* ui, GameObject* canvas) {
     }
 }
 
-// The settings and store pages share the page switching; their contents come with their own
-// screens. Their back button walks back like the back key.
-void PlainPage(UIHandler* ui, GameObject* canvas, const std::string& name, int id, const std::string& title,
-               const std::string& note) {
-    GameObject* page = Page(ui, canvas, name, id);
-    Title(page, title);
-    CoinsPanel(page);
-    Image* box = Picture("Panel", page, {0, 0}, {1000, 300}, kPanel);
-    Label("Note", box->gameObject(), note, {0, 0}, {900, 200}, 44);
-    BackButton(page, Back(ui));
-}
-
 void ExitPopUp(UIHandler* ui, GameObject* canvas) {
     GameObject* popUp = FullScreen("ExitPopUp", canvas);
     UiFactory::CreatePanel("Dim", popUp)->GetComponent<Image>()->color = kDim;
@@ -194,9 +169,9 @@ void BuildGameUIScene() {
     frame->SetActive(false);
 
     MainPage(ui, canvas);
-    PlainPage(ui, canvas, "SettingsPage", UIHandler::kSettingsPage, "SETTINGS",
-              "Sound and language settings are on their way.");
-    PlainPage(ui, canvas, "StorePage", UIHandler::kStorePage, "STORE", "Coin packs are on their way.");
+    BuildSettingsPage(Page(ui, canvas, "SettingsPage", UIHandler::kSettingsPage));
+    BuildStorePage(Page(ui, canvas, "StorePage", UIHandler::kStorePage));
+    BuildFreeCoinsPage(Page(ui, canvas, "FreeCoinsPage", UIHandler::kFreeCoinsPage));
     ModeSelectionPage(ui, canvas);
     MultiplayerSelectionPage(ui, canvas);
     ExitPopUp(ui, canvas);

@@ -6,6 +6,7 @@
 #include "core/GlobalVariables.h"
 #include "data/levels/LevelFile.h"
 #include "data/themes/ThemeCatalog.h"
+#include "localization/LanguageHandler.h"
 #include "menus/LevelDetailsInLevelSelection.h"
 #include "menus/SelectionInspectorPaths.h"
 #include "menus/WorldLabels.h"
@@ -13,6 +14,7 @@
 #include "menus/LevelSelectionCamera.h"
 #include "menus/LevelSelectionHandler.h"
 #include "models/SkyModel.h"
+#include "localization/UITextObserver.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -59,6 +61,7 @@ GameObject* Label(const std::string& name, GameObject* parent, const std::string
     t->anchor = TextAnchor::MiddleCenter;
     t->alignment = TextMesh::Alignment::Center;
     t->color = Color(color.r, color.g, color.b, color.a);
+    UITextObserver::BindWhereKey(g, text);
     return g;
 }
 
@@ -137,7 +140,7 @@ void Build() {
         Label("Gate", marker, "GATE", {0.0f, 1.6f, -0.3f}, 0.035f);
         // What the gate asks, under it (the career's gates only).
         if (auto price = GlobalVariables::GateForUnlockedCount(gate - 1); price && gate <= GlobalVariables::iTotalLevels)
-            Label("GatePrice", marker, std::to_string(price->requiredStars) + " \u2605  or  " + std::to_string(price->requiredCoins),
+            Label("GatePrice", marker, LanguageHandler::Format("{0} \u2605  or  {1}", {std::to_string(price->requiredStars), std::to_string(price->requiredCoins)}),
                   {0.0f, -2.05f, -0.3f}, 0.03f, {1.0f, 0.85f, 0.4f, 1.0f});
         handler->UnlockLevels.emplace_back(marker);
     }

@@ -2,6 +2,7 @@
 
 #include "core/GlobalVariables.h"
 #include "data/trains/TrainDescription.h"
+#include "localization/UITextObserver.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -21,6 +22,7 @@ GameObject* MenuSceneParts::AddButton(const std::string& name, GameObject* paren
         t->resizeTextForBestFit = true;
         t->resizeTextMaxSize = static_cast<int>(h * 0.5f);
         t->resizeTextMinSize = 12;
+        UITextObserver::BindWhereKey(t->gameObject(), label);
     }
     b->GetComponent<tl::Button>()->onClick.AddListener([click](const std::string& n) { click(n); });
     return b;
@@ -31,6 +33,7 @@ Text* MenuSceneParts::Label(const std::string& name, GameObject* parent, const s
     Text* t = UiFactory::CreateText(name, parent, text, {x, y}, {w, h}, size)->GetComponent<Text>();
     t->alignment = TextAnchor::MiddleCenter;
     t->color = Color::white();
+    UITextObserver::BindWhereKey(t->gameObject(), text);
     return t;
 }
 
@@ -73,7 +76,7 @@ MenuPages MenuSceneParts::BuildLevelPages(const Click& click) {
     details->GetComponent<Image>()->color = Color(0.06f, 0.1f, 0.18f, 1.0f);
     details->SetActive(false);
     p.details = details;
-    p.levelNo = Label("LevelNo", details, "Level", 0.0f, 350.0f, 900.0f, 100.0f, 60);
+    p.levelNo = Label("LevelNo", details, "", 0.0f, 350.0f, 900.0f, 100.0f, 60);
     p.themePicture = UiFactory::CreateImage("ThemeSelected", details, {-220.0f, 110.0f}, {480.0f, 270.0f})->GetComponent<Image>();
     p.themePicture->preserveAspect = true;
     p.trainPicture = UiFactory::CreateImage("TrainSelected", details, {260.0f, 110.0f}, {400.0f, 270.0f})->GetComponent<Image>();

@@ -1,5 +1,6 @@
 #include "scenes/menus/MenuScenes.h"
 
+#include "localization/LanguageHandler.h"
 #include "menus/LoadingPage.h"
 #include "menus/MenuKeyboardNavigation.h"
 #include "menus/NextSceneLoader.h"
@@ -79,6 +80,7 @@ void CreateRunObjects() {
     }
     GameDataHandler::EnsureCreated();
     GameManager::EnsureCreated();
+    LanguageHandler::EnsureCreated();
 }
 
 void RegisterMenuScenes() {

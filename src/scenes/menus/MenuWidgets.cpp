@@ -1,5 +1,6 @@
 #include "scenes/menus/MenuWidgets.h"
 
+#include "localization/UITextObserver.h"
 #include "platform/render/InterfacePainter.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
@@ -50,6 +51,7 @@ GameObject* NewButton(const std::string& name, GameObject* parent, const std::st
         text->color = kLabel;
         text->fontSize = fontSize;
         text->alignment = TextAnchor::MiddleCenter;
+        UITextObserver::BindWhereKey(t->gameObject(), label);
     }
     b->AddComponent<UIButtonClickAnimation>();
     if (onClick) b->GetComponent<Button>()->onClick.AddListener(std::move(onClick));

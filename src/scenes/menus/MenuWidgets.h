@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/scene/Object.h"
 #include "platform/ui/Color.h"
 #include "scenes/InterfaceParts.h"
 
@@ -54,6 +55,15 @@ GameObject* NewButton(const std::string& name, GameObject* parent, const std::st
 Text* CoinsPanel(GameObject* parent);
 // A page's title at the top.
 Text* Title(GameObject* parent, const std::string& text);
+
+// What a page's buttons call: its handler's entry point, by the button's name; nothing once
+// the handler is gone.
+template <class Handler>
+std::function<void(const std::string&)> To(Handler* handler) {
+    return [h = Ref<Handler>(handler)](const std::string& name) {
+        if (Handler* live = h.get()) live->OnClick(name);
+    };
+}
 
 }  // namespace menu
 }  // namespace tl

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GlobalVariables.h"
+#include "localization/LanguageHandler.h"
 #include "menus/SelectionTrainScript.h"
 #include "menus/TrainSelectionCamera.h"
 #include "menus/TrainSelectionHandler.h"
@@ -131,15 +132,16 @@ void Build() {
         MenuSceneParts::Label("TrainTitle", info, d.title, 0.0f, 62.0f, 600.0f, 80.0f, 50);
         const int carriages = d.compartments;
         MenuSceneParts::Label("TrainFigures", info,
-                              "Top speed " + std::to_string(static_cast<int>(d._fMaxSpeedOfTrain + 0.5f)) + "   " +
-                                  std::to_string(carriages) + (carriages == 1 ? " carriage" : " carriages"),
+                              LanguageHandler::Format("Top speed {0}", {std::to_string(static_cast<int>(d._fMaxSpeedOfTrain + 0.5f))}) +
+                                  "   " +
+                                  LanguageHandler::Format(carriages == 1 ? "{0} carriage" : "{0} carriages", {std::to_string(carriages)}),
                               0.0f, -8.0f, 600.0f, 56.0f, 34);
-        MenuSceneParts::Label("TrainNumber", info, "Train " + n + " of " + std::to_string(trains), 0.0f, -72.0f, 600.0f, 50.0f, 28);
+        MenuSceneParts::Label("TrainNumber", info, LanguageHandler::Format("Train {0} of {1}", {n, std::to_string(trains)}), 0.0f, -72.0f, 600.0f, 50.0f, 28);
         handler->TEX_TRAIN_INFO.emplace_back(info);
 
         GameObject* price = UiFactory::CreateImage("TrainPrice" + n, ui, {600.0f, -290.0f}, {380.0f, 90.0f});
         price->GetComponent<Image>()->color = Color(0.0f, 0.0f, 0.0f, 0.55f);
-        MenuSceneParts::Label("PriceText", price, std::to_string(handler->TrainCost[static_cast<std::size_t>(i)]) + " COINS", 0.0f, 0.0f, 360.0f, 80.0f, 42);
+        MenuSceneParts::Label("PriceText", price, LanguageHandler::Format("{0} COINS", {std::to_string(handler->TrainCost[static_cast<std::size_t>(i)])}), 0.0f, 0.0f, 360.0f, 80.0f, 42);
         price->SetActive(false);
         handler->TrainBuyBtnEnabel.emplace_back(price);
     }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/render/Font.h"
 #include "platform/render/TextLayout.h"
 #include "support/EngineFixture.h"
@@ -53,6 +56,39 @@ TEST_F(TextLayoutTest, AWordALittleTooWideShrinksTheTextInsteadOfBreaking) {
     EXPECT_EQ(r.lines[0].text, "BRAKE");
     EXPECT_NEAR(r.pixelSize, 84.0f * 0.8f, 0.5f);
     EXPECT_LE(r.lines[0].width, full * 0.8f + 0.5f);
+}
+
+// A translation longer than the English its box was made for: smaller, every word kept, inside
+// the box; too long even at the floor, it keeps its size and is cut at the box.
+TEST_F(TextLayoutTest, ATextTooLongForItsBoxShrinksUntilAllOfItFits) {
+    const std::string text = "Ziehe den Regler nach oben, um den Zug zu beschleunigen";
+    struct Case {
+        float w, h;
+        bool shrinks;
+    } cases[] = {{300, 60, true}, {600, 40, true}, {2000, 40, false}, {300, 24, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const TextLayout::Result r = TextLayout::Layout(*font, text, Box(c.w, c.h, 30));
+        std::string joined;
+        float bottom = c.h;
+        for (const auto& l : r.lines) {
+            EXPECT_LE(l.width, c.w + 0.5f) << l.text;
+            joined += (joined.empty() ? "" : " ") + l.text;
+            bottom = std::min(bottom, l.origin.y + font->Descent(r.pixelSize));
+        }
+        if (c.shrinks) {
+            EXPECT_LT(r.pixelSize, 30.0f);
+            EXPECT_GE(r.pixelSize, 30.0f * TextLayout::kSmallestShrink);
+            EXPECT_EQ(joined, text);
+            EXPECT_GE(bottom, -0.5f) << "the last line stays inside the box";
+        } else if (c.w >= 2000) {
+            EXPECT_FLOAT_EQ(r.pixelSize, 30.0f) << "a text that fits keeps its size";
+            EXPECT_EQ(joined, text);
+        } else {
+            EXPECT_FLOAT_EQ(r.pixelSize, 30.0f) << "beyond the floor the size stays and the text is cut";
+            EXPECT_NE(joined, text);
+        }
+    }
 }
 
 TEST_F(TextLayoutTest, OverflowKeepsOneLineAndLineBreaksStillBreak) {
