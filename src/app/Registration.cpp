@@ -8,6 +8,7 @@
 #include "menus/MenuInspectorPaths.h"
 #include "menus/StoreInspectorPaths.h"
 #include "scenes/endless/EndlessSceneBuilder.h"
+#include "scenes/race/RaceSceneBuilder.h"
 #include "scenes/levels/LevelScenes.h"
 #include "scenes/menus/LevelSelectionScene.h"
 #include "scenes/menus/MenuScenes.h"
@@ -45,6 +46,7 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
     ThemeCatalog::Load(themeFolders);
     RegisterLevelScenes(assets / "levels", levelDirs);
     RegisterEndlessScene(assets / "endless");
+    RegisterRaceScene(assets / "race");
     RegisterMenuScenes();
     RegisterTrainSelectionScene();
     RegisterLevelSelectionScene();

@@ -11,7 +11,7 @@ float LinePiece::Length() const {
 }
 
 // The game names a career level's scene the same way (GlobalVariables::LevelSceneName).
-std::string LevelFile::SceneName() const { return "Level" + std::to_string(level.number); }
+std::string LevelFile::SceneName() const { return race ? kRaceScene : "Level" + std::to_string(level.number); }
 
 float LevelFile::LineLength() const {
     float total = 0.0f;

@@ -166,6 +166,27 @@ struct LevelSignal {
     float clearAfter = 100.0f;                  // semaphores
 };
 
+// A signal of the race: it stands beside both tracks, one light for each train. A train that
+// enters its alert zone turns its own light red for `clearAfter` seconds; passing the breach
+// point while that light is red loses the race for whoever did it.
+struct LevelRaceSignal {
+    std::string id;
+    float at = 0.0f;
+    float alertAt = 0.0f;
+    std::optional<float> breachAt;  // default: at the signal
+    float clearAfter = 10.0f;
+};
+
+// What makes a level file a race: the opponent's track laid beside the line, the finish
+// across both tracks and the race's own signals.
+struct LevelRace {
+    // Metres to the right of the line (negative: left) of the opponent's track.
+    float opponentLateral = -6.0f;
+    // Where the finish stands across both tracks.
+    float finishAt = 0.0f;
+    std::vector<LevelRaceSignal> signals;
+};
+
 struct LevelAiTrain {
     std::string id;
     std::string look = "freight";  // one of LevelKinds::TrainLooks
@@ -250,8 +271,12 @@ struct LevelFile {
     std::vector<LevelWeather> weather;
     std::vector<LevelTutorialZone> tutorial;
     LevelScenery scenery;
+    // Only in the race's file.
+    std::optional<LevelRace> race;
 
-    // The scene this file builds: "Level" followed by the level number.
+    // The race's scene name.
+    static constexpr const char* kRaceScene = "Multiplayer_Scenes";
+    // The scene this file builds: "Level" followed by the level number, or the race's scene.
     std::string SceneName() const;
     // The length of the line.
     float LineLength() const;

@@ -55,6 +55,8 @@ public:
     bool Read(const json& v, const std::string& path, LevelSignalRelease& out);
     bool Read(const json& v, const std::string& path, LevelSignal& out);
     bool Read(const json& v, const std::string& path, LevelAiTrain& out);
+    bool Read(const json& v, const std::string& path, LevelRaceSignal& out);
+    bool Read(const json& v, const std::string& path, LevelRace& out);
     bool Read(const json& v, const std::string& path, LevelCameraZone& out);
     bool Read(const json& v, const std::string& path, LevelWeather& out);
     bool Read(const json& v, const std::string& path, LevelTutorialZone& out);
@@ -308,6 +310,24 @@ bool Reader::Read(const json& v, const std::string& path, LevelScenery& out) {
     return f.Done();
 }
 
+bool Reader::Read(const json& v, const std::string& path, LevelRaceSignal& out) {
+    Fields f(*this, v, path);
+    f.Required("id", out.id);
+    f.Required("at", out.at);
+    f.Required("alertAt", out.alertAt);
+    f.Optional("breachAt", out.breachAt);
+    f.Optional("clearAfter", out.clearAfter);
+    return f.Done();
+}
+
+bool Reader::Read(const json& v, const std::string& path, LevelRace& out) {
+    Fields f(*this, v, path);
+    f.Optional("opponentLateral", out.opponentLateral);
+    f.Required("finishAt", out.finishAt);
+    f.Optional("signals", out.signals);
+    return f.Done();
+}
+
 bool Reader::ReadDocument(const json& v, LevelFile& out) {
     Fields f(*this, v, "");
     if (!f.valid()) return false;
@@ -334,6 +354,7 @@ bool Reader::ReadDocument(const json& v, LevelFile& out) {
     f.Optional("weather", out.weather);
     f.Optional("tutorial", out.tutorial);
     f.Required("scenery", out.scenery);
+    f.Optional("race", out.race);
     return f.Done();
 }
 

@@ -81,6 +81,7 @@ private:
     void Crossings();
     void SignalsAndTrains();
     void Scenery();
+    void Race();
 
     // Stretches of the main line that a train on a diverging route does not run over.
     struct Bypass {
@@ -530,6 +531,59 @@ void Check::Scenery() {
     }
 }
 
+// The race runs two trains side by side to one finish: the opponent's track is laid parallel
+// to the line, so the line is straight and has nothing the opponent's track would cross.
+void Check::Race() {
+    if (!level_.race) return;
+    const LevelRace& race = *level_.race;
+    for (std::size_t i = 0; i < level_.line.size(); ++i) {
+        if (level_.line[i].kind != LinePiece::Kind::Straight)
+            Problem(Idx("line", i), "a race runs on straight track: the opponent's track is laid beside the line");
+    }
+    if (!level_.junctions.empty()) Problem("junctions", "a race has no junctions");
+    if (!level_.crossings.empty()) Problem("crossings", "a race has no road crossings: they would cross the opponent's track");
+    if (!level_.aiTrains.empty()) Problem("aiTrains", "a race has no computer-driven trains besides the opponent");
+    const float side = std::abs(race.opponentLateral);
+    if (side < 4.0f || side > 20.0f)
+        Problem("race.opponentLateral", "the opponent's track must lie 4 m to 20 m beside the line, not " + M(race.opponentLateral));
+    if (!level_.stations.empty() && level_.stations.front().side == (race.opponentLateral < 0.0f ? LineSide::Left : LineSide::Right))
+        Problem("race.opponentLateral", "the opponent's track runs through the first station's platform; lay it on the other side");
+    if (OnLine("race.finishAt", race.finishAt)) {
+        if (race.finishAt <= level_.startAt + 100.0f)
+            Problem("race.finishAt", "the finish must stand at least 100 m past the start (" + M(level_.startAt) + ")");
+        if (level_.stations.size() >= 2 && level_.stations.back().stopZone && race.finishAt >= level_.stations.back().stopZone->from)
+            Problem("race.finishAt", "the finish must stand before the last station's stop zone (" +
+                                         M(level_.stations.back().stopZone->from) + "): the race ends at the finish");
+    }
+    if (race.signals.size() > static_cast<std::size_t>(LevelValidator::kMaxSignals))
+        Problem("race.signals", "has " + std::to_string(race.signals.size()) + " entries; at most " +
+                                    std::to_string(LevelValidator::kMaxSignals));
+    // Scenery keeps clear of the opponent's track as it does of the line.
+    auto clear = [&](const std::string& field, float lateral) {
+        if (std::abs(lateral - race.opponentLateral) < LevelValidator::kClearance)
+            Problem(field, "stands on the opponent's track (" + M(race.opponentLateral) + " beside the line)");
+    };
+    for (std::size_t i = 0; i < level_.scenery.items.size(); ++i)
+        clear(Idx("scenery.items", i) + ".lateral", level_.scenery.items[i].place.lateral);
+    for (std::size_t i = 0; i < level_.scenery.rows.size(); ++i) {
+        const LevelSceneryRow& row = level_.scenery.rows[i];
+        clear(Idx("scenery.rows", i) + ".lateral", (row.side == LineSide::Left ? -1.0f : 1.0f) * row.lateral);
+    }
+    std::set<std::string> ids;
+    for (std::size_t i = 0; i < race.signals.size(); ++i) {
+        const LevelRaceSignal& s = race.signals[i];
+        const std::string f = Idx("race.signals", i);
+        if (!ids.insert(s.id).second) Problem(f + ".id", "duplicate id " + s.id);
+        const float breach = s.breachAt.value_or(s.at);
+        const bool onLine = All(OnLine(f + ".at", s.at), OnLine(f + ".alertAt", s.alertAt), OnLine(f + ".breachAt", breach));
+        if (s.clearAfter < 0.0f) Problem(f + ".clearAfter", "must not be negative");
+        if (!onLine) continue;
+        if (s.alertAt <= level_.startAt) Problem(f + ".alertAt", "must be past the start (" + M(level_.startAt) + ")");
+        if (breach <= s.alertAt) Problem(f + ".breachAt", "must be past alertAt (" + M(s.alertAt) + ")");
+        if (breach >= race.finishAt) Problem(f + ".breachAt", "must be before the finish (" + M(race.finishAt) + ")");
+    }
+}
+
 LevelProblems Check::Run() {
     Size();
     Record();
@@ -540,6 +594,7 @@ LevelProblems Check::Run() {
     Crossings();
     SignalsAndTrains();
     Scenery();
+    Race();
     return std::move(problems_);
 }
 

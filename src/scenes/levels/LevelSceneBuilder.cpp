@@ -9,6 +9,7 @@
 #include "data/levels/LevelValidator.h"
 #include "models/LevelModels.h"
 #include "scenes/levels/LevelFileToGame.h"
+#include "scenes/race/RaceSceneBuilder.h"
 #include "camera/CameraSmoothFollowWithRotation.h"
 #include "world/CharacterAnimSelector.h"
 #include "level/GamePlayManager.h"
@@ -64,6 +65,7 @@ void LevelSceneBuilder::Build(const LevelFile& level) {
     b.BuildTrainStart();
     b.BuildCamera();
     b.BuildInterface();
+    if (level.race) RaceSceneBuilder::AddRace(b);
     // The looks of everything placed, where something draws them.
     LevelModels::Build(level, b.line_);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/levels/LevelFile.h"
@@ -17,6 +18,7 @@ class RailTrack;
 }  // namespace tl
 
 class GamePlayManager;
+class TrainSignalHandler;
 class LevelEnabler;
 class TrainManager;
 
@@ -52,6 +54,8 @@ public:
 private:
     // The endless line builds each of its pieces with the same steps, under a root of its own.
     friend class EndlessSceneBuilder;
+    // The race adds its tracks, signals and finish with the same helpers.
+    friend class RaceSceneBuilder;
     explicit LevelSceneBuilder(const LevelFile& level);
 
     // World.
@@ -95,6 +99,12 @@ private:
     static GameObject* Figure(const std::string& name, GameObject* parent, const glm::vec3& position, int figure,
                               const std::string& pose = "idle");
     glm::vec3 SideOffset(LineSide side, float distance) const;
+    // A light signal's two lights (red above green) under `signal`, named and drawn as asked.
+    static std::pair<GameObject*, GameObject*> SignalLights(GameObject* signal, const std::string& red,
+                                                            const std::string& green, const std::string& look);
+    // The light signal's lamps and its handler, with its glows, alert zone and breach zone.
+    static TrainSignalHandler* LightSignal(GameObject* signal, e_TRAIN_SIGNAL aspect, std::pair<GameObject*, GameObject*> glows,
+                                           Collider* alert, GameObject* breach);
 
     const LevelFile& level_;
     LineGeometry line_;

@@ -95,6 +95,31 @@ void LevelSceneBuilder::BuildZones() {
     }
 }
 
+std::pair<GameObject*, GameObject*> LevelSceneBuilder::SignalLights(GameObject* signal, const std::string& red,
+                                                                   const std::string& green, const std::string& look) {
+    GameObject* r = GameObject::Create(red, signal);
+    GameObject* g = GameObject::Create(green, signal);
+    r->transform().SetLocalPosition(glm::vec3(0.0f, 4.4f, 0.0f));
+    g->transform().SetLocalPosition(glm::vec3(0.0f, 3.8f, 0.0f));
+    Look(r, look, glm::vec3(0.3f), 0);
+    Look(g, look, glm::vec3(0.3f), 1);
+    return {r, g};
+}
+
+TrainSignalHandler* LevelSceneBuilder::LightSignal(GameObject* signal, e_TRAIN_SIGNAL aspect,
+                                                   std::pair<GameObject*, GameObject*> glows, Collider* alert,
+                                                   GameObject* breach) {
+    const auto [red, green] = SignalLights(signal, "SignalRed", "SignalGreen", "signal.lamp");
+    auto* handler = signal->AddComponent<TrainSignalHandler>();
+    handler->mCurrentSignal = aspect;
+    handler->SignalEffect = {glows.first, glows.second};
+    handler->mg_signalRed = red;
+    handler->mg_signalGreen = green;
+    handler->_trainAlertEntryCollider = alert;
+    handler->_trainAlertExitCollider = breach->GetComponent<BoxCollider>();
+    return handler;
+}
+
 void LevelSceneBuilder::BuildSignals() {
     for (const LevelSignal& s : level_.signals) {
         const float sign = SideSign(s.side);
@@ -103,12 +128,7 @@ void LevelSceneBuilder::BuildSignals() {
         Look(signal, light ? "signal.light" : "signal.semaphore", glm::vec3(0.5f, 5.0f, 0.5f), static_cast<int>(ToGame(s.aspect)));
         GameObject* breach =
             PointZone("TrainSignalAlertExit_" + s.id, zones_, s.breachAt.value_or(s.at), eTRIGGER_STATE::TrainSignalAlertExit);
-        GameObject* redGlow = GameObject::Create("RedGlow", signal);
-        GameObject* greenGlow = GameObject::Create("GreenGlow", signal);
-        redGlow->transform().SetLocalPosition(glm::vec3(0.0f, 4.4f, 0.0f));
-        greenGlow->transform().SetLocalPosition(glm::vec3(0.0f, 3.8f, 0.0f));
-        Look(redGlow, "signal.glow", glm::vec3(0.3f), 0);
-        Look(greenGlow, "signal.glow", glm::vec3(0.3f), 1);
+        const auto [redGlow, greenGlow] = SignalLights(signal, "RedGlow", "GreenGlow", "signal.glow");
 
         if (!light) {
             // A semaphore shows its aspect from the start; a red one clears by its own timer.
@@ -132,20 +152,7 @@ void LevelSceneBuilder::BuildSignals() {
         alert->SetIsTrigger(true);
         alert->SetCenter(signal->transform().InverseTransformPoint(line_.Place(s.alertAt, 0.0f, kZoneHeight / 2.0f)));
         alert->SetSize(glm::vec3(LevelValidator::kZoneWidth, kZoneHeight, kPointZoneDepth));
-        GameObject* red = GameObject::Create("SignalRed", signal);
-        GameObject* green = GameObject::Create("SignalGreen", signal);
-        red->transform().SetLocalPosition(glm::vec3(0.0f, 4.4f, 0.0f));
-        green->transform().SetLocalPosition(glm::vec3(0.0f, 3.8f, 0.0f));
-        Look(red, "signal.lamp", glm::vec3(0.3f), 0);
-        Look(green, "signal.lamp", glm::vec3(0.3f), 1);
-
-        auto* handler = signal->AddComponent<TrainSignalHandler>();
-        handler->mCurrentSignal = ToGame(s.aspect);
-        handler->SignalEffect = {redGlow, greenGlow};
-        handler->mg_signalRed = red;
-        handler->mg_signalGreen = green;
-        handler->_trainAlertEntryCollider = alert;
-        handler->_trainAlertExitCollider = breach->GetComponent<BoxCollider>();
+        TrainSignalHandler* handler = LightSignal(signal, ToGame(s.aspect), {redGlow, greenGlow}, alert, breach);
         handler->multiplayerSignalTime = s.raceClearAfter;
 
         if (!s.release) continue;
