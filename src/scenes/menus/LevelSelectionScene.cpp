@@ -77,7 +77,7 @@ std::string ThemePicture(const std::string& theme) {
 // The theme table's pictures, index 0 to 9: the nine themes the game first shipped in their
 // order, then the others it has loaded by name.
 std::vector<std::string> ThemePictures() {
-    std::vector<std::string> order{"plains", "hills", "desert", "snow", "city", "forest", "coast", "river", "night"};
+    std::vector<std::string> order{"plains", "forest", "river", "city", "hills", "snow", "coast", "night", "desert", "mountains"};
     for (const std::string& name : ThemeCatalog::Names())
         if (std::find(order.begin(), order.end(), name) == order.end()) order.push_back(name);
     order.resize(LevelScenery::kPictureCount);
