@@ -15,6 +15,7 @@ void MultiplayerSelectionHandler::Dispatch(const std::string& click) {
     UIHandler* ui = UIHandler::Instance();
     if (click == "BTN_1" || click == "BTN_2" || click == "BTN_3") {
         tl::Log::Info(click);
+        tl::Log::Info("Menu: loading Multiplayer_Scenes");
         tl::SceneManager::LoadScene("Multiplayer_Scenes");
     } else if (click == "BTN_BACK") {
         if (ui) ui->RequestToEnableObject(UIHandler::kModeSelectionPage);

@@ -4,6 +4,7 @@
 
 #include "core/GlobalVariables.h"
 #include "core/LevelEvents.h"
+#include "localization/LanguageHandler.h"
 #include "platform/physics/Collision.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Templates.h"
@@ -119,10 +120,10 @@ void TrainCollisionMultiPlayerHandler::OnContact(const tl::Collision& collision)
         tl::GameObject* view = tl::GameObject::Create("LevelFailedCameraView", gameObject());
         view->transform().SetPosition(at);
         if (!TrainMultiPlayerManager::IsMasterClient) {
-            ProgressLinks::Toast("Opponent crashed!");
+            ProgressLinks::Toast(LanguageHandler::GetCurrentLanguageText("Opponent crashed!"));
         } else if (isAI) {
             PlayerWins();
-            ProgressLinks::Toast("Opponent crashed!");
+            ProgressLinks::Toast(LanguageHandler::GetCurrentLanguageText("Opponent crashed!"));
         } else {
             PlayerLoses();
         }

@@ -4,6 +4,7 @@
 
 #include "core/GlobalVariables.h"
 #include "core/LevelEvents.h"
+#include "localization/LanguageHandler.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/SceneManager.h"
@@ -54,6 +55,11 @@ void TrainMultiPlayerManager::ShowPicture(tl::Image* image, int train) {
     if (train >= 0 && train < static_cast<int>(playerRefTints.size())) image->color = playerRefTints[static_cast<std::size_t>(train)];
 }
 
+std::string TrainMultiPlayerManager::SearchingText() {
+    const std::string text = LanguageHandler::GetCurrentLanguageText(kSearching);
+    return text.empty() ? std::string(kSearching) : text;
+}
+
 void TrainMultiPlayerManager::ShowCountDown(const std::string& text) {
     if (tl::GameObject* panel = countDownPanel.get()) {
         if (auto* label = panel->GetComponentInChildren<tl::Text>()) label->text = text;
@@ -71,14 +77,16 @@ tl::Routine TrainMultiPlayerManager::SearchRoutine() {
     if (countDownPanel) countDownPanel->SetActive(false);
     const int n = tl::Random::Range(5, 10);
     tl::Log::Line("delay::", n);
-    if (tl::Text* label = searchingTxt.get()) label->text = kSearching;
+    const std::string searching = SearchingText();
+    if (tl::Text* label = searchingTxt.get()) label->text = searching;
     const int models = static_cast<int>(_DiffMultiPlayerTrains.size());
     randomTrain = models > 0 ? tl::Random::Range(0, models) : 0;
     ShowPicture(player1.get(), GlobalVariables::i_CurrentTrainSelected);
     for (int i = 0; i < n; ++i) {
         if (tl::Text* label = searchingTxt.get()) {
+            // Three dots, then the word alone again, whatever the word's length in the language.
             label->text += " .";
-            if (label->text.size() > 16) label->text = kSearching;
+            if (label->text.size() > searching.size() + 7) label->text = searching;
         }
         co_await second();
     }
@@ -87,8 +95,8 @@ tl::Routine TrainMultiPlayerManager::SearchRoutine() {
     if (searchPanel) searchPanel->SetActive(false);
     if (countDownPanel) countDownPanel->SetActive(true);
     InitAI();
-    for (const char* step : {"3", "2", "1", "Go"}) {
-        ShowCountDown(step);
+    for (const std::string& step : {std::string("3"), std::string("2"), std::string("1"), LanguageHandler::GetCurrentLanguageText("Go")}) {
+        ShowCountDown(step.empty() ? std::string("Go") : step);
         co_await second();
     }
     ShowCanvas(multiplayerUICanvas.get(), false);
@@ -164,7 +172,7 @@ void TrainMultiPlayerManager::RequestToDisconnect() {
 }
 
 void TrainMultiPlayerManager::RequestToSearching() {
-    if (tl::Text* label = searchingTxt.get()) label->text = kSearching;
+    if (tl::Text* label = searchingTxt.get()) label->text = SearchingText();
     InvokeRepeating("searchingProgress", 1.0f, 0.5f, [this] { searchingProgress(); });
 }
 
@@ -176,7 +184,8 @@ void TrainMultiPlayerManager::searchingProgress() {
         CancelInvoke("searchingProgress");
     }
     if (tl::Text* label = searchingTxt.get()) {
+        const std::string searching = SearchingText();
         label->text += ".";
-        if (label->text.size() > 12) label->text = kSearching;
+        if (label->text.size() > searching.size() + 3) label->text = searching;
     }
 }

@@ -59,6 +59,8 @@ public:
     std::vector<std::pair<float, int>> opponentSpeedLimits;
 
     static constexpr const char* kSearching = "Searching";
+    // The search label's word in the player's language.
+    static std::string SearchingText();
 
     void Awake() override;
     void Start() override;

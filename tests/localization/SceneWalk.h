@@ -24,7 +24,7 @@ struct Scene {
 
 inline const std::vector<std::string>& SceneNames() {
     static const std::vector<std::string> names = {"TitlePage", "GameUI", "TrainSelectionPage", "LevelSelectionPage",
-                                                   "LoadingPage", "Level1", "Endless"};
+                                                   "LoadingPage", "Level1", "Endless", "Multiplayer_Scenes"};
     return names;
 }
 

@@ -74,7 +74,7 @@ std::vector<std::string> Split(const std::string& text, const std::string& betwe
 }
 
 // A label may put several table texts together: lines, or parts set apart by three spaces;
-// the dots of a loading text come and go.
+// the dots of a loading or searching text come and go.
 bool FromTable(const Column& column, std::string text) {
     if (LanguageFree(text) || column.Holds(text)) return true;
     for (const char* between : {"\n", "   "}) {
@@ -84,7 +84,7 @@ bool FromTable(const Column& column, std::string text) {
         for (const auto& p : parts) all = all && FromTable(column, p);
         if (all) return true;
     }
-    while (!text.empty() && text.back() == '.') {
+    while (!text.empty() && (text.back() == '.' || text.back() == ' ')) {
         text.pop_back();
         if (column.Holds(text)) return true;
     }

@@ -110,6 +110,8 @@ const std::map<std::string, std::vector<Written>>& WrittenByCode() {
         w["PriceText"] = {{{"{0} COINS"}, {"100000"}}};
         w["TrainFigures"] = {{{"Top speed {0}", "{0} carriages"}, {"300"}, "   "}};
         w["LoadingText"] = {{{"Loading"}, {}, "..."}};
+        w["SearchingText"] = {{{"Searching"}, {}, " . . ."}};
+        w["CountDownText"] = {{{"Go"}, {}}};
         for (const char* title : {"City Shuttle", "Flagship", "Regional", "Mountain Hauler", "Intercity", "Bullet", "Heritage",
                                   "Night Mail", "Coastal", "Sprinter"})
             w["TrainName"].push_back({{title}, {}});

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{3, "BTN_BACK", 0, ""}, ButtonCase{3, "TEX_COINS_PLUS", 2, ""},
                       ButtonCase{3, "BTN_RACE_TRACKS", 4, ""}, ButtonCase{3, "BTN_ENDLESS", -1, "Menu: loading TrainSelectionPage"},
                       ButtonCase{3, "BTN_MULTIPLAYER", -1, "Menu: loading TrainSelectionPage"}, ButtonCase{4, "BTN_BACK", 3, ""},
-                      ButtonCase{4, "TEX_COINS_PLUS", 2, ""}, ButtonCase{4, "BTN_2", -1, "Scene 'Multiplayer_Scenes'"},
+                      ButtonCase{4, "TEX_COINS_PLUS", 2, ""}, ButtonCase{4, "BTN_2", -1, "Menu: loading Multiplayer_Scenes"},
                       ButtonCase{2, "BTN_BACK", 0, ""}, ButtonCase{1, "BTN_BACK", 0, ""}),
     [](const ::testing::TestParamInfo<ButtonCase>& info) {
         return "Page" + std::to_string(info.param.page) + "_" + info.param.button;

@@ -351,7 +351,10 @@ void LevelSceneBuilder::BuildTutorialPanel() {
 void LevelSceneBuilder::BuildPopUps() {
     {
         PopUp p = NewPopUp("LevelComplete", 10, "LEVEL COMPLETE", {1100, 820}, kGo);
-        Label("LC_LevleNo", p.panel, LanguageHandler::Format("Level {0}", {std::to_string(level_.level.number)}), {0, 260}, {600, 60}, 42);
+        // A race has a record number of its own that means nothing to the player.
+        const std::string title = level_.race ? LanguageHandler::GetCurrentLanguageText("RACE")
+                                              : LanguageHandler::Format("Level {0}", {std::to_string(level_.level.number)});
+        Label("LC_LevleNo", p.panel, title, {0, 260}, {600, 60}, 42);
         for (int k = 0; k < 3; ++k) {
             const float x = -220.0f + 220.0f * static_cast<float>(k);
             // A faint place for each star, so that a star not earned reads as missing.

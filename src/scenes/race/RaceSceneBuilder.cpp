@@ -143,7 +143,7 @@ void RaceSceneBuilder::AddRace(LevelSceneBuilder& b) {
     manager->multiplayerUICanvas = overlay;
     Image* panel = parts::Picture("SearchPanel", overlay, {0, 0}, {1100, 520}, kPanel);
     manager->searchPanel = panel->gameObject();
-    manager->searchingTxt = parts::Label("SearchingText", panel->gameObject(), TrainMultiPlayerManager::kSearching, {0, 190},
+    manager->searchingTxt = parts::Label("SearchingText", panel->gameObject(), "", {0, 190},
                                          {900, 90}, 60, kAccent);
     for (const bool opponent : {false, true}) {
         const float x = opponent ? 280.0f : -280.0f;

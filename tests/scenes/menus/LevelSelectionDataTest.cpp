@@ -35,7 +35,7 @@ protected:
     }
     // The levels of the folder leave with the test; the next one registers the game's own again.
     void TearDown() override {
-        for (const char* scene : {"Level2", "Level3"}) tl::SceneManager::Unregister(scene);
+        for (int n = 2; n <= 30; ++n) tl::SceneManager::Unregister("Level" + std::to_string(n));
         MenuSceneTest::TearDown();
     }
     const LevelDetailsInLevelSelection* Details(int level) {
@@ -48,7 +48,13 @@ protected:
 TEST_F(LevelSelectionDataTest, ANewLevelFileShowsWithItsOwnFigures) {
     AddLevel(2, "Harbour Run", 6, "plains");  // the coast's picture on a plains level
     AddLevel(3, "Pine Hollow", std::nullopt, "forest");
-    tl::RegisterLevelScenes(std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "levels", {folder.path()});
+    // The game's folder holds only the first level here, so that level 4 has no file whatever
+    // the career ships.
+    const std::filesystem::path game = folder.path() / "game";
+    std::filesystem::create_directories(game);
+    std::filesystem::copy_file(std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "levels" / "Level1.json", game / "Level1.json");
+    for (int n = 2; n <= 30; ++n) tl::SceneManager::Unregister("Level" + std::to_string(n));
+    tl::RegisterLevelScenes(game, {folder.path()});
     PlayerPrefs::SetInt("UnloackedLevelsCount", 4);
     PlayerPrefs::SetInt("OpenedLevelGate", 1);
     Load("LevelSelectionPage");
