@@ -68,6 +68,12 @@ void PluginManager::ShowRewardedVideoAd(RewardType_Velmora placement) {
     });
 }
 
+void PluginManager::RequestRewardedVideoAd() { Asked("RequestRewardedVideoAd", "Ad networks", "rewarded video request"); }
+
+void PluginManager::OnRewardedVideoFinished() { tl::Log::Info("PluginManager.OnRewardedVideoFinished"); }
+
+void PluginManager::OnRewardVideoMiddleClosed() { tl::Log::Info("PluginManager.OnRewardVideoMiddleClosed"); }
+
 void PluginManager::MoreGames() { Asked("MoreGames", "Cross-promotion", "more games"); }
 
 void PluginManager::RateUS() { Asked("RateUS", "Store page", "rate us"); }

@@ -31,6 +31,15 @@ public:
     void ShowLevelFailedInterstitialAd();
     // Shows the ready rewarded video for a placement.
     void ShowRewardedVideoAd(RewardType_Velmora placement);
+    // Starts a rewarded-video request by the configured choice mode.
+    void RequestRewardedVideoAd();
+    // An ad network's reports on the rewarded video it showed: watched to the end (the reward
+    // is paid on the game thread, in a later frame), or closed before the end (no reward).
+    void OnRewardedVideoFinished();
+    void OnRewardVideoMiddleClosed();
+
+    // What the rewarded video being shown is for; set before each video is shown.
+    RewardType_Velmora RewardPlacement = RewardType_Velmora::None;
     // Opens the more-games store target.
     void MoreGames();
     // Opens the app's page in the store.
