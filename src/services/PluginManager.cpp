@@ -36,6 +36,7 @@ PluginManager* PluginManager::EnsureCreated() {
     if (!facade) facade = services->AddComponent<PluginManager>();
     if (!services->GetComponent<VelmoraLibHandler_Velmora>()) services->AddComponent<VelmoraLibHandler_Velmora>();
     if (!services->GetComponent<StackManager>()) services->AddComponent<StackManager>();
+    if (!services->GetComponent<AnalyticsHandler_Velmora>()) services->AddComponent<AnalyticsHandler_Velmora>();
     AddStartupComponents(services);
     return facade;
 }
@@ -81,6 +82,22 @@ void PluginManager::RateUS() { Asked("RateUS", "Store page", "rate us"); }
 void PluginManager::NativeShare(::NativeShare nativeShare) {
     tl::Log::Line("PluginManager.NativeShare ", nativeShare);
     if (VelmoraLibHandler_Velmora* bridge = VelmoraLibHandler_Velmora::Instance()) bridge->NativeSharing(nativeShare, kShareMessage);
+}
+
+void PluginManager::SetReachedPage(AnalyticsHandler_Velmora::Page page) {
+    if (AnalyticsHandler_Velmora* analytics = AnalyticsHandler_Velmora::Instance()) analytics->SetReachedPage(page);
+}
+
+void PluginManager::SetReachedPage(const std::string& page) {
+    if (AnalyticsHandler_Velmora* analytics = AnalyticsHandler_Velmora::Instance()) analytics->SetReachedPage(page);
+}
+
+void PluginManager::SetReachedPage(AnalyticsHandler_Velmora::Page page, int levelNo) {
+    if (AnalyticsHandler_Velmora* analytics = AnalyticsHandler_Velmora::Instance()) analytics->SetReachedPage(page, levelNo);
+}
+
+void PluginManager::SetReachedPage(const std::string& page, int levelNo) {
+    if (AnalyticsHandler_Velmora* analytics = AnalyticsHandler_Velmora::Instance()) analytics->SetReachedPage(page, levelNo);
 }
 
 void PluginManager::ShowToast(const std::string& msg) {

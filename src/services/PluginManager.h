@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/ServiceEnumerations.h"
+#include "services/analytics/AnalyticsHandler_Velmora.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Singleton.h"
 
@@ -46,6 +47,12 @@ public:
     void RateUS();
     // Shares the game's message and link through the native bridge to the chosen app.
     void NativeShare(::NativeShare nativeShare);
+
+    // Page and progress events, forwarded to the analytics handler when it exists.
+    void SetReachedPage(AnalyticsHandler_Velmora::Page page);
+    void SetReachedPage(const std::string& page);
+    void SetReachedPage(AnalyticsHandler_Velmora::Page page, int levelNo);
+    void SetReachedPage(const std::string& page, int levelNo);
 
     // Forwarded to the native bridge; each does nothing when the bridge is absent.
     void ShowToast(const std::string& msg);
