@@ -32,6 +32,10 @@ namespace {
         GamePlayManager* gpm = GamePlayManager::Instance();
         return gpm ? &gpm->cameras : nullptr;
     });
+    RewardedLevel::Provide([]() -> RewardedLevel* {
+        GamePlayManager* gpm = GamePlayManager::Instance();
+        return gpm ? &gpm->scoring : nullptr;
+    });
     return true;
 }();
 

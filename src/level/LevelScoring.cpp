@@ -212,6 +212,15 @@ void LevelScoring::Btn_DoubleReward() {
     }
 }
 
+std::optional<int> LevelScoring::TakeDoubleReward() {
+    // Only a press of the button asks for this video, and it registers itself first.
+    tl::GameObject* button = Btn_Doublereward.get();
+    if (!button || doubleRewardPaid) return std::nullopt;
+    doubleRewardPaid = true;
+    button->SetActive(false);
+    return rewardAmount;
+}
+
 void LevelScoring::showrateandshare() {}
 
 void LevelScoring::delaysaves() {}

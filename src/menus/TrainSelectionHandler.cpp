@@ -19,13 +19,21 @@
 #include "platform/ui/Text.h"
 #include "progress/GameManager.h"
 #include "progress/ProgressLinks.h"
+#include "services/BridgeManager_Velmora.h"
 #include "services/FacebookHandler.h"
+#include "services/PluginManager.h"
 
 using tl::Input;
 using tl::KeyCode;
 using tl::PlayerPrefs;
 
 namespace {
+
+// A watched rewarded video pays into the page that is loaded.
+[[maybe_unused]] const bool kPageTakesVideoRewards = [] {
+    RewardedTrainUnlock::Provide([]() -> RewardedTrainUnlock* { return TrainSelectionHandler::Instance(); });
+    return true;
+}();
 
 int Balance() {
     if (GameManager* gm = GameManager::Instance()) return gm->totalCoins();
@@ -46,6 +54,9 @@ void TrainSelectionHandler::Awake() {
     ProgressLinks::TrainListChanged = [] {
         if (TrainSelectionHandler* live = TrainSelectionHandler::Instance()) live->ResetData();
     };
+    BridgeManager_Velmora::VideoCoinsCredited.Connect(this, [this](int balance) {
+        if (totalCoins) totalCoins->text = std::to_string(balance);
+    });
 }
 
 void TrainSelectionHandler::OnDestroy() {
