@@ -716,9 +716,18 @@ void EndTransaction(Store& s, bool keep) {
     if (began && began == s.conn.db) {
         Result r = Exec(began, keep ? "COMMIT" : "ROLLBACK");
         if (!r.ok() && keep) {
+            const int osError = sqlite3_system_errno(began);
             Exec(began, "ROLLBACK");
-            Log::Error("PlayerPrefs: could not store " + std::to_string(changes.size()) +
-                       " changes together, none of them is kept: " + OneLine(r.message));
+            if (IsDamage(r.rc)) {
+                Log::Error("PlayerPrefs: could not store " + std::to_string(changes.size()) +
+                           " changes together, none of them is kept: " + OneLine(r.message));
+            } else {
+                // The file refused them (a full disk): they go on in memory, whole, and reach
+                // the file together once it can take them.
+                MoveToMemory(s, OneLine(r.message), CauseOf(r.rc, osError));
+                for (const Change& c : changes)
+                    if (s.memoryOnly && Apply(s, c, nullptr)) s.unsaved.push_back(c);
+            }
         }
         if (!keep && s.memoryOnly && s.unsaved.size() >= s.txUnsavedStart) s.unsaved.resize(s.txUnsavedStart);
     } else if (began && s.memoryOnly) {
