@@ -43,7 +43,27 @@ BridgeManager_Velmora* BridgeManager_Velmora::EnsureCreated() {
     return services->AddComponent<BridgeManager_Velmora>();
 }
 
-void BridgeManager_Velmora::Awake() { SetInstance(this); }
+void BridgeManager_Velmora::Awake() {
+    SetInstance(this);
+    // The facade reports through these; a payer gone by then (a test's) pays nothing.
+    PluginManager::MainThreadOnRewardedFinished = [] {
+        if (BridgeManager_Velmora* payer = Instance()) payer->MainThreadOnRewardedFinished();
+    };
+    PluginManager::RewardVideoMiddleClosed = [] {
+        if (BridgeManager_Velmora* payer = Instance()) payer->OnRewardVideoMiddleClosed();
+    };
+    PluginManager::NoRewardedVideoAdsFound = [] {
+        if (BridgeManager_Velmora* payer = Instance()) payer->OnNoRewardedVideoAdsFound();
+    };
+}
+
+void BridgeManager_Velmora::OnDestroy() {
+    // Another payer took over: the hooks are its.
+    if (BridgeManager_Velmora* live = Instance(); live && live != this) return;
+    PluginManager::MainThreadOnRewardedFinished = nullptr;
+    PluginManager::RewardVideoMiddleClosed = nullptr;
+    PluginManager::NoRewardedVideoAdsFound = nullptr;
+}
 
 void BridgeManager_Velmora::Toast(std::string text) {
     if (paying_) toasts_.push_back(std::move(text));
@@ -133,7 +153,12 @@ void BridgeManager_Velmora::OnRewardVideoMiddleClosed() {
     if (PluginManager* facade = PluginManager::Instance()) facade->RequestRewardedVideoAd();
 }
 
-void BridgeManager_Velmora::OnNoRewardedVideoAdsFound() {}
+void BridgeManager_Velmora::OnNoRewardedVideoAdsFound() {
+    // The player has heard that no video is ready; one is asked for (unless one is on its way),
+    // so that the next press can show it. A walk that found nothing does not start again
+    // until something asks.
+    if (PluginManager* facade = PluginManager::Instance()) facade->RequestRewardedVideoAd();
+}
 
 void BridgeManager_Velmora::OnFacebookShare(bool) {}
 

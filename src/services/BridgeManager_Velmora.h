@@ -44,6 +44,7 @@ public:
     void OnSignInEvent(bool isSignIn);
 
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     void Pay();

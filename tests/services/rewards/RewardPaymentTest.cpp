@@ -8,6 +8,7 @@
 
 #include "core/LevelEvents.h"
 #include "services/MainThread.h"
+#include "services/StartupChain.h"
 #include "services/rewards/RewardsFixture.h"
 
 namespace {
@@ -102,10 +103,11 @@ TEST_F(RewardsTest, AFailedLevelsVideoCoinsArePaidOnce) {
 
 TEST_F(RewardsTest, AVideoPausedGameGoesOnAndTheNextVideoIsAskedFor) {
     ASSERT_TRUE(tl::SceneManager::LoadSceneNow("GameUI"));
+    StartupChain::Instance()->isInternetAvailable = true;
     tl::Time::SetTimeScale(0.0f);
     Finish(R::Coins);
     EXPECT_EQ(tl::Time::timeScale(), 1.0f);
-    EXPECT_TRUE(Logged("RequestRewardedVideoAd"));
+    EXPECT_TRUE(VideoAsked());
     // A game slowed on purpose stays slowed.
     tl::Time::SetTimeScale(0.5f);
     Finish(R::Coins);
@@ -116,11 +118,14 @@ TEST_F(RewardsTest, AVideoClosedEarlyPaysNothingAndAsksForTheNext) {
     ASSERT_TRUE(tl::SceneManager::LoadSceneNow("Level3"));
     GlobalVariables::mGameState = S::LevelComplete;
     PluginManager::Instance()->RewardPlacement = R::None;
+    StartupChain::Instance()->isInternetAvailable = true;
     tl::Time::SetTimeScale(0.0f);
-    BridgeManager_Velmora::Instance()->OnRewardVideoMiddleClosed();
+    // As the network reports it, through the facade.
+    PluginManager::Instance()->OnRewardVideoMiddleClosed();
+    Frames(2);
     EXPECT_EQ(Coins(), 1000);
     EXPECT_TRUE(Toasts().empty());
-    EXPECT_TRUE(Logged("RequestRewardedVideoAd"));
+    EXPECT_TRUE(VideoAsked());
     // Putting the game back in motion is not the early close's business.
     EXPECT_EQ(tl::Time::timeScale(), 0.0f);
 }

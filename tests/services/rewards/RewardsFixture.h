@@ -10,6 +10,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/sdk/DesktopAdNetwork.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "services/BridgeManager_Velmora.h"
 #include "services/PluginManager.h"
@@ -23,6 +24,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
+        tl::DesktopAdNetwork::ResetAll();
         saved = {GlobalVariables::mGameState, GlobalVariables::LevelFailCoinsForVideo};
         tl::SceneManager::ResetState();
         for (const char* scene : {"Start", "GameUI", "TrainSelectionPage", "LevelSelectionPage", "LoadingPage", "Level3",
@@ -35,6 +37,7 @@ protected:
     }
     void TearDown() override {
         tl::PlayerPrefs::AfterWrite = nullptr;
+        tl::DesktopAdNetwork::ResetAll();
         tl::SceneManager::ResetState();
         EngineTest::TearDown();
         tl::PlayerPrefs::Close();
@@ -47,6 +50,12 @@ protected:
     static void Finish(RewardType_Velmora placement) {
         PluginManager::Instance()->RewardPlacement = placement;
         BridgeManager_Velmora::Instance()->MainThreadOnRewardedFinished();
+    }
+    // Whether an ad network was asked for a rewarded video since the networks were reset.
+    static bool VideoAsked() {
+        for (const std::string& r : tl::DesktopAdNetwork::Requests())
+            if (r.ends_with(" load Rewarded")) return true;
+        return false;
     }
     static int Coins() { return tl::PlayerPrefs::GetInt(PreferenceKeys::Coins, -999); }
     // What the player was told since the test began.
