@@ -153,12 +153,8 @@ void BridgeManager_Velmora::OnRewardVideoMiddleClosed() {
     if (PluginManager* facade = PluginManager::Instance()) facade->RequestRewardedVideoAd();
 }
 
-void BridgeManager_Velmora::OnNoRewardedVideoAdsFound() {
-    // The player has heard that no video is ready; one is asked for (unless one is on its way),
-    // so that the next press can show it. A walk that found nothing does not start again
-    // until something asks.
-    if (PluginManager* facade = PluginManager::Instance()) facade->RequestRewardedVideoAd();
-}
+// The facade has told the player and asks for a video itself.
+void BridgeManager_Velmora::OnNoRewardedVideoAdsFound() {}
 
 void BridgeManager_Velmora::OnFacebookShare(bool) {}
 

@@ -94,7 +94,8 @@ TEST(ContinueRun, ACrashInLevel1ContinuesThroughTheVideoAndTwelveSecondsBackward
     EXPECT_NEAR(crashedAt, 3545.0, 25.0) << "on the freight's crossing";
     EXPECT_EQ(at(3)["value"], true);
     EXPECT_EQ(at(5)["visible"], false) << "no fail pop-up while the continue is offered";
-    // CONTINUE: the video plays to its end and the train backs away.
+    // CONTINUE: the crash pop-up asked for the video as it came up, so it plays at once; once
+    // it has been watched the train backs away.
     EXPECT_EQ(at(8)["value"], true);
     EXPECT_EQ(at(9)["visible"], false);
     EXPECT_EQ(at(10)["value"], -1);
@@ -107,7 +108,7 @@ TEST(ContinueRun, ACrashInLevel1ContinuesThroughTheVideoAndTwelveSecondsBackward
     EXPECT_LT(at(19)["value"][2].get<double>(), crashedAt - 20.0);
     const std::vector<std::string> lines = at(20)["lines"];
     for (const char* line : {"--OnLevelCrashed", "--Hits with Ai Train--", "PluginManager.ShowRewardedVideoAd WatchToResume",
-                             "PluginManager.OnRewardedVideoFinished"}) {
+                             "Desktop ad network VUNGLE: Rewarded watched", "PluginManager.OnRewardedVideoFinished"}) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
     }
     // The second crash offered the continue again; declining it brought the fail pop-up.
