@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -44,24 +45,15 @@ void WriteLevel1(const std::filesystem::path& folder, double startAt) {
     std::ofstream(folder / "Level1.json") << level.dump(2);
 }
 
-TEST(ContinueRun, ACrashInLevel1ContinuesThroughTheVideoAndTwelveSecondsBackwardsIntoGamePlay) {
-    test_support::TempFolder data("trackline-continue-data");
-    test_support::TempFolder levels("trackline-continue-levels");
-    WriteLevel1(levels.path(), 3300);
-    // A player who has been through the guided start once.
-    Drive(data.path(), {}, {{{"cmd", "pref_set"}, {"key", "Qovra_TutorialDone"}, {"int", 1}}});
-
-    // Online, with a network that fills a rewarded video half a second after it is asked and
-    // plays it for two seconds.
-    std::vector<Json> commands{State("StartStation", 10),
-                               {{"cmd", "set"}, {"path", "PluginManager.isInternetAvailable"}, {"value", true}},
-                               {{"cmd", "set"},
-                                {"path", "PluginManager.DesktopAdNetworks"},
-                                {"value", {{"VUNGLE", {{"result", "fill"}, {"loadDelay", 0.5}, {"videoLength", 2}}}}}},
-                               Click("DoorOpen"), Wait({{"active", "DoorClose"}}, 5),
-                               Click("DoorClose"), State("GamePlay", 3), Throttle(1.0)};
-    // Flat out, answering the hints on the way (the third asks for the brake) and stopping at
-    // the middle station as the level makes the train do.
+// From the start station up to the freight: `setUp` (driver commands) once the level is up,
+// then flat out, answering the hints on the way (the third asks for the brake) and stopping at
+// the middle station as the level makes the train do.
+std::vector<Json> ToTheCrash(std::initializer_list<Json> setUp = {}) {
+    std::vector<Json> commands{State("StartStation", 10)};
+    commands.insert(commands.end(), setUp.begin(), setUp.end());
+    for (const Json& c : {Click("DoorOpen"), Wait({{"active", "DoorClose"}}, 5), Click("DoorClose"), State("GamePlay", 3),
+                          Throttle(1.0)})
+        commands.push_back(c);
     const auto hint = [&](const char* button) {
         for (const Json& c : {State("Instruction", 120), Click(button), Throttle(0.0), Throttle(1.0)}) commands.push_back(c);
     };
@@ -71,6 +63,23 @@ TEST(ContinueRun, ACrashInLevel1ContinuesThroughTheVideoAndTwelveSecondsBackward
     commands.push_back(State("MiddleStation", 60));
     commands.push_back(State("GamePlay", 60));
     hint("InsOkButton");
+    return commands;
+}
+
+TEST(ContinueRun, ACrashInLevel1ContinuesThroughTheVideoAndTwelveSecondsBackwardsIntoGamePlay) {
+    test_support::TempFolder data("trackline-continue-data");
+    test_support::TempFolder levels("trackline-continue-levels");
+    WriteLevel1(levels.path(), 3300);
+    // A player who has been through the guided start once.
+    Drive(data.path(), {}, {{{"cmd", "pref_set"}, {"key", "Qovra_TutorialDone"}, {"int", 1}}});
+
+    // Online, with a network that fills a rewarded video half a second after it is asked and
+    // plays it for two seconds.
+    const Json online = {{"cmd", "set"}, {"path", "PluginManager.isInternetAvailable"}, {"value", true}};
+    const Json network = {{"cmd", "set"},
+                          {"path", "PluginManager.DesktopAdNetworks"},
+                          {"value", {{"VUNGLE", {{"result", "fill"}, {"loadDelay", 0.5}, {"videoLength", 2}}}}}};
+    std::vector<Json> commands = ToTheCrash({online, network});
     const std::size_t crash = commands.size();
     for (const Json& c : {State("LevelFailed", 120), Get(kEngineZ), Wait({{"visible", "LevelCrashed"}}, 1),
                           Get("GamePlayManager.levelCrashed"), Advance(1.5), Find("LevelFailed"), Click("ReverseBtn"),
@@ -121,17 +130,7 @@ TEST(ContinueRun, WithoutAnAdNetworkContinueSaysSoAndTheFailPopUpStaysUsable) {
     WriteLevel1(levels.path(), 3300);
     Drive(data.path(), {}, {{{"cmd", "pref_set"}, {"key", "Qovra_TutorialDone"}, {"int", 1}}});
 
-    std::vector<Json> commands{State("StartStation", 10), Click("DoorOpen"), Wait({{"active", "DoorClose"}}, 5),
-                               Click("DoorClose"), State("GamePlay", 3), Throttle(1.0)};
-    const auto hint = [&](const char* button) {
-        for (const Json& c : {State("Instruction", 120), Click(button), Throttle(0.0), Throttle(1.0)}) commands.push_back(c);
-    };
-    hint("InsOkButton");
-    hint("InsOkButton");
-    hint("Halt");
-    commands.push_back(State("MiddleStation", 60));
-    commands.push_back(State("GamePlay", 60));
-    hint("InsOkButton");
+    std::vector<Json> commands = ToTheCrash();
     const std::size_t crash = commands.size();
     for (const Json& c : {State("LevelFailed", 120), Wait({{"visible", "LevelCrashed"}}, 1), Advance(1.5),
                           {{"cmd", "toasts"}}, Click("ReverseBtn"), Advance(0.5), {{"cmd", "toasts"}},
