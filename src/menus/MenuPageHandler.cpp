@@ -16,6 +16,7 @@ void MenuPageHandler::Awake() {
 }
 
 void MenuPageHandler::Start() {
+    if (PluginManager* services = PluginManager::Instance()) services->SetReachedPage(AnalyticsHandler_Velmora::Page::Menu_Page);
     if (tl::GameObject* gift = giftbox.get()) gift->SetActive(false);
     // The rewarded video is made ready ahead of the press that asks for it.
     if (PluginManager::Instance()) tl::Log::Info("PluginManager: RequestRewardedVideoAd");

@@ -14,6 +14,7 @@
 #include "services/ServiceStandIn.h"
 #include "services/StackManager.h"
 #include "services/VelmoraLibHandler_Velmora.h"
+#include "services/social/LoginHandler.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ PluginManager* PluginManager::EnsureCreated() {
     if (!services->GetComponent<VelmoraLibHandler_Velmora>()) services->AddComponent<VelmoraLibHandler_Velmora>();
     if (!services->GetComponent<StackManager>()) services->AddComponent<StackManager>();
     if (!services->GetComponent<AnalyticsHandler_Velmora>()) services->AddComponent<AnalyticsHandler_Velmora>();
+    if (!services->GetComponent<LoginHandler>()) services->AddComponent<LoginHandler>();
     AddStartupComponents(services);
     return facade;
 }
@@ -98,6 +100,10 @@ void PluginManager::SetReachedPage(AnalyticsHandler_Velmora::Page page, int leve
 
 void PluginManager::SetReachedPage(const std::string& page, int levelNo) {
     if (AnalyticsHandler_Velmora* analytics = AnalyticsHandler_Velmora::Instance()) analytics->SetReachedPage(page, levelNo);
+}
+
+void PluginManager::Login(LoginType loginType) {
+    if (LoginHandler* login = LoginHandler::Instance()) login->Login(loginType);
 }
 
 void PluginManager::ShowToast(const std::string& msg) {

@@ -20,6 +20,7 @@
 #include "services/ServicesConfig.h"
 #include "services/TrackInstallsHandler.h"
 #include "services/VelmoraLibHandler_Velmora.h"
+#include "services/social/FacebookHandler_Velmora.h"
 
 namespace {
 
@@ -264,7 +265,9 @@ void StartupChain::LoadNextScene() {
 void StartupChain::OnDataLoaded() {
     tl::Log::Info("IronSourceHandler_Velmora.Initialize (stand-in)");
     tl::Log::Info("VungleHandler_Velmora.Initialize (stand-in)");
-    tl::MainThreadQueue::Post([] { tl::Log::Info("FacebookHandler_Velmora.Initialize (stand-in)"); });
+    tl::MainThreadQueue::Post([] {
+        if (FacebookHandler_Velmora* social = FacebookHandler_Velmora::Instance()) social->Initialize();
+    });
     tl::Log::Info("FacebookAudienceNetwork.Initialize (stand-in)");
     const ServicesConfig& config = ServicesConfig::Current();
     if (TrackInstallsHandler* installs = TrackInstallsHandler::Instance()) {
