@@ -10,6 +10,17 @@
 #include "services/social/FacebookRequestFriendsHandler.h"
 #include "services/social/UserItem.h"
 
+void FacebookFriendsHandler::Start() {
+    FacebookRequestFriendsHandler* screen = FacebookRequestFriendsHandler::Instance();
+    tl::Toggle* all = screen ? screen->SelectAll.get() : nullptr;
+    if (!all) return;
+    all->onValueChanged.AddListener([self = tl::Ref<FacebookFriendsHandler>(this)](bool on) {
+        if (FacebookFriendsHandler* live = self.get())
+            for (UserItem* row : UserItem::RowsUnder(live->list.get()))
+                if (tl::Toggle* box = row->checkBox.get()) box->SetIsOn(on);
+    });
+}
+
 void FacebookFriendsHandler::OnEnable() {
     FacebookRequestFriendsHandler::OnFacebookFriendsLoaded.Connect(this, [this] { OnFriendsLoaded(); });
 }

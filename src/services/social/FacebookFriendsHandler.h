@@ -17,6 +17,8 @@ public:
     tl::Ref<tl::GameObject> list;
     std::function<UserItem*(tl::GameObject* list, int index)> makeRow;
 
+    // The friends screen's select-all box ticks or clears every row.
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 

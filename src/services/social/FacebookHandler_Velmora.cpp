@@ -4,9 +4,8 @@
 
 #include "platform/scene/Log.h"
 #include "platform/sdk/AnalyticsSink.h"
-#include "services/PluginManager.h"
 #include "services/ServerDataHandler.h"
-#include "services/VelmoraLibHandler_Velmora.h"
+#include "services/social/SocialToast.h"
 
 void FacebookHandler_Velmora::Awake() { SetInstance(this); }
 
@@ -20,8 +19,7 @@ void FacebookHandler_Velmora::Initialize() {
 void FacebookHandler_Velmora::Login() {
     tl::SocialProvider& network = tl::SocialProvider::Current();
     if (!network.Reachable()) {
-        if (PluginManager* plugin = PluginManager::Instance())
-            plugin->ShowToast(VelmoraLibHandler_Velmora::Text("Internet Not Available"));
+        ShowSocialToast("Internet Not Available");
         return;
     }
     if (network.SignedIn()) return OnLoggedIn();

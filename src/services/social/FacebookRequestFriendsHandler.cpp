@@ -6,10 +6,8 @@
 #include "platform/scene/Log.h"
 #include "platform/sdk/SocialProvider.h"
 #include "platform/ui/Toggle.h"
-#include "services/PluginManager.h"
-#include "services/VelmoraLibHandler_Velmora.h"
 #include "services/social/LoginHandler.h"
-#include "services/social/UserItem.h"
+#include "services/social/SocialToast.h"
 
 namespace {
 
@@ -37,16 +35,6 @@ void FacebookRequestFriendsHandler::OnEnable() {
 void FacebookRequestFriendsHandler::OnDisable() {
     LoginHandler::Authenticated.Disconnect(this);
     LoginHandler::AuthenticateFailed.Disconnect(this);
-}
-
-void FacebookRequestFriendsHandler::Start() {
-    if (tl::Toggle* all = SelectAll.get()) {
-        all->onValueChanged.AddListener([self = tl::Ref<FacebookRequestFriendsHandler>(this)](bool on) {
-            if (FacebookRequestFriendsHandler* live = self.get())
-                for (UserItem* row : UserItem::RowsUnder(live->gameObject()))
-                    if (tl::Toggle* box = row->checkBox.get()) box->SetIsOn(on);
-        });
-    }
 }
 
 void FacebookRequestFriendsHandler::Visit() {
@@ -104,8 +92,7 @@ void FacebookRequestFriendsHandler::SetSelected(const std::string& friendId, boo
 
 void FacebookRequestFriendsHandler::AskSelected() {
     if (selectedFriends.empty()) {
-        if (PluginManager* plugin = PluginManager::Instance())
-            plugin->ShowToast(VelmoraLibHandler_Velmora::Text("Please Select At Least One Friend"));
+        ShowSocialToast("Please Select At Least One Friend");
         tl::SocialProvider::Current().AppRequest(kRequestMessage, {}, "ask", {});
         return;
     }

@@ -37,7 +37,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void Start() override;
     // Each visit of the screen: signed in through the network before, sign in again (which
     // fetches the requests and the friends anew).
     void Visit();

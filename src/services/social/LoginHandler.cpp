@@ -3,9 +3,8 @@
 #include "core/PreferenceKeys.h"
 #include "platform/scene/Log.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "services/PluginManager.h"
-#include "services/VelmoraLibHandler_Velmora.h"
 #include "services/social/FacebookHandler_Velmora.h"
+#include "services/social/SocialToast.h"
 
 void LoginHandler::Awake() { SetInstance(this); }
 
@@ -41,8 +40,7 @@ void LoginHandler::Login(LoginType type) {
     if (type == LoginType::FACEBOOK) {
         FacebookHandler_Velmora* wrapper = FacebookHandler_Velmora::Instance();
         if (wrapper && tl::SocialProvider::Current().Reachable()) return wrapper->Login();
-        if (PluginManager* plugin = PluginManager::Instance())
-            plugin->ShowToast(VelmoraLibHandler_Velmora::Text("Network Not Available"));
+        ShowSocialToast("Network Not Available");
         return;
     }
     Authenticated.Raise();

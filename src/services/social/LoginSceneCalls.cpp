@@ -3,24 +3,15 @@
 #include "platform/UrlOpener.h"
 #include "platform/scene/Log.h"
 #include "platform/ui/Toggle.h"
-#include "services/PluginManager.h"
-#include "services/VelmoraLibHandler_Velmora.h"
 #include "services/social/LoginHandler.h"
-
-namespace {
-
-void Toast(const char* key) {
-    if (PluginManager* plugin = PluginManager::Instance()) plugin->ShowToast(VelmoraLibHandler_Velmora::Text(key));
-}
-
-}  // namespace
+#include "services/social/SocialToast.h"
 
 void LoginSceneCalls::OnEnable() {
     LoginHandler::Authenticated.Connect(this, [this] {
         if (next) next(true);
     });
     LoginHandler::AuthenticateFailed.Connect(this, [this] {
-        Toast("Authentication Failed");
+        ShowSocialToast("Authentication Failed");
         if (next) next(false);
     });
 }
@@ -34,11 +25,11 @@ bool LoginSceneCalls::Agreed() {
     const tl::Toggle* privacy = privacyPolicy.get();
     const tl::Toggle* agreement = userAgreement.get();
     if (!privacy || !privacy->isOn()) {
-        Toast("Please Agree Privacy Policy");
+        ShowSocialToast("Please Agree Privacy Policy");
         return false;
     }
     if (!agreement || !agreement->isOn()) {
-        Toast("Please Agree User Agreement");
+        ShowSocialToast("Please Agree User Agreement");
         return false;
     }
     return true;
