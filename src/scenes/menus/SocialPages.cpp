@@ -112,8 +112,8 @@ SocialPanel* BuildSocialPanel(GameObject* page) {
     Text* note = Label("ProfileNote", profile, "", {-220, -45}, {600, 60}, 30, kSoft);
     note->alignment = TextAnchor::MiddleLeft;
     social->note = note;
-    requests->m_FacebookLoginButton = NewButton("BTN_SOCIAL_CONNECT", profile, "FACEBOOK", {310, 0}, {300, 100}, 42, kGo, click);
-    NewButton("BTN_SOCIAL_SIGN_OUT", profile, "SIGN OUT", {560, 0}, {200, 100}, 36, kQuiet, click);
+    requests->m_FacebookLoginButton = NewButton("BTN_SOCIAL_CONNECT", profile, "FACEBOOK", {240, 0}, {300, 100}, 42, kGo, click);
+    NewButton("BTN_SOCIAL_SIGN_OUT", profile, "SIGN OUT", {550, 0}, {240, 100}, 36, kQuiet, click);
 
     // Friends who play, with the requests to all or to the chosen.
     GameObject* friends = UiFactory::CreateObject("Friends", b, {0, -90}, {1400, 560});
