@@ -7,7 +7,6 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
-#include "platform/sdk/RewardedVideo.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "progress/ProgressLinks.h"
 #include "services/ServiceComponents.h"
@@ -40,11 +39,13 @@ PluginManager* PluginManager::EnsureCreated() {
     if (!services->GetComponent<AnalyticsHandler_Velmora>()) services->AddComponent<AnalyticsHandler_Velmora>();
     if (!services->GetComponent<LoginHandler>()) services->AddComponent<LoginHandler>();
     AddStartupComponents(services);
+    AddAdComponents(services);
     return facade;
 }
 
 void PluginManager::Awake() {
     SetInstance(this);
+    RegisterAdPaths();
     using Bridge = VelmoraLibHandler_Velmora;
     Bridge::ShareAccepted.Connect(this, [this] { NativeShare(::NativeShare::COMMON); });
     Bridge::StorePageAsked.Connect(this, [this] { RateUS(); });
@@ -55,27 +56,6 @@ void PluginManager::Awake() {
         if (PluginManager* facade = Instance()) facade->ShowToast(msg);
     };
 }
-
-void PluginManager::RequestInterstitial() { Asked("RequestInterstitial", "Ad networks", "interstitial request"); }
-
-void PluginManager::ShowLevelCompletedInterstitialAd() { Asked("ShowLevelCompletedInterstitialAd", "Ad networks", "level completed interstitial"); }
-
-void PluginManager::ShowLevelFailedInterstitialAd() { Asked("ShowLevelFailedInterstitialAd", "Ad networks", "level failed interstitial"); }
-
-void PluginManager::ShowRewardedVideoAd(RewardType_Velmora placement) {
-    tl::Log::Line("PluginManager.ShowRewardedVideoAd ", placement);
-    // The other rewards come with the ad services; the continue after a crash needs only this.
-    tl::RewardedVideo::Show(tl::EnumToString(placement), this, [placement](bool watched) {
-        if (!watched || placement != RewardType_Velmora::WatchToResume) return;
-        LevelEvents::ContinueWatched.Raise();
-    });
-}
-
-void PluginManager::RequestRewardedVideoAd() { Asked("RequestRewardedVideoAd", "Ad networks", "rewarded video request"); }
-
-void PluginManager::OnRewardedVideoFinished() { tl::Log::Info("PluginManager.OnRewardedVideoFinished"); }
-
-void PluginManager::OnRewardVideoMiddleClosed() { tl::Log::Info("PluginManager.OnRewardVideoMiddleClosed"); }
 
 void PluginManager::MoreGames() { Asked("MoreGames", "Cross-promotion", "more games"); }
 
@@ -133,9 +113,6 @@ void PluginManager::OnPromoCodeSuccess(int gift) {
     tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, tl::PlayerPrefs::GetInt(PreferenceKeys::Coins, 0) + gift);
     ShowToast(VelmoraLibHandler_Velmora::Text("Promo Code Applied Successfully..!"));
 }
-
-// Only the continue after a crash is answered so far (ShowRewardedVideoAd above).
-bool PluginManager::CanShowRewardedVideo(RewardType_Velmora placement) { return placement == RewardType_Velmora::WatchToResume; }
 
 bool PluginManager::CanOpenMoreGames() { return false; }
 
