@@ -58,6 +58,11 @@ TEST_F(Level1AnalyticsTest, PlayingTheLevelThroughAndGoingHomeRecordsItsEventsIn
         R"(FacebookHandler_Velmora Game_Page {"Game_Page":1})",
         R"(EngineAnalyticsHandler_Velmora Game_Page {"Game_Page":1})",
         R"(GameAnalytics_Handler_Velmora Game_Page {})",
+        // Home from the level-complete pop-up goes by the level-failed interstitial.
+        R"(FirebaseAnalyticsHandler_Velmora Level_Failed {})",
+        R"(FacebookHandler_Velmora Level_Failed {})",
+        R"(EngineAnalyticsHandler_Velmora Level_Failed {})",
+        R"(GameAnalytics_Handler_Velmora Level_Failed {})",
         R"(FirebaseAnalyticsHandler_Velmora Menu_Page {})",
         R"(FacebookHandler_Velmora Menu_Page {})",
         R"(EngineAnalyticsHandler_Velmora Menu_Page {})",
