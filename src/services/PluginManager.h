@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ServiceEnumerations.h"
+#include "services/ads/AdNetworkHost.h"
 #include "services/analytics/AnalyticsHandler_Velmora.h"
 #include "services/social/SocialEnumerations.h"
 #include "platform/scene/Component.h"
@@ -17,7 +18,7 @@ class GameObject;
 // pages, sharing, toasts and dialogs. Toasts, dialogs and sharing go through the native
 // bridge; ads go through the five network wrappers on the same object, which report back
 // into the facade's ad state.
-class PluginManager : public tl::Component, public tl::LazySingleton<PluginManager> {
+class PluginManager : public tl::Component, public tl::LazySingleton<PluginManager>, public AdNetworkHost {
 public:
     // The services object's name: the native companion addresses its answers to it.
     static constexpr const char* kObjectName = "PluginManager";
@@ -32,20 +33,15 @@ public:
     static PluginManager* EnsureCreated();
 
     // ---- Ads (PluginManagerAds.cpp) ----
-    // Interstitial state: the network whose interstitial is ready, or NONE, LOADING, NEWREQUEST.
-    ADS LoadedAd = ADS::NONE;
+    // LoadedAd, LoadedRewardedAd and the ad timer lastShown come with AdNetworkHost: the
+    // network wrappers report into them.
     int RequestInterstitialIndex = 0;
     int BackupRotationalInterstitialAdsCountInGame = 0;
-    // Rewarded-video state, the same values as LoadedAd.
-    ADS LoadedRewardedAd = ADS::NONE;
     int RewardedVideoAdIndex = 0;
     int BackupRotationalRewardedAdsCountInGame = 0;
     int RewardedVideoAdsCount = 0;
     // What the rewarded video being shown is for; set before each video is shown.
     RewardType_Velmora RewardPlacement = RewardType_Velmora::None;
-    // The ad timer, seconds of game time: grows every frame, set to the ad-to-ad delay when
-    // the configuration arrives and to 0 when an AdMob interstitial has loaded.
-    float lastShown = 0.0f;
     // Rotation cursors and the level-failed count live for the run, across scene loads.
     static inline int RotationInterstitialAdsPreference = -1;
     static inline int RotationRewardedAdsPreference = -1;
@@ -56,7 +52,7 @@ public:
     void RequestInterstitial();
     void RequestInterstitial(int index);
     // A network had no interstitial for us: the request passes on to the next one.
-    void AdvanceInterstitial();
+    void AdvanceInterstitial() override;
     // Shows the ready interstitial, if any.
     void ShowInterstialAd();
     // The interstitials shown a moment after a level ends, and after leaving a pause for home.
@@ -64,21 +60,19 @@ public:
     void ShowLevelFailedInterstitialAd();
     void ShowPauseToHomeInterstitalAd();
     // Starts a rewarded-video request by the configured choice mode / from `index` on.
-    void RequestRewardedVideoAd();
+    void RequestRewardedVideoAd() override;
     void RequestRewardedVideoAd(int index);
-    void AdvanceRewardedVideo();
+    void AdvanceRewardedVideo() override;
     // Shows the ready rewarded video for a placement; toasts when there is none.
     void ShowRewardedVideoAd(RewardType_Velmora placement);
     // An ad network's reports on the rewarded video it showed: watched to the end (the reward
     // is paid on the game thread, in a later frame), or closed before the end (no reward).
-    void OnRewardedVideoFinished();
-    void OnRewardVideoMiddleClosed();
+    void OnRewardedVideoFinished() override;
+    void OnRewardVideoMiddleClosed() override;
     // No network has an ad: the loading indicator goes.
     void OnNoAdsFound();
     // Whether the start-up found a connection; no ad is asked for without one.
     bool isInternetAvailable() const;
-    // Starts the networks at the start-up's ad step (each network once per run).
-    void InitializeAdNetworks();
 
     // The reward payer's entry points. The payer sets them when it is made; until then a
     // finished video only continues a crashed level, as the game always did.

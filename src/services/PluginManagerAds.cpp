@@ -13,7 +13,6 @@
 #include "services/PluginManager.h"
 #include "services/ServerDataHandler.h"
 #include "services/ServerDocument.h"
-#include "services/StartupChain.h"
 #include "services/VelmoraLibHandler_Velmora.h"
 #include "services/ads/AdNetworkLink.h"
 #include "services/ads/AdmobHandler_Velmora.h"
@@ -267,6 +266,8 @@ void PluginManager::ShowRewardedVideoAd(RewardType_Velmora placement) {
     if (LoadedRewardedAd == ADS::NONE || LoadedRewardedAd == ADS::LOADING || LoadedRewardedAd == ADS::NEWREQUEST) {
         ShowToast(Bridge::Text("Please Wait Ad Loading"));
         if (NoRewardedVideoAdsFound) NoRewardedVideoAdsFound();
+        // The toast says to wait: with nothing on its way, one is asked for now.
+        if (LoadedRewardedAd == ADS::NONE) RequestRewardedVideoAd();
         return;
     }
     RewardPlacement = placement;
@@ -306,13 +307,9 @@ void PluginManager::OnRewardVideoMiddleClosed() {
 
 void PluginManager::OnNoAdsFound() { DismissLoading(); }
 
-void PluginManager::InitializeAdNetworks() {
-    if (auto* w = IronSourceHandler::Instance()) w->Initialize();
-    if (auto* w = VungleAdHandler_Velmora::Instance()) w->Initialize();
-    if (auto* w = FacebookAdsHandler::Instance()) w->Initialize();
-}
 
 void PluginManager::AddAdComponents(tl::GameObject* services) {
+    AdNetworkHost::Current = [] { return static_cast<AdNetworkHost*>(Instance()); };
     if (!services->GetComponent<EngineAdsHandler_Velmora>()) services->AddComponent<EngineAdsHandler_Velmora>();
     if (!services->GetComponent<AdmobHandler_Velmora>()) services->AddComponent<AdmobHandler_Velmora>();
     if (!services->GetComponent<VungleAdHandler_Velmora>()) services->AddComponent<VungleAdHandler_Velmora>();
@@ -333,10 +330,14 @@ void PluginManager::RegisterAdPaths() {
     Inspector::Bind("PluginManager.LevelFailCount", &LevelFailCount);
     // Test set-up: a run started in a level has no connection and only the packaged
     // document; these give it both, as a configured server would.
-    Inspector::BindVia<bool>("PluginManager.isInternetAvailable", [] {
-        StartupChain* chain = StartupChain::Instance();
-        return chain ? &chain->isInternetAvailable : nullptr;
-    });
+    Inspector::Register(
+        "PluginManager.isInternetAvailable", [] { return nlohmann::json(ad_network::Connected()); },
+        [](const nlohmann::json& value) -> std::string {
+            if (!value.is_boolean()) return "expected true or false";
+            const bool online = value.get<bool>();
+            VelmoraLibHandler_Velmora::Connectivity = [online] { return online; };
+            return {};
+        });
     Inspector::Register(
         "PluginManager.DesktopAdNetworks",
         [] {

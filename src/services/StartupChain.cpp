@@ -16,11 +16,11 @@
 #include "platform/scene/Time.h"
 #include "platform/storage/AppData.h"
 #include "services/InternetHandler.h"
-#include "services/PluginManager.h"
 #include "services/ServerDataHandler.h"
 #include "services/ServicesConfig.h"
 #include "services/TrackInstallsHandler.h"
 #include "services/VelmoraLibHandler_Velmora.h"
+#include "services/ads/AdNetworkStart.h"
 #include "services/ads/AdmobHandler_Velmora.h"
 #include "services/social/FacebookHandler_Velmora.h"
 
@@ -247,8 +247,13 @@ void StartupChain::ContinueToGame() {
     }
     if (first == kAdmob) {
         // The start-up interstitial's load, or its failure, goes on through OnAdmobInitialized.
-        if (AdmobHandler_Velmora* admob = AdmobHandler_Velmora::Instance()) return admob->Initialize();
-        return OnAdmobInitialized();
+        AdmobHandler_Velmora* admob = AdmobHandler_Velmora::Instance();
+        if (!admob) return OnAdmobInitialized();
+        tl::Ref<StartupChain> self(this);
+        AdmobHandler_Velmora::OnAdmobInitialized = [self] {
+            if (StartupChain* chain = self.get()) chain->OnAdmobInitialized();
+        };
+        return admob->Initialize();
     }
     LoadNextScene();
 }
@@ -269,9 +274,7 @@ void StartupChain::OnDataLoaded() {
     tl::MainThreadQueue::Post([] {
         if (FacebookHandler_Velmora* social = FacebookHandler_Velmora::Instance()) social->Initialize();
     });
-    // ironSource, Vungle and the Audience Network; AdMob below, the engine's own network at
-    // its first request.
-    if (PluginManager* facade = PluginManager::Instance()) facade->InitializeAdNetworks();
+    StartAdNetworks();
     const ServicesConfig& config = ServicesConfig::Current();
     if (TrackInstallsHandler* installs = TrackInstallsHandler::Instance()) {
         installs->TrackServer = config.TrackServer;

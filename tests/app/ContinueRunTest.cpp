@@ -49,7 +49,13 @@ TEST(ContinueRun, ACrashInLevel1ContinuesThroughTheVideoAndTwelveSecondsBackward
     // A player who has been through the guided start once.
     Drive(data.path(), {}, {{{"cmd", "pref_set"}, {"key", "Qovra_TutorialDone"}, {"int", 1}}});
 
-    std::vector<Json> commands{State("StartStation", 10), Click("DoorOpen"), Wait({{"active", "DoorClose"}}, 5),
+    // Online, with one desktop ad network whose videos last a second.
+    std::vector<Json> commands{State("StartStation", 10),
+                               {{"cmd", "set"}, {"path", "PluginManager.isInternetAvailable"}, {"value", true}},
+                               {{"cmd", "set"},
+                                {"path", "PluginManager.DesktopAdNetworks"},
+                                {"value", {{"VUNGLE", {{"loadDelay", 0.5}, {"videoLength", 1.0}}}}}},
+                               Click("DoorOpen"), Wait({{"active", "DoorClose"}}, 5),
                                Click("DoorClose"), State("GamePlay", 3), Throttle(1.0)};
     // Flat out, answering the hints on the way (the third asks for the brake) and stopping at
     // the middle station as the level makes the train do.
@@ -65,7 +71,8 @@ TEST(ContinueRun, ACrashInLevel1ContinuesThroughTheVideoAndTwelveSecondsBackward
     const std::size_t crash = commands.size();
     for (const Json& c : {State("LevelFailed", 120), Get(kEngineZ), Wait({{"visible", "LevelCrashed"}}, 1),
                           Get("GamePlayManager.levelCrashed"), Advance(1.5), Find("LevelFailed"), Click("ReverseBtn"),
-                          State("GamePlay", 2), Get("GamePlayManager.isReverse"), Find("LevelCrashed"),
+                          Advance(1.0), Click("ReverseBtn"), State("GamePlay", 2), Get("GamePlayManager.isReverse"),
+                          Find("LevelCrashed"),
                           Get("LevelEnabler.TrainDirection"), Advance(11.5), Get("GamePlayManager.isReverse"),
                           Get("GlobalVariables.mGameState"), Advance(0.7), Get("GamePlayManager.isReverse"),
                           Get("GamePlayManager.levelCrashed"), Get("LevelEnabler.TrainDirection"),
@@ -85,20 +92,21 @@ TEST(ContinueRun, ACrashInLevel1ContinuesThroughTheVideoAndTwelveSecondsBackward
     EXPECT_NEAR(crashedAt, 3545.0, 25.0) << "on the freight's crossing";
     EXPECT_EQ(at(3)["value"], true);
     EXPECT_EQ(at(5)["visible"], false) << "no fail pop-up while the continue is offered";
-    // CONTINUE: the video's answer comes the next frame and the train backs away.
-    EXPECT_EQ(at(8)["value"], true);
-    EXPECT_EQ(at(9)["visible"], false);
-    EXPECT_EQ(at(10)["value"], -1);
-    EXPECT_EQ(at(12)["value"], true) << "still backing away after 11.5 s";
-    EXPECT_EQ(at(13)["value"], "GamePlay");
-    EXPECT_EQ(at(15)["value"], false) << "the reverse run ends after 12 s";
-    EXPECT_EQ(at(16)["value"], false);
-    EXPECT_EQ(at(17)["value"], 1);
-    EXPECT_EQ(at(18)["value"], "GamePlay");
-    EXPECT_LT(at(19)["value"][2].get<double>(), crashedAt - 20.0);
-    const std::vector<std::string> lines = at(20)["lines"];
+    // CONTINUE: the first press finds no video yet and asks for one; the second plays it, and
+    // once it has been watched the train backs away.
+    EXPECT_EQ(at(10)["value"], true);
+    EXPECT_EQ(at(11)["visible"], false);
+    EXPECT_EQ(at(12)["value"], -1);
+    EXPECT_EQ(at(14)["value"], true) << "still backing away after 11.5 s";
+    EXPECT_EQ(at(15)["value"], "GamePlay");
+    EXPECT_EQ(at(17)["value"], false) << "the reverse run ends after 12 s";
+    EXPECT_EQ(at(18)["value"], false);
+    EXPECT_EQ(at(19)["value"], 1);
+    EXPECT_EQ(at(20)["value"], "GamePlay");
+    EXPECT_LT(at(21)["value"][2].get<double>(), crashedAt - 20.0);
+    const std::vector<std::string> lines = at(22)["lines"];
     for (const char* line : {"--OnLevelCrashed", "--Hits with Ai Train--", "PluginManager.ShowRewardedVideoAd WatchToResume",
-                             "Rewarded video: WatchToResume"}) {
+                             "Desktop ad network VUNGLE: Rewarded watched"}) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
     }
     // The second crash offered the continue again; declining it brought the fail pop-up.

@@ -6,9 +6,9 @@
 #include "platform/scene/EnumNames.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/SceneManager.h"
-#include "services/PluginManager.h"
 #include "services/ServerDataHandler.h"
-#include "services/StartupChain.h"
+#include "services/VelmoraLibHandler_Velmora.h"
+#include "services/ads/AdNetworkHost.h"
 
 namespace ad_network {
 
@@ -54,13 +54,10 @@ tl::DesktopAdNetwork& Of(ADS network) {
     return desktop;
 }
 
-bool Connected() {
-    StartupChain* chain = StartupChain::Instance();
-    return chain && chain->isInternetAvailable;
-}
+bool Connected() { return VelmoraLibHandler_Velmora::Connectivity && VelmoraLibHandler_Velmora::Connectivity(); }
 
 void ReportRewarded(ShowResult result) {
-    PluginManager* facade = PluginManager::Instance();
+    AdNetworkHost* facade = AdNetworkHost::Current();
     if (!facade) return;
     if (result == ShowResult::Finished) facade->OnRewardedVideoFinished();
     else if (result == ShowResult::Skipped) facade->OnRewardVideoMiddleClosed();

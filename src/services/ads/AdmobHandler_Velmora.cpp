@@ -1,10 +1,11 @@
 #include "services/ads/AdmobHandler_Velmora.h"
 
+#include <utility>
+
 #include "platform/net/MainThreadQueue.h"
 #include "platform/scene/Log.h"
-#include "services/PluginManager.h"
 #include "services/ServerDataHandler.h"
-#include "services/StartupChain.h"
+#include "services/ads/AdNetworkHost.h"
 #include "services/ads/AdNetworkLink.h"
 
 using namespace ad_network;
@@ -23,13 +24,23 @@ void AdmobHandler_Velmora::Initialize() {
     if (data && data->BaseData && !data->BaseData->MenuAds.empty() &&
         data->BaseData->MenuAds.front() == static_cast<int>(ADS::ADMOB))
         RequestInterstitial(RequestPage::Menu_Page);
+    // Nothing asked (no connection), or an interstitial already there: no answer will come,
+    // so the start-up hears at once.
+    const tl::DesktopAdNetwork& network = Of(ADS::ADMOB);
+    const bool nothingAsked = network.IsReady(Kind::Interstitial) || !Connected();
+    if (OnAdmobInitialized && !network.IsLoading(Kind::Interstitial) && nothingAsked) {
+        tl::Ref<AdmobHandler_Velmora> self(this);
+        tl::MainThreadQueue::Post([self] {
+            if (AdmobHandler_Velmora* me = self.get()) me->OnInterstitialLoaded(me->IsInterstitialLoaded());
+        });
+    }
 }
 
 bool AdmobHandler_Velmora::IsInterstitialLoaded() const { return Of(ADS::ADMOB).IsReady(Kind::Interstitial); }
 
 void AdmobHandler_Velmora::RequestInterstitial(RequestPage page) {
     if (!Connected()) return;
-    PluginManager* facade = PluginManager::Instance();
+    AdNetworkHost* facade = AdNetworkHost::Current();
     tl::DesktopAdNetwork& network = Of(ADS::ADMOB);
     tl::Ref<AdmobHandler_Velmora> self(this);
     const auto load = [&] {
@@ -58,14 +69,12 @@ void AdmobHandler_Velmora::RequestInterstitial(RequestPage page) {
 }
 
 void AdmobHandler_Velmora::OnInterstitialLoaded(bool loaded) {
-    PluginManager* facade = PluginManager::Instance();
+    AdNetworkHost* facade = AdNetworkHost::Current();
     // The start-up waits on this answer in the first scene, whatever its build index.
-    StartupChain* chain = StartupChain::Instance();
-    const bool firstScene = ActiveSceneIndex() == 0 || (chain && chain->stage != "done");
-    if (firstScene) {
-        isIntialized = true;
-        if (chain && chain->stage != "done") chain->OnAdmobInitialized();
-    }
+    std::function<void()> startup = std::exchange(OnAdmobInitialized, nullptr);
+    const bool firstScene = startup || ActiveSceneIndex() == 0;
+    if (firstScene) isIntialized = true;
+    if (startup) startup();
     if (!facade) return;
     if (loaded) {
         facade->lastShown = 0.0f;
@@ -87,7 +96,7 @@ void AdmobHandler_Velmora::ShowInterstitial() {
 }
 
 void AdmobHandler_Velmora::RequestRewardedVideo() {
-    PluginManager* facade = PluginManager::Instance();
+    AdNetworkHost* facade = AdNetworkHost::Current();
     if (!facade) return;
     tl::DesktopAdNetwork& network = Of(ADS::ADMOB);
     if (network.IsReady(Kind::Rewarded)) {
@@ -104,7 +113,7 @@ void AdmobHandler_Velmora::RequestRewardedVideo() {
 }
 
 void AdmobHandler_Velmora::OnRewardedLoaded(bool loaded) {
-    PluginManager* facade = PluginManager::Instance();
+    AdNetworkHost* facade = AdNetworkHost::Current();
     if (!facade) return;
     if (loaded) facade->LoadedRewardedAd = ADS::ADMOB;
     else facade->AdvanceRewardedVideo();
@@ -118,7 +127,7 @@ void AdmobHandler_Velmora::ShowRewardedVideo() {
     network.Show(Kind::Rewarded, [self](ShowResult result) {
         tl::MainThreadQueue::Post([self, result] {
             AdmobHandler_Velmora* me = self.get();
-            PluginManager* facade = PluginManager::Instance();
+            AdNetworkHost* facade = AdNetworkHost::Current();
             if (!me || !facade) return;
             if (result == ShowResult::Finished) {
                 // Once the reward is earned the close of this video is no longer listened for.

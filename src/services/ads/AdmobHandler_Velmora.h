@@ -26,6 +26,9 @@ public:
 
     // The start-up ad in "BaseScene" is over (the menu-ad screen goes on to the game).
     static inline std::function<void()> LoadGameScene;
+    // Set by the start-up while it waits on the menu-page interstitial; called once, when
+    // that has loaded or failed.
+    static inline std::function<void()> OnAdmobInitialized;
 
     void Awake() override;
     void Start() override;

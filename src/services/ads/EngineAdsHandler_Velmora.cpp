@@ -1,7 +1,7 @@
 #include "services/ads/EngineAdsHandler_Velmora.h"
 
 #include "platform/scene/Log.h"
-#include "services/PluginManager.h"
+#include "services/ads/AdNetworkHost.h"
 #include "services/ads/AdNetworkLink.h"
 
 using namespace ad_network;
@@ -23,7 +23,7 @@ void EngineAdsHandler_Velmora::KeepLoaded(bool rewarded) {
 }
 
 void EngineAdsHandler_Velmora::RequestInterstitial() {
-    PluginManager* facade = PluginManager::Instance();
+    AdNetworkHost* facade = AdNetworkHost::Current();
     if (!facade) return;
     Initialize();
     if (Of(ADS::ENGINEADS).IsReady(Kind::Interstitial)) {
@@ -35,7 +35,7 @@ void EngineAdsHandler_Velmora::RequestInterstitial() {
 }
 
 void EngineAdsHandler_Velmora::RequestRewardedVideo() {
-    PluginManager* facade = PluginManager::Instance();
+    AdNetworkHost* facade = AdNetworkHost::Current();
     if (!facade) return;
     Initialize();
     if (Of(ADS::ENGINEADS).IsReady(Kind::Rewarded)) {

@@ -1,7 +1,7 @@
 #include "services/ads/FacebookAdsHandler.h"
 
 #include "platform/scene/Log.h"
-#include "services/PluginManager.h"
+#include "services/ads/AdNetworkHost.h"
 #include "services/ads/AdNetworkLink.h"
 
 using namespace ad_network;
@@ -16,7 +16,7 @@ void FacebookAdsHandler::Initialize() {
 
 void FacebookAdsHandler::RequestInterstitial() {
     if (!Connected()) return;
-    PluginManager* facade = PluginManager::Instance();
+    AdNetworkHost* facade = AdNetworkHost::Current();
     if (!facade) return;
     if (isLoaded) {
         facade->LoadedAd = ADS::FACEBOOK;
@@ -27,7 +27,7 @@ void FacebookAdsHandler::RequestInterstitial() {
     tl::Ref<FacebookAdsHandler> self(this);
     network.Load(Kind::Interstitial, [self](bool loaded) {
         FacebookAdsHandler* me = self.get();
-        PluginManager* facade = PluginManager::Instance();
+        AdNetworkHost* facade = AdNetworkHost::Current();
         if (!me || !facade) return;
         if (!loaded) return facade->AdvanceInterstitial();
         me->isLoaded = true;
@@ -38,7 +38,7 @@ void FacebookAdsHandler::RequestInterstitial() {
 
 void FacebookAdsHandler::RequestRewardedVideo() {
     if (!Connected()) return;
-    PluginManager* facade = PluginManager::Instance();
+    AdNetworkHost* facade = AdNetworkHost::Current();
     if (!facade) return;
     if (isRewardedLoaded) {
         facade->LoadedRewardedAd = ADS::FACEBOOK;
@@ -49,7 +49,7 @@ void FacebookAdsHandler::RequestRewardedVideo() {
     tl::Ref<FacebookAdsHandler> self(this);
     network.Load(Kind::Rewarded, [self](bool loaded) {
         FacebookAdsHandler* me = self.get();
-        PluginManager* facade = PluginManager::Instance();
+        AdNetworkHost* facade = AdNetworkHost::Current();
         if (!me || !facade) return;
         if (!loaded) return facade->AdvanceRewardedVideo();
         me->isRewardedLoaded = true;

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/scene/Log.h"
-#include "services/PluginManager.h"
+#include "services/ads/AdNetworkHost.h"
 #include "services/ads/AdNetworkLink.h"
 
 using namespace ad_network;
@@ -30,7 +30,7 @@ void IronSourceHandler::KeepRewardedLoaded() {
 
 void IronSourceHandler::RequestInterstitial() {
     if (!Connected()) return;
-    PluginManager* facade = PluginManager::Instance();
+    AdNetworkHost* facade = AdNetworkHost::Current();
     if (!facade) return;
     tl::DesktopAdNetwork& network = Of(ADS::IRONSOURCE);
     if (network.IsReady(Kind::Interstitial)) {
@@ -39,7 +39,7 @@ void IronSourceHandler::RequestInterstitial() {
     }
     if (network.IsLoading(Kind::Interstitial)) return;
     network.Load(Kind::Interstitial, [](bool ready) {
-        PluginManager* facade = PluginManager::Instance();
+        AdNetworkHost* facade = AdNetworkHost::Current();
         if (!facade) return;
         if (ready) facade->LoadedAd = ADS::IRONSOURCE;
         else facade->AdvanceInterstitial();
@@ -48,7 +48,7 @@ void IronSourceHandler::RequestInterstitial() {
 
 void IronSourceHandler::RequestRewardedVideo() {
     if (!Connected()) return;
-    PluginManager* facade = PluginManager::Instance();
+    AdNetworkHost* facade = AdNetworkHost::Current();
     if (!facade) return;
     if (Of(ADS::IRONSOURCE).IsReady(Kind::Rewarded)) {
         facade->LoadedRewardedAd = ADS::IRONSOURCE;

@@ -1,7 +1,7 @@
 #include "services/ads/VungleAdHandler_Velmora.h"
 
 #include "platform/scene/Log.h"
-#include "services/PluginManager.h"
+#include "services/ads/AdNetworkHost.h"
 #include "services/ads/AdNetworkLink.h"
 
 using namespace ad_network;
@@ -20,7 +20,7 @@ void VungleAdHandler_Velmora::Initialize() {
 
 void VungleAdHandler_Velmora::RequestInterstitial() {
     if (!Connected()) return;
-    PluginManager* facade = PluginManager::Instance();
+    AdNetworkHost* facade = AdNetworkHost::Current();
     if (!facade) return;
     tl::DesktopAdNetwork& network = Of(ADS::VUNGLE);
     if (network.IsReady(Kind::Interstitial)) {
@@ -36,7 +36,7 @@ void VungleAdHandler_Velmora::RequestInterstitial() {
 }
 
 void VungleAdHandler_Velmora::RequestRewardedVideo() {
-    PluginManager* facade = PluginManager::Instance();
+    AdNetworkHost* facade = AdNetworkHost::Current();
     if (!facade) return;
     tl::DesktopAdNetwork& network = Of(ADS::VUNGLE);
     if (network.IsReady(Kind::Rewarded)) {
@@ -51,7 +51,7 @@ void VungleAdHandler_Velmora::RequestRewardedVideo() {
 }
 
 void VungleAdHandler_Velmora::OnPlayable(bool rewarded, bool playable) {
-    PluginManager* facade = PluginManager::Instance();
+    AdNetworkHost* facade = AdNetworkHost::Current();
     if (!facade) return;
     if (rewarded) {
         if (playable) facade->LoadedRewardedAd = ADS::VUNGLE;

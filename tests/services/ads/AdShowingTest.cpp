@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Bitmap.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
 #include "services/ads/AdFixture.h"
 
 namespace {
@@ -243,6 +246,21 @@ TEST_F(AdShowingTest, PromotedPictureWhenCachedElseThePlainCard) {
     ASSERT_TRUE(AdOpen());
     EXPECT_EQ(tl::GameObject::Find(tl::DesktopAdScreen::kPictureName), nullptr);
     EXPECT_NE(tl::GameObject::Find(tl::DesktopAdScreen::kNetworkName), nullptr);
+    Seconds(tl::DesktopAdScreen::kInterstitialCloseDelay);
+    tl::DesktopAdScreen::PressClose();
+
+    // A cached picture takes the card's place, at its own shape.
+    ASSERT_TRUE(tl::Bitmap(400, 200, {200, 40, 40, 255}).WritePng(folder.path() / tl::DesktopAdScreen::kPictureFile));
+    RequestInterstitial();
+    facade->ShowInterstialAd();
+    ASSERT_TRUE(AdOpen());
+    picture = tl::GameObject::Find(tl::DesktopAdScreen::kPictureName);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetComponent<tl::RawImage>()->texture,
+              "file://" + (folder.path() / tl::DesktopAdScreen::kPictureFile).string());
+    const glm::vec2 size = tl::RectTransform::Of(picture)->sizeDelta();
+    EXPECT_FLOAT_EQ(size.x, 2.0f * size.y);
+    EXPECT_EQ(tl::GameObject::Find(tl::DesktopAdScreen::kNetworkName), nullptr);
 }
 
 }  // namespace
