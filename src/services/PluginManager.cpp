@@ -7,6 +7,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
+#include "platform/UrlOpener.h"
 #include "platform/sdk/RewardedVideo.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "progress/ProgressLinks.h"
@@ -14,6 +15,9 @@
 #include "services/ServiceStandIn.h"
 #include "services/StackManager.h"
 #include "services/VelmoraLibHandler_Velmora.h"
+#include "services/notifications/LocalNotificationHandler_Velmora.h"
+#include "services/rate/RateAndShare.h"
+#include "services/rate/RatePopHandler.h"
 
 namespace {
 
@@ -37,6 +41,8 @@ PluginManager* PluginManager::EnsureCreated() {
     if (!services->GetComponent<VelmoraLibHandler_Velmora>()) services->AddComponent<VelmoraLibHandler_Velmora>();
     if (!services->GetComponent<StackManager>()) services->AddComponent<StackManager>();
     if (!services->GetComponent<AnalyticsHandler_Velmora>()) services->AddComponent<AnalyticsHandler_Velmora>();
+    if (!services->GetComponent<RatePopHandler>()) services->AddComponent<RatePopHandler>();
+    if (!services->GetComponent<LocalNotificationHandler_Velmora>()) services->AddComponent<LocalNotificationHandler_Velmora>();
     AddStartupComponents(services);
     return facade;
 }
@@ -77,11 +83,17 @@ void PluginManager::OnRewardVideoMiddleClosed() { tl::Log::Info("PluginManager.O
 
 void PluginManager::MoreGames() { Asked("MoreGames", "Cross-promotion", "more games"); }
 
-void PluginManager::RateUS() { Asked("RateUS", "Store page", "rate us"); }
+void PluginManager::RateUS() {
+    tl::Log::Info("PluginManager.RateUS");
+    // The update dialog's "Update" goes to the update address, which the start-up opens.
+    const VelmoraLibHandler_Velmora* bridge = VelmoraLibHandler_Velmora::Instance();
+    if (bridge && bridge->nativeDialogType == NativeDialogType::UPDATEPOPUP) return;
+    tl::UrlOpener::Open(RateAndShare::RatingAddress());
+}
 
 void PluginManager::NativeShare(::NativeShare nativeShare) {
     tl::Log::Line("PluginManager.NativeShare ", nativeShare);
-    if (VelmoraLibHandler_Velmora* bridge = VelmoraLibHandler_Velmora::Instance()) bridge->NativeSharing(nativeShare, kShareMessage);
+    if (VelmoraLibHandler_Velmora* bridge = VelmoraLibHandler_Velmora::Instance()) bridge->NativeSharing(nativeShare, RateAndShare::ShareText(nativeShare));
 }
 
 void PluginManager::SetReachedPage(AnalyticsHandler_Velmora::Page page) {
@@ -140,4 +152,5 @@ bool PluginManager::CanShowAchievements() { return false; }
 
 bool PluginManager::CanShowLeaderboards() { return false; }
 
-bool PluginManager::CanRate() { return false; }
+// Rating opens the store's web page, which needs only the browser.
+bool PluginManager::CanRate() { return tl::UrlOpener::Refusal(RateAndShare::RatingAddress()).empty(); }

@@ -15,6 +15,7 @@
 #include "localization/LanguageHandler.h"
 #include "progress/GameDataHandler.h"
 #include "services/StackManager.h"
+#include "services/notifications/LocalNotificationHandler_Velmora.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ void VelmoraLibHandler_Velmora::Start() {
     CallNative("Initilize", {std::string(kReceiverName)});
     CallNative("createNotificationChannel",
                {std::string("channel name"), std::string("channel_description"), std::string("channel_id")});
-    // The scheduled reminders are cancelled here once the reminders are built.
-    tl::Log::Info("Notifications: no reminders to cancel");
+    // The player is back: what an earlier run left scheduled is cancelled.
+    if (auto* reminders = LocalNotificationHandler_Velmora::Instance()) reminders->CancelNotifications();
 }
 
 void VelmoraLibHandler_Velmora::Update() {

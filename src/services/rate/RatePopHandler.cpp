@@ -1,0 +1,25 @@
+#include "services/rate/RatePopHandler.h"
+
+#include <utility>
+
+#include "services/rate/RateAndShare.h"
+#include "services/rate/RatePopUp_Velmora.h"
+
+void RatePopHandler::Awake() { SetInstance(this); }
+
+bool RatePopHandler::ShowRatePopUp(int level) {
+    if (!RateAndShare::RateInvitedAt(level)) return false;
+    if (!RatePopObj) RatePopObj = RatePopUp_Velmora::Build();
+    RatePopObj->SetActive(true);
+    return true;
+}
+
+void RatePopHandler::WhenClosed(std::function<void()> next) {
+    tl::GameObject* popUp = RatePopObj.get();
+    RatePopUp_Velmora* rate = popUp ? popUp->GetComponent<RatePopUp_Velmora>() : nullptr;
+    if (!rate || !popUp->activeSelf()) {
+        next();
+        return;
+    }
+    rate->onClosed = std::move(next);
+}
