@@ -16,8 +16,7 @@
 #include "services/StackManager.h"
 #include "services/VelmoraLibHandler_Velmora.h"
 #include "services/notifications/LocalNotificationHandler_Velmora.h"
-#include "services/rate/RateAndShare.h"
-#include "services/rate/RatePopHandler.h"
+#include "services/rate/RateShareSettings.h"
 
 namespace {
 
@@ -41,7 +40,6 @@ PluginManager* PluginManager::EnsureCreated() {
     if (!services->GetComponent<VelmoraLibHandler_Velmora>()) services->AddComponent<VelmoraLibHandler_Velmora>();
     if (!services->GetComponent<StackManager>()) services->AddComponent<StackManager>();
     if (!services->GetComponent<AnalyticsHandler_Velmora>()) services->AddComponent<AnalyticsHandler_Velmora>();
-    if (!services->GetComponent<RatePopHandler>()) services->AddComponent<RatePopHandler>();
     if (!services->GetComponent<LocalNotificationHandler_Velmora>()) services->AddComponent<LocalNotificationHandler_Velmora>();
     AddStartupComponents(services);
     return facade;
@@ -88,12 +86,16 @@ void PluginManager::RateUS() {
     // The update dialog's "Update" goes to the update address, which the start-up opens.
     const VelmoraLibHandler_Velmora* bridge = VelmoraLibHandler_Velmora::Instance();
     if (bridge && bridge->nativeDialogType == NativeDialogType::UPDATEPOPUP) return;
-    tl::UrlOpener::Open(RateAndShare::RatingAddress());
+    tl::UrlOpener::Open(RateShareSettings::RatingAddress());
 }
 
 void PluginManager::NativeShare(::NativeShare nativeShare) {
     tl::Log::Line("PluginManager.NativeShare ", nativeShare);
-    if (VelmoraLibHandler_Velmora* bridge = VelmoraLibHandler_Velmora::Instance()) bridge->NativeSharing(nativeShare, RateAndShare::ShareText(nativeShare));
+    if (VelmoraLibHandler_Velmora* bridge = VelmoraLibHandler_Velmora::Instance()) {
+        // A target without a text of its own passes the game's message and link.
+        const std::string text = RateShareSettings::ConfiguredShareText(nativeShare);
+        bridge->NativeSharing(nativeShare, text.empty() ? std::string(kShareMessage) : text);
+    }
 }
 
 void PluginManager::SetReachedPage(AnalyticsHandler_Velmora::Page page) {
@@ -153,4 +155,4 @@ bool PluginManager::CanShowAchievements() { return false; }
 bool PluginManager::CanShowLeaderboards() { return false; }
 
 // Rating opens the store's web page, which needs only the browser.
-bool PluginManager::CanRate() { return tl::UrlOpener::Refusal(RateAndShare::RatingAddress()).empty(); }
+bool PluginManager::CanRate() { return tl::UrlOpener::Refusal(RateShareSettings::RatingAddress()).empty(); }

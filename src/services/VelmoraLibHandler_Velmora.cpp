@@ -15,7 +15,6 @@
 #include "localization/LanguageHandler.h"
 #include "progress/GameDataHandler.h"
 #include "services/StackManager.h"
-#include "services/notifications/LocalNotificationHandler_Velmora.h"
 
 namespace {
 
@@ -51,8 +50,8 @@ void VelmoraLibHandler_Velmora::Start() {
     CallNative("Initilize", {std::string(kReceiverName)});
     CallNative("createNotificationChannel",
                {std::string("channel name"), std::string("channel_description"), std::string("channel_id")});
-    // The player is back: what an earlier run left scheduled is cancelled.
-    if (auto* reminders = LocalNotificationHandler_Velmora::Instance()) reminders->CancelNotifications();
+    // The player is back: what an earlier run left scheduled is cancelled (the reminders listen).
+    NativeReady.Raise();
 }
 
 void VelmoraLibHandler_Velmora::Update() {

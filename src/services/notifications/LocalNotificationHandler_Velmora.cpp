@@ -32,7 +32,13 @@ std::size_t Pick(int count) {
 
 }  // namespace
 
-void LocalNotificationHandler_Velmora::Awake() { SetInstance(this); }
+void LocalNotificationHandler_Velmora::Awake() {
+    SetInstance(this);
+    // The bridge's first tick: what an earlier run left scheduled is cancelled.
+    VelmoraLibHandler_Velmora::NativeReady.Connect(this, [this] {
+        if (Instance() == this) CancelNotifications();
+    });
+}
 
 void LocalNotificationHandler_Velmora::Update() {
     // A phone's system shows a due reminder by itself; a desktop has no such service, so the

@@ -2,13 +2,20 @@
 
 #include <utility>
 
-#include "services/rate/RateAndShare.h"
+#include "services/PluginManager.h"
 #include "services/rate/RatePopUp_Velmora.h"
+#include "services/rate/RateShareSettings.h"
+
+RatePopHandler* RatePopHandler::EnsureCreated() {
+    if (RatePopHandler* live = Instance()) return live;
+    tl::GameObject* services = tl::GameObject::Find(PluginManager::kObjectName);
+    return services ? services->AddComponent<RatePopHandler>() : nullptr;
+}
 
 void RatePopHandler::Awake() { SetInstance(this); }
 
 bool RatePopHandler::ShowRatePopUp(int level) {
-    if (!RateAndShare::RateInvitedAt(level)) return false;
+    if (!RateShareSettings::RateInvitedAt(level)) return false;
     if (!RatePopObj) RatePopObj = RatePopUp_Velmora::Build();
     RatePopObj->SetActive(true);
     return true;

@@ -13,6 +13,10 @@ class RatePopHandler : public tl::Component, public tl::LazySingleton<RatePopHan
 public:
     tl::Ref<tl::GameObject> RatePopObj;
 
+    // The handler on the services object "PluginManager" (added there on first use), or
+    // nothing when there is no services object.
+    static RatePopHandler* EnsureCreated();
+
     void Awake() override;
     // Opens the pop-up when the rate invitation belongs after this level (see
     // RateAndShare::RateInvitedAt). Answers whether it opened.

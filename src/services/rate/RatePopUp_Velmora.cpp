@@ -17,7 +17,7 @@
 #include "services/PluginManager.h"
 #include "services/StackManager.h"
 #include "services/VelmoraLibHandler_Velmora.h"
-#include "services/rate/RateAndShare.h"
+#include "services/rate/RateShareSettings.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ void RatePopUp_Velmora::Awake() { SetInstance(this); }
 
 void RatePopUp_Velmora::OnEnable() {
     SetInstance(this);
-    const BaseData* config = RateAndShare::Config();
+    const BaseData* config = RateShareSettings::Config();
     const bool later = config && config->RatePopUp.isNotNowButton;
     if (GameObject* b = LaterButton.get()) {
         b->SetActive(later);
@@ -175,7 +175,7 @@ void RatePopUp_Velmora::OnStar(int index) {
 
 void RatePopUp_Velmora::RateButtonClicked(GameObject* obj) {
     Hide(obj);
-    RateAndShare::MarkRated(false);
+    RateShareSettings::MarkRated(false);
     PluginManager* facade = PluginManager::Instance();
     if (facade) facade->SetReachedPage(kRateEvent);
     if (facade) facade->RateUS();
@@ -183,7 +183,7 @@ void RatePopUp_Velmora::RateButtonClicked(GameObject* obj) {
 
 void RatePopUp_Velmora::ThankYouButtonClicked(GameObject* obj) {
     Hide(obj);
-    RateAndShare::MarkRated(true);
+    RateShareSettings::MarkRated(true);
     if (PluginManager* facade = PluginManager::Instance()) {
         facade->ShowToast(VelmoraLibHandler_Velmora::Text(kThanksToast));
         facade->SetReachedPage(kThankYouEvent);

@@ -27,6 +27,7 @@
 #include "services/rate/RateAndShare.h"
 #include "services/rate/RatePopHandler.h"
 #include "services/rate/RatePopUp_Velmora.h"
+#include "services/rate/RateShareSettings.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
@@ -246,7 +247,7 @@ TEST_F(RateAndShareTest, TheLaterButtonShowsOnlyWhereTheConfigurationAllowsItAnd
         }
         EXPECT_FALSE(Open());
         EXPECT_TRUE(tl::Log::Contains(PopUp::kLaterEvent, from));
-        EXPECT_FALSE(RateAndShare::HasRated());
+        EXPECT_FALSE(RateShareSettings::HasRated());
     }
 }
 
@@ -286,7 +287,9 @@ TEST_F(RateAndShareTest, EachShareTargetGetsItsConfiguredText) {
     // Without a text of its own a target passes the game's message.
     config.Share.TwitterShare.clear();
     ServerDataHandler::Instance()->BaseData = std::make_unique<BaseData>(config);
-    EXPECT_EQ(RateAndShare::ShareText(NativeShare::TWITTER), PluginManager::kShareMessage);
+    tl::DesktopShell::Reset();
+    PluginManager::Instance()->NativeShare(NativeShare::TWITTER);
+    EXPECT_EQ(tl::DesktopShell::CopiedTexts(), std::vector<std::string>{PluginManager::kShareMessage});
 }
 
 }  // namespace
