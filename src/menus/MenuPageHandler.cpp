@@ -48,7 +48,10 @@ void MenuPageHandler::Dispatch(const std::string& click) {
     } else if (click == "BTN_MORE_GAMES") {
         if (PluginManager* services = PluginManager::Instance()) services->MoreGames();
         else tl::Log::Info("PluginManager: MoreGames");
-    } else if (click == "BTN_SIGN_IN" || click == "BTN_RATEUS" || click == "BTN_FACEBOOK") {
+    } else if (click == "BTN_RATEUS") {
+        tl::Log::Info(click);
+        if (PluginManager* services = PluginManager::Instance()) services->RateUS();
+    } else if (click == "BTN_SIGN_IN" || click == "BTN_FACEBOOK") {
         tl::Log::Info(click);
     }
 }
