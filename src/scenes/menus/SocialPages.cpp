@@ -41,6 +41,13 @@ Toggle* CheckBox(const std::string& name, GameObject* parent, const std::string&
     return toggle;
 }
 
+// A name or a note, read from the left.
+Text* LeftLabel(const std::string& name, GameObject* parent, glm::vec2 at, glm::vec2 size, int fontSize, Color color = kLabel) {
+    Text* text = Label(name, parent, "", at, size, fontSize, color);
+    text->alignment = TextAnchor::MiddleLeft;
+    return text;
+}
+
 // A picture: initials on a disc of the person's colour.
 Text* Face(const std::string& name, GameObject* parent, glm::vec2 at, float size, Image** disc) {
     *disc = Picture(name, parent, at, {size, size}, kQuiet);
@@ -55,9 +62,7 @@ UserItem* FriendRow(GameObject* list, int index) {
     Image* disc = nullptr;
     item->PlayerProfilePic = Face("FriendPicture", row, {-600, 0}, 70, &disc);
     item->ProfilePicture = disc;
-    Text* name = Label("FriendName", row, "", {-300, 0}, {460, 70}, 36);
-    name->alignment = TextAnchor::MiddleLeft;
-    item->Name = name;
+    item->Name = LeftLabel("FriendName", row, {-300, 0}, {460, 70}, 36);
     item->checkBox = CheckBox("FriendSelect", row, "", {40, 0}, {70, 60});
     const Ref<UserItem> self(item);
     item->SendButton = NewButton("BTN_FRIEND_SEND", row, "SEND", {300, 0}, {250, 70}, 34, kGo, [self](const std::string&) {
@@ -106,12 +111,8 @@ SocialPanel* BuildSocialPanel(GameObject* page) {
     Image* disc = nullptr;
     social->initials = Face("ProfilePicture", profile, {-600, 0}, 130, &disc);
     social->picture = disc;
-    Text* name = Label("ProfileName", profile, "", {-220, 20}, {600, 80}, 52);
-    name->alignment = TextAnchor::MiddleLeft;
-    social->playerName = name;
-    Text* note = Label("ProfileNote", profile, "", {-220, -45}, {600, 60}, 30, kSoft);
-    note->alignment = TextAnchor::MiddleLeft;
-    social->note = note;
+    social->playerName = LeftLabel("ProfileName", profile, {-220, 20}, {600, 80}, 52);
+    social->note = LeftLabel("ProfileNote", profile, {-220, -45}, {600, 60}, 30, kSoft);
     requests->m_FacebookLoginButton = NewButton("BTN_SOCIAL_CONNECT", profile, "FACEBOOK", {240, 0}, {300, 100}, 42, kGo, click);
     NewButton("BTN_SOCIAL_SIGN_OUT", profile, "SIGN OUT", {550, 0}, {240, 100}, 36, kQuiet, click);
 

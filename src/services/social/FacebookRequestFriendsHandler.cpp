@@ -48,12 +48,16 @@ void FacebookRequestFriendsHandler::LoginButton() {
 void FacebookRequestFriendsHandler::OnSignedIn() {
     Show(m_FacebookLoginButton, false);
     Show(m_FacebookRequestButton, true);
+    Fetch("/me/apprequests/", &FacebookRequestFriendsHandler::OnAppRequests);
+}
+
+void FacebookRequestFriendsHandler::Fetch(const std::string& path, void (FacebookRequestFriendsHandler::*then)(const std::string&)) {
     tl::Ref<FacebookRequestFriendsHandler> self(this);
-    tl::SocialProvider::Current().Api("/me/apprequests/", "GET", [self](const std::string& body, const std::string& error) {
+    tl::SocialProvider::Current().Api(path, "GET", [self, path, then](const std::string& body, const std::string& error) {
         FacebookRequestFriendsHandler* live = self.get();
         if (!live) return;
-        if (!error.empty()) return tl::Log::Warning("FacebookRequestFriendsHandler: requests: " + error);
-        live->OnAppRequests(body);
+        if (!error.empty()) return tl::Log::Warning("FacebookRequestFriendsHandler: " + path + ": " + error);
+        (live->*then)(body);
     });
 }
 
@@ -70,13 +74,7 @@ void FacebookRequestFriendsHandler::OnAppRequests(const std::string& body) {
         for (const AppRequest& r : kinds.empty) DeleteRequest(r.id);
         kinds.empty.clear();
     }
-    tl::Ref<FacebookRequestFriendsHandler> self(this);
-    tl::SocialProvider::Current().Api("/me/friends/", "GET", [self](const std::string& answer, const std::string& error) {
-        FacebookRequestFriendsHandler* live = self.get();
-        if (!live) return;
-        if (!error.empty()) return tl::Log::Warning("FacebookRequestFriendsHandler: friends: " + error);
-        live->OnFriends(answer);
-    });
+    Fetch("/me/friends/", &FacebookRequestFriendsHandler::OnFriends);
 }
 
 void FacebookRequestFriendsHandler::OnFriends(const std::string& body) {

@@ -52,6 +52,8 @@ public:
     void DeleteRequests(const std::string& friendId, const std::string& kind);
 
 private:
+    // GET of `path`, its answer to `then` while this screen lives; a failure is logged.
+    void Fetch(const std::string& path, void (FacebookRequestFriendsHandler::*then)(const std::string&));
     void OnSignedIn();
     void OnAppRequests(const std::string& body);
     void OnFriends(const std::string& body);
