@@ -18,6 +18,7 @@ void MenuPageHandler::Awake() {
 }
 
 void MenuPageHandler::Start() {
+    if (PluginManager* services = PluginManager::Instance()) services->SetReachedPage(AnalyticsHandler_Velmora::Page::Menu_Page);
     if (tl::GameObject* gift = giftbox.get()) gift->SetActive(false);
     // The rewarded video is made ready ahead of the press that asks for it.
     if (PluginManager* services = PluginManager::Instance()) services->RequestRewardedVideoAd();
@@ -49,7 +50,10 @@ void MenuPageHandler::Dispatch(const std::string& click) {
     } else if (click == "BTN_MORE_GAMES") {
         if (PluginManager* services = PluginManager::Instance()) services->MoreGames();
         else tl::Log::Info("PluginManager: MoreGames");
-    } else if (click == "BTN_SIGN_IN" || click == "BTN_RATEUS" || click == "BTN_FACEBOOK") {
+    } else if (click == "BTN_RATEUS") {
+        tl::Log::Info(click);
+        if (PluginManager* services = PluginManager::Instance()) services->RateUS();
+    } else if (click == "BTN_SIGN_IN" || click == "BTN_FACEBOOK") {
         tl::Log::Info(click);
     }
 }
