@@ -14,6 +14,9 @@
 #include "services/ServiceStandIn.h"
 #include "services/StackManager.h"
 #include "services/VelmoraLibHandler_Velmora.h"
+#include "services/ServerDataHandler.h"
+#include "services/promo/PromoSettings.h"
+#include "platform/UrlOpener.h"
 
 namespace {
 
@@ -75,7 +78,18 @@ void PluginManager::OnRewardedVideoFinished() { tl::Log::Info("PluginManager.OnR
 
 void PluginManager::OnRewardVideoMiddleClosed() { tl::Log::Info("PluginManager.OnRewardVideoMiddleClosed"); }
 
-void PluginManager::MoreGames() { Asked("MoreGames", "Cross-promotion", "more games"); }
+void PluginManager::MoreGames() {
+    tl::Log::Info("PluginManager.MoreGames");
+    const CommonData* common = PromoSettings::Common();
+    if (!CanOpenMoreGames() || !common) {
+        ServiceStandIn::Unavailable("Cross-promotion", "more games");
+        return;
+    }
+    // An app id opens that app's page; anything else names the publisher.
+    const std::string& target = common->MoreGames;
+    tl::UrlOpener::Open(target.find('.') != std::string::npos ? PromoSettings::StorePage(target)
+                                                               : PromoSettings::PublisherPage(target));
+}
 
 void PluginManager::RateUS() { Asked("RateUS", "Store page", "rate us"); }
 
@@ -131,7 +145,13 @@ void PluginManager::OnPromoCodeSuccess(int gift) {
 // Only the continue after a crash is answered so far (ShowRewardedVideoAd above).
 bool PluginManager::CanShowRewardedVideo(RewardType_Velmora placement) { return placement == RewardType_Velmora::WatchToResume; }
 
-bool PluginManager::CanOpenMoreGames() { return false; }
+// Only a target the server named: the packaged document's is a placeholder, and a store page
+// needs the network anyway.
+bool PluginManager::CanOpenMoreGames() {
+    const ServerDataHandler* data = ServerDataHandler::Instance();
+    return data && data->CommonData && data->commonSource == "server" && PromoSettings::Connected() &&
+           !data->CommonData->MoreGames.empty();
+}
 
 // Sharing copies the message and link to the clipboard, which needs no network.
 bool PluginManager::CanShare() { return true; }

@@ -20,6 +20,7 @@
 #include "services/ServicesConfig.h"
 #include "services/TrackInstallsHandler.h"
 #include "services/VelmoraLibHandler_Velmora.h"
+#include "services/promo/VelmoraAdHandler_Velmora.h"
 
 namespace {
 
@@ -192,7 +193,10 @@ void StartupChain::HitServer() {
     });
 }
 
-void StartupChain::OnServerDataLoaded() { CheckGameUpdatedVersion(); }
+void StartupChain::OnServerDataLoaded() {
+    if (VelmoraAdHandler_Velmora* own = VelmoraAdHandler_Velmora::Instance()) own->loadExitGameTexture();
+    CheckGameUpdatedVersion();
+}
 
 bool StartupChain::IsNewerVersion(const std::string& offered, const std::string& installed) {
     const auto a = VersionParts(offered);
@@ -239,8 +243,12 @@ void StartupChain::ContinueToGame() {
     if (!isInternetAvailable || first < 0) return LoadNextScene();
     // The ad networks come later; their start-up is a logged stand-in that answers at once.
     if (first == kVelmora) {
-        tl::Log::Info("VelmoraAdHandler_Velmora.Initialize (stand-in)");
-        return OnVelmoraAdLoaded();
+        VelmoraAdHandler_Velmora* own = VelmoraAdHandler_Velmora::Instance();
+        if (!own) return OnVelmoraAdLoaded();
+        tl::Ref<StartupChain> self(this);
+        return own->Initialize([self] {
+            if (StartupChain* chain = self.get()) chain->OnVelmoraAdLoaded();
+        });
     }
     if (first == kAdmob) {
         tl::Log::Info("AdmobHandler_Velmora.Initialize (stand-in)");
