@@ -92,17 +92,17 @@ bool BuildSliderPanels(SliderMenuAdHandler& handler) {
     view->Content = Live(content);
     GameObject* dots = UiFactory::CreateObject("Dots", panel, {0, 0}, {600, 40});
     menu::Anchor(dots, menu::kBottom, {0, 60});
-    menu::NewButton("SliderLeft", panel, "", {-860, 30}, {120, 160}, 40, menu::kQuiet,
+    // The arrows and the close button keep to the slide's sides, whatever the screen's width.
+    menu::NewButton("SliderLeft", panel, "", {-kSlideSize.x / 2 - 110, 80}, {120, 160}, 40, menu::kQuiet,
                     [v = Live(view)](const std::string&) {
                         if (SliderView_Velmora* s = v.get()) s->Previous();
                     });
-    menu::NewButton("SliderRight", panel, "", {860, 30}, {120, 160}, 40, menu::kQuiet,
+    menu::NewButton("SliderRight", panel, "", {kSlideSize.x / 2 + 110, 80}, {120, 160}, 40, menu::kQuiet,
                     [v = Live(view)](const std::string&) {
                         if (SliderView_Velmora* s = v.get()) s->Next();
                     });
-    GameObject* close = menu::NewButton("SliderClose", panel, "CLOSE", {0, 0}, {260, 84}, 40, menu::kStop,
-                                        call(&SliderMenuAdHandler::OnSliderAdClose));
-    menu::Anchor(close, menu::kTopRight, {-170, -70});
+    menu::NewButton("SliderClose", panel, "CLOSE", {kSlideSize.x / 2 - 130, 80 + kSlideSize.y / 2 + 62}, {260, 84}, 40,
+                    menu::kStop, call(&SliderMenuAdHandler::OnSliderAdClose));
     panel->SetActive(false);
 
     handler.SliderMenuAdIcon = Live(icon);
@@ -190,8 +190,8 @@ void BuildMenuAdScreen(const char* nextScene) {
     GameObject* picture = UiFactory::CreateButton("MenuAdImage", panel, "", {0, 20}, kMenuAdSize);
     if (Transform* label = picture->transform().Find("Text")) label->gameObject()->SetActive(false);
     picture->GetComponent<Image>()->color = kWhite;
-    GameObject* close = menu::NewButton("MenuAdClose", panel, "CLOSE", {0, 0}, {260, 84}, 40, menu::kStop, nullptr);
-    menu::Anchor(close, menu::kTopRight, {-170, -70});
+    GameObject* close = menu::NewButton("MenuAdClose", panel, "CLOSE", {kMenuAdSize.x / 2 - 130, 20 + kMenuAdSize.y / 2 + 55},
+                                        {260, 84}, 40, menu::kStop, nullptr);
     panel->SetActive(false);
 
     GameObject* screen = GameObject::Create("BaseScene");

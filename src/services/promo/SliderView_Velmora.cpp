@@ -42,16 +42,22 @@ void SliderView_Velmora::SetSlides(std::vector<tl::Ref<tl::GameObject>> slides, 
     RefreshDots();
 }
 
-void SliderView_Velmora::Previous() {
+void SliderView_Velmora::Turn(int step) {
     if (childCount <= 0) return;
-    ShowingItem = (ShowingItem - 1 + childCount) % childCount;
-    if (std::abs(delta.x) < 30.0f) delta.x = 50.0f;
+    ShowingItem = ((ShowingItem + step) % childCount + childCount) % childCount;
+}
+
+// The arrows: the press that reached the button was no drag, so it turns no page itself.
+void SliderView_Velmora::Previous() {
+    isDragging = false;
+    Turn(-1);
+    delta.x = 50.0f;
 }
 
 void SliderView_Velmora::Next() {
-    if (childCount <= 0) return;
-    ShowingItem = (ShowingItem + 1) % childCount;
-    if (std::abs(delta.x) < 30.0f) delta.x = 50.0f;
+    isDragging = false;
+    Turn(1);
+    delta.x = 50.0f;
 }
 
 float SliderView_Velmora::ContentX() const {
@@ -83,17 +89,19 @@ void SliderView_Velmora::Update() {
     } else if (isDragging) {
         // A flick turns the page by its direction; a slow drag only when it went far enough.
         if (delta.x > 0.0f) {
-            Previous();
+            Turn(-1);
         } else if (delta.x < 0.0f) {
-            Next();
+            Turn(1);
         } else {
-            const float whole = pointer.x - firstPos.x;
+            // The last place the finger was held: once it has lifted, the pointer may be
+            // reported elsewhere (the mouse's own place).
+            const float whole = lastPos.x - firstPos.x;
             const float quarter = static_cast<float>(tl::Screen::width() / 4);
             if (whole > quarter) {
-                Previous();
+                Turn(-1);
                 delta.x = 50.0f;
             } else if (whole < -quarter) {
-                Next();
+                Turn(1);
                 delta.x = 50.0f;
             }
         }

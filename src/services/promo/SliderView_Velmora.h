@@ -41,10 +41,12 @@ public:
 
     // Puts the slides in place, the one at `showing` in view.
     void SetSlides(std::vector<tl::Ref<tl::GameObject>> slides, std::vector<tl::Ref<tl::Image>> dots, int showing);
+    // The arrow buttons.
     void Previous();
     void Next();
 
 private:
+    void Turn(int step);
     void PlaceContent(float x);
     float ContentX() const;
     void RefreshDots();

@@ -42,7 +42,7 @@ public:
         std::filesystem::create_directories(folder_.path() / "icons");
         Write("menu.jpg", promo_test::Jpeg(600, 372));
         Write("exit.jpg", promo_test::Jpeg(600, 372, 150, 40, 40));
-        const char* games[] = {"race", "cargo"};
+        const char* games[] = {"race", "cargo", "metro"};
         for (const char* g : games) {
             Write(std::string("icons/") + g + "_L.jpg", promo_test::Jpeg(640, 360, 30, 120, 60));
             Write(std::string("icons/") + g + "_I.png", promo_test::Png(128, 128));
@@ -54,7 +54,7 @@ public:
         common_["MenuAd"]["VelmoraAd"]["PackageName"] = "com.trackline.race";
         common_["MiniMoreGames"] = {{"isEnabled", true},
                                     {"folderLocation", url() + "/icons/"},
-                                    {"miniGamesPkg", {"com.trackline.race", "com.trackline.cargo"}},
+                                    {"miniGamesPkg", {"com.trackline.race", "com.trackline.cargo", "com.trackline.metro"}},
                                     {"version", 3}};
         base_ = Json::parse(std::ifstream(kPackaged / "BaseData.json"));
         base_["MenuAds"] = {0, 2};
@@ -93,6 +93,9 @@ private:
     std::size_t seen_ = 0;
 };
 
+Json Touch(const char* phase, double x) { return {{"cmd", "touch"}, {"id", 0}, {"phase", phase}, {"x", x}, {"y", 540}}; }
+Json Step() { return {{"cmd", "step"}, {"frames", 1}}; }
+
 // The start-up shows the menu ad, closes it, and opens the slider from the menu's icon.
 std::vector<Json> MenuAdThenSlider(const PromoServer& server, const std::filesystem::path& data) {
     return Drive(data, server.Args(),
@@ -107,7 +110,30 @@ std::vector<Json> MenuAdThenSlider(const PromoServer& server, const std::filesys
                      Get("SliderView_Velmora.childCount"),                   // 7
                      Get("SliderMenuAdHandler.pkgs"),                        // 8
                      {{"cmd", "log"}, {"since", 0}},                         // 9
+                     Get("SliderView_Velmora.ShowingItem"),                  // 10
+                     Click("SliderRight"),                                   // 11
+                     Get("SliderView_Velmora.ShowingItem"),                  // 12
+                     Click("SliderLeft"),                                    // 13
+                     Get("SliderView_Velmora.ShowingItem"),                  // 14
+                     Touch("began", 1500), Step(), Touch("moved", 1400), Step(),  // 15-18: a flick to the left
+                     Touch("moved", 1300), Step(), Touch("ended", 1300), Step(),  // 19-22
+                     Get("SliderView_Velmora.ShowingItem"),                  // 23
+                     app_test::Key("escape"),                                // 24: the back key closes the slider
+                     app_test::Advance(0.1),                                 // 25
+                     {{"cmd", "find"}, {"name", "SliderMenuAd"}},            // 26
+                     {{"cmd", "find"}, {"name", "MoreGamesIcon"}},           // 27
                  });
+}
+
+// The slider's paging, from the answers of MenuAdThenSlider: arrows and a flick step through
+// the slides and wrap at the ends; the back key closes it and the icon comes back.
+void ExpectPaging(const std::vector<Json>& run, int slides) {
+    const int first = run[10]["value"].get<int>();
+    EXPECT_EQ(run[12]["value"], (first + 1) % slides) << "right: the next slide";
+    EXPECT_EQ(run[14]["value"], first) << "left: back again";
+    EXPECT_EQ(run[23]["value"], (first + 1) % slides) << "a flick to the left: the next slide";
+    EXPECT_EQ(run[26]["visible"], false);
+    EXPECT_EQ(run[27]["visible"], true);
 }
 
 TEST(CrossPromotionRun, TheMenuAdAndTheSliderShowTheServedPicturesAndASecondStartUsesTheCache) {
@@ -115,21 +141,23 @@ TEST(CrossPromotionRun, TheMenuAdAndTheSliderShowTheServedPicturesAndASecondStar
     test_support::TempFolder data("trackline-promo-run");
     const std::vector<Json> first = MenuAdThenSlider(server, data.path());
     for (std::size_t i = 0; i < 7; ++i) ASSERT_EQ(first[i]["ok"], true) << i << ": " << first[i].dump();
-    EXPECT_EQ(first[7]["value"], 2);
-    EXPECT_EQ(first[8]["value"], (Json{"com.trackline.race", "com.trackline.cargo"}));
+    EXPECT_EQ(first[7]["value"], 3);
+    EXPECT_EQ(first[8]["value"], (Json{"com.trackline.race", "com.trackline.cargo", "com.trackline.metro"}));
+    ExpectPaging(first, 3);
     EXPECT_TRUE(Logged(first[9], "UrlOpener: https://play.google.com/store/apps/details?id=com.trackline.race (recorded"))
         << "the ad opens the promoted game's store page over https";
     auto asked = server.PicturesAsked();
     std::sort(asked.begin(), asked.end());
-    EXPECT_EQ(asked, (std::vector<std::string>{"/exit.jpg", "/icons/cargo_I.png", "/icons/cargo_L.jpg", "/icons/race_I.png",
-                                               "/icons/race_L.jpg", "/menu.jpg"}));
-    for (const char* file : {"velmora_ad.jpg", "AD0.jpg", "AD0_I.png", "AD1.jpg", "AD1_I.png"})
+    EXPECT_EQ(asked, (std::vector<std::string>{"/exit.jpg", "/icons/cargo_I.png", "/icons/cargo_L.jpg", "/icons/metro_I.png",
+                                               "/icons/metro_L.jpg", "/icons/race_I.png", "/icons/race_L.jpg", "/menu.jpg"}));
+    for (const char* file : {"velmora_ad.jpg", "AD0.jpg", "AD0_I.png", "AD1.jpg", "AD1_I.png", "AD2.jpg", "AD2_I.png"})
         EXPECT_TRUE(std::filesystem::exists(data.path() / file)) << file;
 
     const std::vector<Json> second = MenuAdThenSlider(server, data.path());
     for (std::size_t i = 0; i < 7; ++i) ASSERT_EQ(second[i]["ok"], true) << i << ": " << second[i].dump();
-    EXPECT_EQ(second[7]["value"], 2);
+    EXPECT_EQ(second[7]["value"], 3);
     EXPECT_TRUE(Logged(second[9], "Cross-promotion: the menu ad of com.trackline.race is cached"));
+    ExpectPaging(second, 3);
     // Only the exit page's picture is fetched at every start; the rest comes from the cache.
     EXPECT_EQ(server.PicturesAsked(), (std::vector<std::string>{"/exit.jpg"}));
 
@@ -170,8 +198,8 @@ TEST(CrossPromotionRun, AFaultyPictureIsDiscardedAndItsSlotHidden) {
         test_support::TempFolder data("trackline-promo-fault");
         const std::vector<Json> run = MenuAdThenSlider(server, data.path());
         ASSERT_EQ(run[6]["ok"], true) << run[6].dump();
-        EXPECT_EQ(run[7]["value"], 1) << "only the whole game is offered";
-        EXPECT_EQ(run[8]["value"], (Json{"com.trackline.race"}));
+        EXPECT_EQ(run[7]["value"], 2) << "only the whole games are offered";
+        EXPECT_EQ(run[8]["value"], (Json{"com.trackline.race", "com.trackline.metro"}));
         std::string logged = c.logged;
         logged.replace(logged.find("{url}"), 5, server.url());
         EXPECT_TRUE(Logged(run[9], logged)) << logged << "\n" << run[9].dump(1);
