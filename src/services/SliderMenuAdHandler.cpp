@@ -15,9 +15,11 @@
 #include "services/promo/PromoPictures.h"
 #include "services/promo/PromoSettings.h"
 #include "services/promo/SliderView_Velmora.h"
+#include "services/promo/VelmoraAdHandler_Velmora.h"
 
 void SliderMenuAdHandler::Awake() {
     SetInstance(this);
+    VelmoraAdHandler_Velmora::MiniMoreGamesReady.Connect(this, [this] { OnPicturesArrived(); });
     tl::Inspector::Register("SliderMenuAdHandler.pkgs", [] {
         if (!Instance()) throw tl::Inspector::NoValue("no more-games icon");
         return nlohmann::json(Instance()->pkgs);

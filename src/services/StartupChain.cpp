@@ -20,7 +20,6 @@
 #include "services/ServicesConfig.h"
 #include "services/TrackInstallsHandler.h"
 #include "services/VelmoraLibHandler_Velmora.h"
-#include "services/promo/VelmoraAdHandler_Velmora.h"
 
 namespace {
 
@@ -194,7 +193,7 @@ void StartupChain::HitServer() {
 }
 
 void StartupChain::OnServerDataLoaded() {
-    if (VelmoraAdHandler_Velmora* own = VelmoraAdHandler_Velmora::Instance()) own->loadExitGameTexture();
+    if (FetchExitPicture) FetchExitPicture();
     CheckGameUpdatedVersion();
 }
 
@@ -243,10 +242,9 @@ void StartupChain::ContinueToGame() {
     if (!isInternetAvailable || first < 0) return LoadNextScene();
     // The ad networks come later; their start-up is a logged stand-in that answers at once.
     if (first == kVelmora) {
-        VelmoraAdHandler_Velmora* own = VelmoraAdHandler_Velmora::Instance();
-        if (!own) return OnVelmoraAdLoaded();
+        if (!PrepareOwnAd) return OnVelmoraAdLoaded();
         tl::Ref<StartupChain> self(this);
-        return own->Initialize([self] {
+        return PrepareOwnAd([self] {
             if (StartupChain* chain = self.get()) chain->OnVelmoraAdLoaded();
         });
     }

@@ -10,6 +10,7 @@
 #include "scenes/menus/MenuWidgets.h"
 #include "services/PluginManager.h"
 #include "services/SliderMenuAdHandler.h"
+#include "services/StartupChain.h"
 #include "services/promo/ExitGamePage.h"
 #include "services/promo/MenuAdHandler_Velmora.h"
 #include "services/promo/SliderView_Velmora.h"
@@ -180,6 +181,13 @@ void Install() {
     Ensure<SliderMenuAdHandler>(services);
     Ensure<ExitGamePage>(services);
     SliderMenuAdHandler::PanelBuilder = BuildSliderPanels;
+    StartupChain::PrepareOwnAd = [](std::function<void()> loaded) {
+        if (VelmoraAdHandler_Velmora* own = VelmoraAdHandler_Velmora::Instance()) own->Initialize(std::move(loaded));
+        else loaded();
+    };
+    StartupChain::FetchExitPicture = [] {
+        if (VelmoraAdHandler_Velmora* own = VelmoraAdHandler_Velmora::Instance()) own->loadExitGameTexture();
+    };
     ExitGamePage::PanelBuilder = BuildExitPage;
 }
 

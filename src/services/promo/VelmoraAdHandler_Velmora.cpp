@@ -10,7 +10,6 @@
 #include "services/CommonData.h"
 #include "services/BaseData.h"
 #include "services/ServerTime.h"
-#include "services/SliderMenuAdHandler.h"
 #include "services/StartupChain.h"
 #include "services/promo/PromoDownloads.h"
 #include "services/promo/PromoPictures.h"
@@ -118,7 +117,7 @@ void VelmoraAdHandler_Velmora::DownloadMiniMoreGames() {
         data->GameData->miniMoregames = set.miniGamesPkg;
         if (tally->complete == set.miniGamesPkg.size()) data->GameData->miniMoregamesVersion = set.version;
         data->CheckInItSave();
-        if (SliderMenuAdHandler* slider = SliderMenuAdHandler::Instance()) slider->OnPicturesArrived();
+        MiniMoreGamesReady.Raise();
         tl::Log::Info("Cross-promotion: " + std::to_string(tally->complete) + " of " +
                       std::to_string(set.miniGamesPkg.size()) + " promoted games ready (version " +
                       std::to_string(set.version) + ")");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Signal.h"
 #include "platform/scene/Singleton.h"
 
 struct DateTime;
@@ -16,6 +17,9 @@ class VelmoraAdHandler_Velmora : public tl::Component, public tl::LazySingleton<
 public:
     static constexpr const char* kPreviousPackageKey = "previous_pkg";
     static constexpr const char* kLastDownloadKey = "last_download_time";
+
+    // The promoted games' pictures came (some or all): the more-games icon may show now.
+    static inline tl::Signal<> MiniMoreGamesReady;
 
     // The menu-ad picture is ready (fresh from the cache or just downloaded).
     bool isIntialized = false;
