@@ -11,7 +11,6 @@
 #include "platform/ui/Image.h"
 #include "progress/GameDataHandler.h"
 #include "services/CommonData.h"
-#include "services/StackManager.h"
 #include "services/promo/PromoPictures.h"
 #include "services/promo/PromoSettings.h"
 #include "services/promo/SliderView_Velmora.h"
@@ -129,15 +128,9 @@ void SliderMenuAdHandler::ShowMenuAdSlider() {
     SliderMenuAd->SetActive(true);
     view->SetSlides(std::move(slides), std::move(dots), iconIndex);
     SetIconShown(false);
-    if (StackManager* stack = StackManager::Instance(); stack && !backPushed_) {
-        CallMethod entry;
-        tl::Ref<SliderMenuAdHandler> self(this);
-        entry.fun = [self] {
-            if (SliderMenuAdHandler* handler = self.get()) handler->OnSliderAdClose();
-        };
-        stack->Push(std::move(entry));
-        backPushed_ = true;
-    }
+    back_.Push([self = tl::Ref<SliderMenuAdHandler>(this)] {
+        if (SliderMenuAdHandler* handler = self.get()) handler->OnSliderAdClose();
+    });
 }
 
 void SliderMenuAdHandler::OnIconClick() { ShowMenuAdSlider(); }
@@ -148,10 +141,7 @@ bool SliderMenuAdHandler::SliderShown() const {
 }
 
 void SliderMenuAdHandler::OnSliderAdClose() {
-    if (backPushed_) {
-        backPushed_ = false;
-        if (StackManager* stack = StackManager::Instance()) stack->Pop();
-    }
+    back_.Pop();
     if (tl::GameObject* panel = SliderMenuAd.get()) panel->SetActive(false);
     ShowMenuAdIcon();
 }

@@ -7,6 +7,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Singleton.h"
+#include "services/promo/BackKeyEntry.h"
 
 namespace tl {
 class GameObject;
@@ -64,5 +65,5 @@ private:
     // A screen asked for the icon and has not hidden it since: pictures that arrive later
     // bring it up there.
     bool iconWanted_ = false;
-    bool backPushed_ = false;
+    BackKeyEntry back_;
 };

@@ -8,7 +8,6 @@
 #include "progress/GameDataHandler.h"
 #include "services/BaseData.h"
 #include "services/SliderMenuAdHandler.h"
-#include "services/StackManager.h"
 #include "services/VelmoraLibHandler_Velmora.h"
 #include "services/promo/PromoPictures.h"
 #include "services/promo/PromoSettings.h"
@@ -40,15 +39,9 @@ void ExitGamePage::Open() {
     }
     if (tl::Image* picture = exitTexture.get()) picture->sprite = PromoPictures::Sprite(file);
     Panel->SetActive(true);
-    if (StackManager* stack = StackManager::Instance(); stack && !backPushed_) {
-        CallMethod entry;
-        tl::Ref<ExitGamePage> self(this);
-        entry.fun = [self] {
-            if (ExitGamePage* page = self.get()) page->cancleQuit();
-        };
-        stack->Push(std::move(entry));
-        backPushed_ = true;
-    }
+    back_.Push([self = tl::Ref<ExitGamePage>(this)] {
+        if (ExitGamePage* page = self.get()) page->cancleQuit();
+    });
 }
 
 void ExitGamePage::onExitPage() {
@@ -58,10 +51,7 @@ void ExitGamePage::onExitPage() {
 }
 
 void ExitGamePage::cancleQuit() {
-    if (backPushed_) {
-        backPushed_ = false;
-        if (StackManager* stack = StackManager::Instance()) stack->Pop();
-    }
+    back_.Pop();
     if (tl::GameObject* panel = Panel.get()) panel->SetActive(false);
     if (SliderMenuAdHandler* slider = SliderMenuAdHandler::Instance()) slider->ShowMenuAdIcon();
 }

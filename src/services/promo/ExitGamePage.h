@@ -5,6 +5,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Singleton.h"
+#include "services/promo/BackKeyEntry.h"
 
 namespace tl {
 class GameObject;
@@ -31,5 +32,5 @@ public:
     void openExitgameURL();
 
 private:
-    bool backPushed_ = false;
+    BackKeyEntry back_;
 };

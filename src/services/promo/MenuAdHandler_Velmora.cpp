@@ -14,7 +14,6 @@
 #include "services/BaseData.h"
 #include "services/CommonData.h"
 #include "services/PluginManager.h"
-#include "services/StackManager.h"
 #include "services/promo/PromoPictures.h"
 #include "services/promo/PromoSettings.h"
 #include "services/promo/VelmoraAdHandler_Velmora.h"
@@ -37,7 +36,11 @@ void MenuAdHandler_Velmora::Awake() {
     tl::Inspector::Register("MenuAdHandler_Velmora.isAdLoaded", [] { return nlohmann::json(isAdLoaded); });
 }
 
-void MenuAdHandler_Velmora::OnEnable() { PushBack(); }
+void MenuAdHandler_Velmora::OnEnable() {
+    back_.Push([self = tl::Ref<MenuAdHandler_Velmora>(this)] {
+        if (MenuAdHandler_Velmora* screen = self.get()) screen->Close();
+    });
+}
 
 void MenuAdHandler_Velmora::Start() {
     if (PromoSettings::Connected()) LoadMenuAd();
@@ -52,24 +55,6 @@ void MenuAdHandler_Velmora::OnApplicationPause(bool paused) {
 bool MenuAdHandler_Velmora::Shown() const {
     const tl::GameObject* panel = MenuAd.get();
     return panel && panel->activeInHierarchy();
-}
-
-void MenuAdHandler_Velmora::PushBack() {
-    StackManager* stack = StackManager::Instance();
-    if (!stack || pushed_) return;
-    CallMethod entry;
-    tl::Ref<MenuAdHandler_Velmora> self(this);
-    entry.fun = [self] {
-        if (MenuAdHandler_Velmora* screen = self.get()) screen->Close();
-    };
-    stack->Push(std::move(entry));
-    pushed_ = true;
-}
-
-void MenuAdHandler_Velmora::PopBack() {
-    if (!pushed_) return;
-    pushed_ = false;
-    if (StackManager* stack = StackManager::Instance()) stack->Pop();
 }
 
 void MenuAdHandler_Velmora::LoadMenuAd() {
@@ -139,7 +124,7 @@ void MenuAdHandler_Velmora::Close() {
 
 void MenuAdHandler_Velmora::LoadGameScene() {
     if (std::exchange(leaving_, true)) return;
-    PopBack();
+    back_.Pop();
     if (PromoSettings::Connected() && VelmoraAdHandler_Velmora::MiniMoreGamesWanted()) {
         if (VelmoraAdHandler_Velmora* own = VelmoraAdHandler_Velmora::Instance()) own->DownloadMiniMoreGames();
     }

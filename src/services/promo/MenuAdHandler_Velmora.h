@@ -5,6 +5,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Singleton.h"
+#include "services/promo/BackKeyEntry.h"
 
 namespace tl {
 class GameObject;
@@ -46,8 +47,6 @@ public:
 
 private:
     void ShowOwnAd();
-    void PushBack();
-    void PopBack();
-    bool pushed_ = false;
+    BackKeyEntry back_;
     bool leaving_ = false;
 };
