@@ -79,10 +79,20 @@ void MenuAdHandler_Velmora::LoadAd(int AdIndex) {
         return LoadGameScene();
     }
     switch (base->MenuAds[static_cast<std::size_t>(PresentAdIndex)]) {
-    case kAdmob:
-        // No network interstitial is ready at start-up on this build: the next entry is tried.
+    case kAdmob: {
+        // Only on the start-up's own way through "BaseScene", never over a scene loaded meanwhile.
+        tl::Ref<MenuAdHandler_Velmora> self(this);
+        if (!tl::SceneManager::loadPending() && ShowStartupInterstitial &&
+            ShowStartupInterstitial([self] {
+                LoadLocalSaveData();
+                if (MenuAdHandler_Velmora* screen = self.get()) screen->LoadGameScene();
+            })) {
+            isAdLoaded = true;
+            return;
+        }
         tl::Log::Info("MenuAdHandler_Velmora: no AdMob interstitial ready; trying the next start-up ad");
         return LoadAd(PresentAdIndex + 1);
+    }
     case kVelmora:
         isAdLoaded = true;
         return ShowOwnAd();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/scene/Component.h"
@@ -25,6 +26,10 @@ public:
     tl::Ref<tl::Image> menuAd;
     // The scene the run goes on to.
     std::string NextScene;
+    // Shows the network interstitial made ready at start-up, when there is one, and calls
+    // `closed` when the player is back; answers false when none is ready. Set by the ad
+    // networks; unset, the screen goes on to its next start-up ad.
+    static inline std::function<bool(std::function<void()> closed)> ShowStartupInterstitial;
     // The menu ad shows at most once a run.
     static inline bool isAdLoaded = false;
 
