@@ -1,5 +1,5 @@
-// Serves the game's configuration documents and server time from a folder on this machine,
-// for trying the online start-up by hand:
+// Serves the game's configuration documents, the promoted games' pictures and the server time
+// from a folder on this machine, for trying the online start-up by hand:
 //
 //   build/debug/tools/services-server --folder assets/config --port 8080
 //   build/debug/trackline --config-url http://127.0.0.1:8080 --time-url http://127.0.0.1:8080/time
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     CLI::App cli{"Trackline services server: configuration documents and server time on loopback"};
     std::string folder = TRACKLINE_ASSET_DIR "/config";
     int port = 8080;
-    std::vector<std::string> missing, notJson, redirect, oversize;
+    std::vector<std::string> missing, notJson, redirect, oversize, truncated, oversizePicture;
     services_server::Faults faults;
     cli.add_option("--folder", folder, "Folder holding CommonData.json and BaseData.json")->capture_default_str();
     cli.add_option("--port", port, "Port on 127.0.0.1 (0: any free one)")->capture_default_str();
@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
     cli.add_option("--not-json", notJson, "Answer a page that is not JSON for this file");
     cli.add_option("--redirect-http", redirect, "Redirect this file to a plain http address elsewhere");
     cli.add_option("--oversize", oversize, "Answer 1 MiB for this file");
+    cli.add_option("--truncate", truncated, "Answer only the first half of this picture");
+    cli.add_option("--oversize-picture", oversizePicture, "Answer this picture padded to 3 MiB");
     cli.add_option("--time", faults.timeText, "Body of /time (default: the time now, as dd-mm-yyyy#hh:mm:ss)");
     cli.add_flag("--hang", faults.hang, "Accept connections and never answer");
     CLI11_PARSE(cli, argc, argv);
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
     faults.notJson = {notJson.begin(), notJson.end()};
     faults.redirectHttp = {redirect.begin(), redirect.end()};
     faults.oversize = {oversize.begin(), oversize.end()};
+    faults.truncated = {truncated.begin(), truncated.end()};
+    faults.oversizePicture = {oversizePicture.begin(), oversizePicture.end()};
 
     services_server::Server server(folder, faults, port);
     if (server.port() <= 0) {

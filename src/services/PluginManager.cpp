@@ -17,16 +17,8 @@
 #include "services/social/LoginHandler.h"
 #include "services/notifications/LocalNotificationHandler_Velmora.h"
 #include "services/rate/RateShareSettings.h"
-
-namespace {
-
-// A request of a service that is not wired in yet: the facade's own line, then the stand-in's.
-void Asked(const char* call, std::string_view service, std::string_view request) {
-    tl::Log::Info(std::string("PluginManager.") + call);
-    ServiceStandIn::Unavailable(service, request);
-}
-
-}  // namespace
+#include "services/ServerDataHandler.h"
+#include "services/promo/PromoSettings.h"
 
 PluginManager* PluginManager::EnsureCreated() {
     if (PluginManager* live = Instance()) return live;
@@ -61,7 +53,18 @@ void PluginManager::Awake() {
     };
 }
 
-void PluginManager::MoreGames() { Asked("MoreGames", "Cross-promotion", "more games"); }
+void PluginManager::MoreGames() {
+    tl::Log::Info("PluginManager.MoreGames");
+    const CommonData* common = PromoSettings::Common();
+    if (!CanOpenMoreGames() || !common) {
+        ServiceStandIn::Unavailable("Cross-promotion", "more games");
+        return;
+    }
+    // An app id opens that app's page; anything else names the publisher.
+    const std::string& target = common->MoreGames;
+    tl::UrlOpener::Open(target.find('.') != std::string::npos ? PromoSettings::StorePage(target)
+                                                               : PromoSettings::PublisherPage(target));
+}
 
 void PluginManager::RateUS() {
     tl::Log::Info("PluginManager.RateUS");
@@ -128,7 +131,13 @@ void PluginManager::OnPromoCodeSuccess(int gift) {
     ShowToast(VelmoraLibHandler_Velmora::Text("Promo Code Applied Successfully..!"));
 }
 
-bool PluginManager::CanOpenMoreGames() { return false; }
+// Only a target the server named: the packaged document's is a placeholder, and a store page
+// needs the network anyway.
+bool PluginManager::CanOpenMoreGames() {
+    const ServerDataHandler* data = ServerDataHandler::Instance();
+    return data && data->CommonData && data->commonSource == "server" && PromoSettings::Connected() &&
+           !data->CommonData->MoreGames.empty();
+}
 
 // Sharing copies the message and link to the clipboard, which needs no network.
 bool PluginManager::CanShare() { return true; }

@@ -195,7 +195,10 @@ void StartupChain::HitServer() {
     });
 }
 
-void StartupChain::OnServerDataLoaded() { CheckGameUpdatedVersion(); }
+void StartupChain::OnServerDataLoaded() {
+    if (FetchExitPicture) FetchExitPicture();
+    CheckGameUpdatedVersion();
+}
 
 bool StartupChain::IsNewerVersion(const std::string& offered, const std::string& installed) {
     const auto a = VersionParts(offered);
@@ -242,8 +245,11 @@ void StartupChain::ContinueToGame() {
     if (!isInternetAvailable || first < 0) return LoadNextScene();
     // The own menu ad comes with the cross-promotion; until then it answers at once.
     if (first == kVelmora) {
-        tl::Log::Info("VelmoraAdHandler_Velmora.Initialize (stand-in)");
-        return OnVelmoraAdLoaded();
+        if (!PrepareOwnAd) return OnVelmoraAdLoaded();
+        tl::Ref<StartupChain> self(this);
+        return PrepareOwnAd([self] {
+            if (StartupChain* chain = self.get()) chain->OnVelmoraAdLoaded();
+        });
     }
     if (first == kAdmob) {
         // The start-up interstitial's load, or its failure, goes on through OnAdmobInitialized.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/scene/Component.h"
@@ -46,6 +47,11 @@ public:
     void OnAdmobInitialized();
     void LoadNextScene();
     void OnDataLoaded();
+
+    // The cross-promotion's part, set when it is installed: prepare the maker's own start-up ad
+    // (calling back once the start-up may go on) and fetch the exit page's picture.
+    static inline std::function<void(std::function<void()>)> PrepareOwnAd;
+    static inline std::function<void()> FetchExitPicture;
 
     // The start-up's time, as of now.
     void SetTime(const DateTime& time, const char* source);

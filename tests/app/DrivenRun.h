@@ -39,5 +39,11 @@ inline Json Pref(const std::string& key) { return {{"cmd", "pref"}, {"key", key}
 inline Json Click(const std::string& name) { return {{"cmd", "click"}, {"name", name}}; }
 inline Json Key(const std::string& key) { return {{"cmd", "key"}, {"key", key}}; }
 inline Json Advance(double seconds) { return {{"cmd", "advance"}, {"seconds", seconds}}; }
+// Whether a `log` command's answer holds a line containing `text`.
+inline bool Logged(const Json& log, const std::string& text) {
+    for (const auto& line : log["lines"])
+        if (line.get<std::string>().find(text) != std::string::npos) return true;
+    return false;
+}
 
 }  // namespace app_test

@@ -22,16 +22,10 @@ using Json = nlohmann::json;
 using app_test::Click;
 using app_test::Drive;
 using app_test::Get;
+using app_test::Logged;
 using app_test::Wait;
 
 const std::filesystem::path kPackaged = std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets/config";
-
-bool Logged(const Json& log, const std::string& text) {
-    for (const auto& line : log["lines"]) {
-        if (line.get<std::string>().find(text) != std::string::npos) return true;
-    }
-    return false;
-}
 
 std::vector<std::string> Args(const std::string& url) { return {"--config-url", url, "--time-url", url + "/time"}; }
 

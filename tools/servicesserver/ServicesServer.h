@@ -1,7 +1,8 @@
 #pragma once
 
-// A small web server for the game's start-up services: the two configuration documents and
-// the server time from a folder, the connectivity probe and the install count, with switches
+// A small web server for the game's start-up services: the two configuration documents, the
+// promoted games' pictures (any file of the folder, sub-folders included) and the server time,
+// the connectivity probe and the install count, with switches
 // that make it misbehave the ways real servers do. Used by tools/services-server and tests.
 
 #include <arpa/inet.h>
@@ -30,6 +31,8 @@ struct Faults {
     std::set<std::string> notJson;       // these files answer a page that is not JSON
     std::set<std::string> redirectHttp;  // these files redirect to a plain http address elsewhere
     std::set<std::string> oversize;      // these files answer a body of 1 MiB
+    std::set<std::string> truncated;     // these files answer only their first half, as a cut download
+    std::set<std::string> oversizePicture;  // these files answer themselves padded to 3 MiB
     std::string timeText;                // the time endpoint's body; empty: the time now
     bool hang = false;                   // accept connections and never answer
 };
@@ -71,6 +74,16 @@ private:
         return text;
     }
 
+    static std::string ContentType(const std::string& name) {
+        auto endsWith = [&](const char* ext) {
+            const std::string e(ext);
+            return name.size() >= e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0;
+        };
+        if (endsWith(".jpg") || endsWith(".jpeg")) return "image/jpeg";
+        if (endsWith(".png")) return "image/png";
+        return "application/json";
+    }
+
     void Record(const std::string& path) {
         std::lock_guard lock(mutex_);
         requests_.push_back(path);
@@ -99,9 +112,13 @@ private:
                 res.status = 404;
                 return res.set_content("Not found", "text/plain");
             }
-            std::stringstream body;
-            body << in.rdbuf();
-            res.set_content(body.str(), "application/json");
+            std::stringstream read;
+            read << in.rdbuf();
+            std::string body = read.str();
+            // The length header matches what is sent: the picture itself is cut, not the transfer.
+            if (faults_.truncated.count(name)) body.resize(body.size() / 2);
+            if (faults_.oversizePicture.count(name) && body.size() < (3u << 20)) body.resize(3u << 20, '\0');
+            res.set_content(body, ContentType(name));
         });
         // Answers what it was sent, for trying requests that carry a body.
         http_->Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {

@@ -3,7 +3,6 @@
 #include "localization/LanguageHandler.h"
 #include "menus/LoadingPage.h"
 #include "menus/MenuKeyboardNavigation.h"
-#include "menus/NextSceneLoader.h"
 #include "menus/TitlePageHandler.h"
 #include "menus/loadRotater.h"
 #include "platform/scene/GameObject.h"
@@ -16,6 +15,7 @@
 #include "scenes/menus/GameUIScene.h"
 #include "scenes/menus/MenuWidgets.h"
 #include "services/BridgeManager_Velmora.h"
+#include "scenes/promo/PromoScreens.h"
 #include "services/PluginManager.h"
 #include "services/StartupChain.h"
 
@@ -32,8 +32,8 @@ void BuildFirstScene() {
 }
 
 void BuildBaseScene() {
-    // The start-up ad screen will stand here; until then the run passes straight on.
-    GameObject::Create("BaseScene")->AddComponent<NextSceneLoader>()->NextScene = kTitleSceneName;
+    // The start-up ad screen: the maker's own ad when one is configured and cached, then on.
+    promo::BuildMenuAdScreen(kTitleSceneName);
 }
 
 void BuildTitleScene() {
@@ -79,6 +79,7 @@ void CreateRunObjects() {
     GameDataHandler::EnsureCreated();
     GameManager::EnsureCreated();
     LanguageHandler::EnsureCreated();
+    promo::Install();
 }
 
 void RegisterMenuScenes() {
