@@ -61,6 +61,7 @@ protected:
         tl::Input::Reset();
         tl::SceneManager::ResetState();
         tl::SceneManager::Register("TitlePage", [] {});
+        tl::SceneManager::Register("GameUI", [] {});
         ASSERT_TRUE(tl::SceneManager::LoadSceneNow("TitlePage"));
         PluginManager::EnsureCreated();
         GameDataHandler::EnsureCreated()->localGameDataPath = (folder.path() / "GameData.dat").string();
@@ -271,6 +272,14 @@ TEST_F(RateAndShareTest, TheShareQuestionComesAtItsLevelsEveryTimeAndAfterTheRat
     NativeCompanion::PressDialogButton(false);
     Frames(1);
     EXPECT_EQ(tl::DesktopShell::CopiedTexts().size(), 2u) << "cancel shares nothing";
+
+    // A question the player leaves unanswered does not follow them out of the level.
+    EXPECT_FALSE(CompleteLevel(5));
+    ASSERT_TRUE(NativeCompanion::DialogOpen());
+    ASSERT_TRUE(tl::SceneManager::LoadSceneNow("GameUI"));
+    Frames(1);
+    EXPECT_FALSE(NativeCompanion::DialogOpen());
+    EXPECT_EQ(tl::DesktopShell::CopiedTexts().size(), 2u);
 }
 
 TEST_F(RateAndShareTest, EachShareTargetGetsItsConfiguredText) {
