@@ -136,6 +136,10 @@ void VelmoraLibHandler_Velmora::ShowAlertPromoCode(const std::string& msg, const
     CallNative("showAlertDialog", {std::string(kProductName), msg, YesNameButton, NoNameButton, true});
 }
 
+void VelmoraLibHandler_Velmora::DismissAlert() {
+    if (tl::NativeCompanion::DialogOpen()) tl::NativeCompanion::PressDialogButton(false);
+}
+
 void VelmoraLibHandler_Velmora::HideIcon(int HideDelayTime, int UnHideDelaytime) {
     CallNative("hideIcon", {std::int64_t{HideDelayTime}, std::int64_t{UnHideDelaytime}});
 }
@@ -254,7 +258,7 @@ void VelmoraLibHandler_Velmora::OnNativeMessage(const std::string& method, const
 void VelmoraLibHandler_Velmora::OnBackKey() {
     // An open alert takes the back key first and closes as its "no", as a phone's does.
     if (tl::NativeCompanion::DialogOpen()) {
-        tl::NativeCompanion::PressDialogButton(false);
+        DismissAlert();
         return;
     }
     // The stack registers itself when it is made; one made before the bridge is found here.

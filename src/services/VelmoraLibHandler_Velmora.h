@@ -84,6 +84,8 @@ public:
     void ShowAlertPromoCode(NativeDialogType kind);
     void ShowAlertPromoCode(const std::string& msg, const std::string& YesNameButton, const std::string& NoNameButton,
                             NativeDialogType kind);
+    // Closes the open alert as its "no" would (nothing when none is open).
+    void DismissAlert();
     void HideIcon(int HideDelayTime, int UnHideDelaytime);
     void UnHideIcon();
     std::string GetArchitecture() const;

@@ -48,9 +48,11 @@ void RateAndShare::CheckAfterLevelComplete(int levelNumber) {
         }
     }
     if (!RateShareSettings::ShareInvitedAt(levelNumber)) return;
+    // The handler also takes the question away should the player leave the level first.
+    RatePopHandler* handler = RatePopHandler::EnsureCreated();
     // One question at a time: the share question waits for the rate pop-up to close.
-    if (rateShown) {
-        RatePopHandler::Instance()->WhenClosed([] { ShowSharePopUp(); });
+    if (rateShown && handler) {
+        handler->WhenClosed([] { ShowSharePopUp(); });
     } else {
         ShowSharePopUp();
     }

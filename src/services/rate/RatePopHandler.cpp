@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "platform/scene/SceneManager.h"
 #include "services/PluginManager.h"
+#include "services/VelmoraLibHandler_Velmora.h"
 #include "services/rate/RatePopUp_Velmora.h"
 #include "services/rate/RateShareSettings.h"
 
@@ -12,7 +14,18 @@ RatePopHandler* RatePopHandler::EnsureCreated() {
     return services ? services->AddComponent<RatePopHandler>() : nullptr;
 }
 
-void RatePopHandler::Awake() { SetInstance(this); }
+void RatePopHandler::Awake() {
+    SetInstance(this);
+    unloadedListener_ = tl::SceneManager::AddSceneUnloaded([](const tl::Scene&) {
+        VelmoraLibHandler_Velmora* bridge = VelmoraLibHandler_Velmora::Instance();
+        if (bridge && bridge->nativeDialogType == NativeDialogType::SHAREPOPUP) bridge->DismissAlert();
+    });
+}
+
+void RatePopHandler::OnDestroy() {
+    if (unloadedListener_ >= 0) tl::SceneManager::RemoveListener(unloadedListener_);
+    unloadedListener_ = -1;
+}
 
 bool RatePopHandler::ShowRatePopUp(int level) {
     if (!RateShareSettings::RateInvitedAt(level)) return false;

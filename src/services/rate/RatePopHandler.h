@@ -8,7 +8,9 @@
 #include "platform/scene/Singleton.h"
 
 // Opens the star rate pop-up over the screen of the moment. Lives on the services object; the
-// pop-up itself belongs to the scene it was opened in and goes with it.
+// pop-up itself belongs to the scene it was opened in and goes with it, and so does a share
+// question still open when the player leaves that scene: neither follows the player into the
+// next level.
 class RatePopHandler : public tl::Component, public tl::LazySingleton<RatePopHandler> {
 public:
     tl::Ref<tl::GameObject> RatePopObj;
@@ -18,9 +20,13 @@ public:
     static RatePopHandler* EnsureCreated();
 
     void Awake() override;
+    void OnDestroy() override;
     // Opens the pop-up when the rate invitation belongs after this level (see
     // RateAndShare::RateInvitedAt). Answers whether it opened.
     bool ShowRatePopUp(int level);
     // `next` runs once when the open pop-up closes (at once when none is open).
     void WhenClosed(std::function<void()> next);
+
+private:
+    int unloadedListener_ = -1;
 };

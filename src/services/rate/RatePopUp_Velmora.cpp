@@ -31,7 +31,7 @@ constexpr int kStarCount = 5;
 constexpr int kStarsForStore = 4;
 
 constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr Color kSheet{0.10f, 0.13f, 0.19f, 0.97f};
+constexpr Color kSheet{0.14f, 0.18f, 0.26f, 0.98f};
 constexpr Color kInk{0.94f, 0.95f, 0.97f, 1.0f};
 constexpr Color kSoftInk{0.94f, 0.95f, 0.97f, 0.72f};
 constexpr Color kStarPlace{0.94f, 0.95f, 0.97f, 0.18f};

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -254,6 +256,28 @@ TEST_F(RemindersTest, ADamagedScheduleFileIsSetAsideAndReadsAsEmpty) {
         StartReminders();
         EXPECT_EQ(DesktopReminders::Scheduled().size(), kept + 1) << "written again whole";
     }
+}
+
+TEST_F(RemindersTest, WithoutADBusSessionTheDesktopServiceIsNeverAsked) {
+    // As on a console or in CI: no session bus named, none at the usual place.
+    const char* names[] = {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* n : names) {
+        const char* v = std::getenv(n);
+        saved.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+        ::unsetenv(n);
+    }
+    std::string why;
+    EXPECT_EQ(tl::DesktopNotifier::Connect("Trackline", &why), nullptr);
+    EXPECT_EQ(why, "no D-Bus session");
+    const std::size_t from = tl::Log::LineCount();
+    DesktopReminders::UseDesktop("Trackline");
+    EXPECT_TRUE(tl::Log::Contains("no desktop notification service (no D-Bus session)", from));
+    DesktopReminders::Schedule(1001, 0, "Trackline", "come back");
+    EXPECT_EQ(DesktopReminders::ShowDue(), 1);
+    EXPECT_TRUE(tl::Log::Contains("Reminder 1001 due (recorded): come back", from));
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        if (saved[i]) ::setenv(names[i], saved[i]->c_str(), 1);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "services/ServicesConfig.h"
 #include "services/VelmoraLibHandler_Velmora.h"
 #include "services/rate/RateAndShare.h"
+#include "services/rate/RateAndShareCorvane.h"
 #include "services/rate/RatePopHandler.h"
 #include "services/rate/RatePopUp_Velmora.h"
 #include "services/rate/RateShareSettings.h"
@@ -60,6 +61,7 @@ protected:
         tl::Input::Reset();
         tl::SceneManager::ResetState();
         tl::SceneManager::Register("TitlePage", [] {});
+        tl::SceneManager::Register("GameUI", [] {});
         ASSERT_TRUE(tl::SceneManager::LoadSceneNow("TitlePage"));
         PluginManager::EnsureCreated();
         GameDataHandler::EnsureCreated()->localGameDataPath = (folder.path() / "GameData.dat").string();
@@ -270,6 +272,14 @@ TEST_F(RateAndShareTest, TheShareQuestionComesAtItsLevelsEveryTimeAndAfterTheRat
     NativeCompanion::PressDialogButton(false);
     Frames(1);
     EXPECT_EQ(tl::DesktopShell::CopiedTexts().size(), 2u) << "cancel shares nothing";
+
+    // A question the player leaves unanswered does not follow them out of the level.
+    EXPECT_FALSE(CompleteLevel(5));
+    ASSERT_TRUE(NativeCompanion::DialogOpen());
+    ASSERT_TRUE(tl::SceneManager::LoadSceneNow("GameUI"));
+    Frames(1);
+    EXPECT_FALSE(NativeCompanion::DialogOpen());
+    EXPECT_EQ(tl::DesktopShell::CopiedTexts().size(), 2u);
 }
 
 TEST_F(RateAndShareTest, EachShareTargetGetsItsConfiguredText) {
@@ -290,6 +300,36 @@ TEST_F(RateAndShareTest, EachShareTargetGetsItsConfiguredText) {
     tl::DesktopShell::Reset();
     PluginManager::Instance()->NativeShare(NativeShare::TWITTER);
     EXPECT_EQ(tl::DesktopShell::CopiedTexts(), std::vector<std::string>{PluginManager::kShareMessage});
+}
+
+TEST_F(RateAndShareTest, TheRateAndSharePanelsAnswerByTheButtonsName) {
+    tl::GameObject* host = tl::GameObject::Create("RateAndShare");
+    auto* panels = host->AddComponent<RateAndShareCorvane>();
+    const struct {
+        const char* click;
+        bool rateShown, shareShown;
+        std::size_t opened, copied;
+    } clicks[] = {
+        {"RateButtonNo", false, true, 0, 0},
+        {"ShareButtonNo", true, false, 0, 0},
+        {"RateButtonYes", false, true, 1, 0},
+        {"ShareButtonYes", true, false, 0, 1},
+        {"SomethingElse", true, true, 0, 0},
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.click);
+        panels->RateNShare = {tl::GameObject::Create("RatePanel"), tl::GameObject::Create("SharePanel")};
+        tl::UrlOpener::ClearRecord();
+        tl::DesktopShell::Reset();
+        panels->OnClick(c.click);
+        EXPECT_EQ(panels->RateNShare[0]->activeSelf(), c.rateShown);
+        EXPECT_EQ(panels->RateNShare[1]->activeSelf(), c.shareShown);
+        EXPECT_EQ(tl::UrlOpener::Opened().size(), c.opened);
+        if (c.opened) {
+            EXPECT_EQ(tl::UrlOpener::Opened()[0], "https://play.google.com/store/apps/details?id=com.example.rails");
+        }
+        EXPECT_EQ(tl::DesktopShell::CopiedTexts(), c.copied ? std::vector<std::string>{"facebook text"} : std::vector<std::string>{});
+    }
 }
 
 }  // namespace
