@@ -116,8 +116,8 @@ public:
                 Log::Error("Level look " + look->kind + " of " + g->name + " failed: " + e.what());
             }
         }
-        // The land's and the dressing's meshes, filled meanwhile on a thread of their own (and on
-        // this one, once it has nothing else to do).
+        // The land's, the dressing's and the track's meshes, filled meanwhile on a thread of their
+        // own (and on this one, once it has nothing else to do).
         jobs_.Wait();
         for (const char* root : {"World", "Themes"}) {
             for (const auto& o : Engine::Get().objects()) {
@@ -212,7 +212,7 @@ private:
             points.push_back(a + f * look.size.z);
         }
         if (points.size() < 2) return;
-        AtWorldOrigin(TrackModel::Build(points, "Rails", g));
+        AtWorldOrigin(TrackModel::Build(points, "Rails", g, jobs()));
     }
 
     void Scenery(GameObject* g, const std::string& authored, int variant) {

@@ -33,6 +33,11 @@ void MeshJobs::Add(std::function<void()> job, std::shared_ptr<void> keep) {
     changed_.notify_all();
 }
 
+void MeshJobs::Then(std::function<void()> done) {
+    std::lock_guard lock(mutex_);
+    then_.push_back(std::move(done));
+}
+
 void MeshJobs::Wait() {
     std::unique_lock lock(mutex_);
     // What the worker has not begun is run here meanwhile.
@@ -53,8 +58,17 @@ void MeshJobs::Wait() {
     kept.swap(kept_);
     std::string failures;
     failures.swap(failures_);
+    std::vector<std::function<void()>> then;
+    then.swap(then_);
     lock.unlock();
     if (!failures.empty()) Log::Error("A mesh job failed: " + failures);
+    for (auto& done : then) {
+        try {
+            done();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("A mesh job failed: ") + e.what());
+        }
+    }
 }
 
 void MeshJobs::Run() {

@@ -26,7 +26,11 @@ public:
     // reads but must not be the last to own (a shared mesh whose end touches the scene's
     // bookkeeping).
     void Add(std::function<void()> job, std::shared_ptr<void> keep = {});
-    // Until every job given so far has run, running those not yet begun on this thread.
+    // Run on the waiting thread once every job has run, in the order given: what only the
+    // scene's thread may do with a job's results.
+    void Then(std::function<void()> done);
+    // Until every job given so far has run, running those not yet begun on this thread; then
+    // what was given to Then().
     void Wait();
 
 private:
@@ -39,6 +43,7 @@ private:
     bool stopping_ = false;
     std::string failures_;
     std::vector<std::shared_ptr<void>> kept_;
+    std::vector<std::function<void()>> then_;
     std::thread worker_;
 };
 
