@@ -47,6 +47,7 @@
 #include "platform/ui/Screen.h"
 #include "core/GlobalVariables.h"
 #include "core/PreferenceKeys.h"
+#include "support/CareerLevels.h"
 #include "support/Themes.h"
 #include "train/TrainMovementScript.h"
 #include "camera/CameraSmoothFollowWithRotation.h"
@@ -318,22 +319,11 @@ const bool kThemesRegistered = [] {
 }();
 
 // Every career level as the game ships it, driven the same way: the most expensive of them must
-// hold the frame budget too. `--benchmark_filter=CareerFrame/Level30` picks one.
+// hold the frame budget too. `--benchmark_filter='CareerFrame/Level30/'` picks one.
 const bool kCareerFramesRegistered = [] {
-    std::vector<int> numbers;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "levels", ec)) {
-        const std::string stem = entry.path().stem().string();
-        if (entry.path().extension() != ".json" || stem.rfind("Level", 0) != 0) continue;
-        try {
-            numbers.push_back(std::stoi(stem.substr(5)));
-        } catch (const std::exception&) {
-        }
-    }
-    std::sort(numbers.begin(), numbers.end());
-    for (int number : numbers) {
+    for (const auto& [number, file] : bench::CareerLevelFiles()) {
         benchmark::RegisterBenchmark(("CareerFrame/Level" + std::to_string(number)).c_str(),
-                                     [number](benchmark::State& state) {
+                                     [number = number](benchmark::State& state) {
                                          DriveLevel(state, number, "", [&](const tl::GLWindow& w, const tl::GLDevice::Settings& s) {
                                              MeasureFrames(state, w, s);
                                          });
