@@ -8,7 +8,8 @@
 // To measure as on a two-core phone-class machine:
 //   LP_NUM_THREADS=2 taskset -c 0,1 build/<dir>/bench/bench_render
 // The goal there: Level1 at top speed with the blur on, mean within 16 ms and the 95th
-// percentile within 20 ms, in every theme.
+// percentile within 20 ms, in every theme; and the same on every career level as it ships
+// (`CareerFrame/Level<n>`, one per level file, e.g. --benchmark_filter='CareerFrame/Level30/').
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -46,6 +47,7 @@
 #include "platform/ui/Screen.h"
 #include "core/GlobalVariables.h"
 #include "core/PreferenceKeys.h"
+#include "support/CareerLevels.h"
 #include "support/Themes.h"
 #include "train/TrainMovementScript.h"
 #include "camera/CameraSmoothFollowWithRotation.h"
@@ -189,30 +191,30 @@ void RenderDemoFrame(benchmark::State& state) {
 }
 BENCHMARK(RenderDemoFrame)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The first career level driven at full throttle until the train holds its top speed (where the
-// motion blur is on); with a theme, the same level dressed in it. `measure` then runs the frames.
+// A career level driven at full throttle until the train holds its top speed (where the
+// motion blur is on); with a theme, the same level dressed in it. Hints on the way are answered
+// as a player would. `measure` then runs the frames.
 template <class Measure>
-void DriveFirstLevel(benchmark::State& state, const std::string& theme, Measure measure) {
+void DriveLevel(benchmark::State& state, int number, const std::string& theme, Measure measure) {
     tl::GLWindow* w = FreshWorld(state);
     if (!w) return;
     const auto folder = std::filesystem::temp_directory_path() / ("trackline-bench-render-" + std::to_string(::getpid()));
+    const std::string name = "Level" + std::to_string(number);
     std::filesystem::path levels = std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "levels";
     if (!theme.empty()) {
-        std::ifstream in(levels / "Level1.json");
+        std::ifstream in(levels / (name + ".json"));
         nlohmann::json level = nlohmann::json::parse(in);
         level["scenery"]["theme"] = theme;
         levels = folder / "levels";
         std::filesystem::create_directories(levels);
-        std::ofstream(levels / "Level1.json") << level.dump();
+        std::ofstream(levels / (name + ".json")) << level.dump();
     }
     OpenDrawnWorld(folder);
     tl::RegisterLevelScenes(levels, {});
     tl::AutomationDriver driver(1.0 / 60.0);
     tl::RegisterUiAutomation(driver);
-    auto ask = [&driver](const nlohmann::json& command) {
-        const auto answer = nlohmann::json::parse(driver.HandleLine(command.dump()));
-        return answer.value("ok", false);
-    };
+    auto answer = [&driver](const nlohmann::json& command) { return nlohmann::json::parse(driver.HandleLine(command.dump())); };
+    auto ask = [&answer](const nlohmann::json& command) { return answer(command).value("ok", false); };
 
     const tl::GLDevice::Settings s = DeviceFor(state, *w);
     tl::Renderer& r = tl::Renderer::Get();
@@ -222,18 +224,29 @@ void DriveFirstLevel(benchmark::State& state, const std::string& theme, Measure 
     // The opening and the station stop are not drawn: only the driving is measured, past the
     // guided start (which holds the train until its hints are answered).
     tl::PlayerPrefs::SetInt(PreferenceKeys::TutorialDone, 1);
-    bool ready = ask({{"cmd", "load"}, {"scene", "Level1"}}) &&
+    tl::PlayerPrefs::SetInt("CurrentLevel_Playerpref", number);
+    GlobalVariables::mGameState = eGAME_STATE::InitialDelay;
+    bool ready = ask({{"cmd", "load"}, {"scene", name}}) &&
                  ask({{"cmd", "wait"}, {"for", {{"visible", "DoorOpen"}}}, {"timeout", 20}}) &&
                  ask({{"cmd", "click"}, {"name", "DoorOpen"}}) &&
                  ask({{"cmd", "wait"}, {"for", {{"active", "DoorClose"}}}, {"timeout", 5}}) &&
                  ask({{"cmd", "click"}, {"name", "DoorClose"}}) &&
                  ask({{"cmd", "wait"}, {"for", {{"state", "GamePlay"}}}, {"timeout", 5}}) &&
-                 ask({{"cmd", "slider"}, {"name", "Accelerometer"}, {"value", 1.0}}) &&
-                 ask({{"cmd", "advance"}, {"seconds", 25.0}});
+                 ask({{"cmd", "slider"}, {"name", "Accelerometer"}, {"value", 1.0}});
     const auto* train = tl::FindObjectOfType<TrainMovementScript>();
+    // 25 s of driving (Level1's train is at its top speed by then), longer if the train is not
+    // yet, up to a minute; a quarter of a second at a time, a hint's OK pressed as it shows.
+    auto atTop = [train] { return train->m_fTrainSpeed >= train->_fMaxSpeedOfTrain - 10.0f; };
+    for (int step = 0; ready && train && step < 240 && (step < 100 || !atTop()); ++step) {
+        if (answer({{"cmd", "find"}, {"name", "InsOkButton"}}).value("visible", false)) {
+            ask({{"cmd", "click"}, {"name", "InsOkButton"}});
+            ask({{"cmd", "slider"}, {"name", "Accelerometer"}, {"value", 1.0}});
+        }
+        ready = ask({{"cmd", "advance"}, {"seconds", 0.25}});
+    }
     if (!ready || !train) {
-        state.SkipWithError("Level1 did not get going");
-    } else if (train->m_fTrainSpeed < train->_fMaxSpeedOfTrain - 10.0f) {
+        state.SkipWithError((name + " did not get going").c_str());
+    } else if (!atTop()) {
         state.SkipWithError("the train is not at its top speed");
     } else {
         state.counters["speed"] = train->m_fTrainSpeed;
@@ -241,6 +254,10 @@ void DriveFirstLevel(benchmark::State& state, const std::string& theme, Measure 
         measure(*w, s);
     }
     CloseDrawnWorld(folder);
+}
+template <class Measure>
+void DriveFirstLevel(benchmark::State& state, const std::string& theme, Measure measure) {
+    DriveLevel(state, 1, theme, measure);
 }
 void CareerLevelFrame(benchmark::State& state) {
     DriveFirstLevel(state, "", [&](const tl::GLWindow& w, const tl::GLDevice::Settings& s) { MeasureFrames(state, w, s); });
@@ -293,6 +310,24 @@ const bool kThemesRegistered = [] {
     for (const std::string& theme : bench::Themes()) {
         if (theme == "plains") continue;
         benchmark::RegisterBenchmark(("ThemedLevelFrame/" + theme).c_str(), [theme](benchmark::State& state) { ThemedLevelFrame(state, theme); })
+            ->Arg(0)
+            ->Iterations(120)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    return true;
+}();
+
+// Every career level as the game ships it, driven the same way: the most expensive of them must
+// hold the frame budget too. `--benchmark_filter='CareerFrame/Level30/'` picks one.
+const bool kCareerFramesRegistered = [] {
+    for (const auto& [number, file] : bench::CareerLevelFiles()) {
+        benchmark::RegisterBenchmark(("CareerFrame/Level" + std::to_string(number)).c_str(),
+                                     [number = number](benchmark::State& state) {
+                                         DriveLevel(state, number, "", [&](const tl::GLWindow& w, const tl::GLDevice::Settings& s) {
+                                             MeasureFrames(state, w, s);
+                                         });
+                                     })
             ->Arg(0)
             ->Iterations(120)
             ->Unit(benchmark::kMillisecond)

@@ -15,8 +15,8 @@
 
 namespace bench {
 
-template <class Build>
-bool RegisterCareerLevels(Build build) {
+// The level files of the game's level folder by level number ("Level<n>.json").
+inline std::map<int, std::filesystem::path> CareerLevelFiles() {
     const std::filesystem::path folder = std::filesystem::path(TRACKLINE_SOURCE_DIR) / "assets" / "levels";
     std::map<int, std::filesystem::path> files;
     std::error_code ec;
@@ -28,7 +28,12 @@ bool RegisterCareerLevels(Build build) {
         } catch (const std::exception&) {
         }
     }
-    for (const auto& [number, file] : files) {
+    return files;
+}
+
+template <class Build>
+bool RegisterCareerLevels(Build build) {
+    for (const auto& [number, file] : CareerLevelFiles()) {
         benchmark::RegisterBenchmark(("BuildCareerLevel/Level" + std::to_string(number)).c_str(),
                                      [build, file = file](benchmark::State& state) {
                                          build(state, nlohmann::json::parse(std::ifstream(file)));

@@ -14,6 +14,7 @@
 #include "data/levels/LineGeometry.h"
 #include "models/FigureModel.h"
 #include "models/JunctionModel.h"
+#include "models/MeshJobs.h"
 #include "models/Palette.h"
 #include "models/PlatformModel.h"
 #include "models/SceneryMaterials.h"
@@ -40,6 +41,7 @@ namespace tl {
 namespace {
 
 bool g_enabled = false;
+bool g_worker = true;
 constexpr float kGround = -LevelModels::kGroundBelowRail;
 // Small things (figures, signs, lamps) are drawn only near the camera, like rails and trees.
 constexpr int kSmallLayer = 10;
@@ -114,6 +116,9 @@ public:
                 Log::Error("Level look " + look->kind + " of " + g->name + " failed: " + e.what());
             }
         }
+        // The land's, the dressing's and the track's meshes, filled meanwhile on a thread of their
+        // own (and on this one, once it has nothing else to do).
+        jobs_.Wait();
         for (const char* root : {"World", "Themes"}) {
             for (const auto& o : Engine::Get().objects()) {
                 if (!o->destroyed() && o->name == root && !o->parent()) {
@@ -130,6 +135,8 @@ public:
     }
 
 private:
+    MeshJobs* jobs() { return g_worker ? &jobs_ : nullptr; }
+
     float GroundAt(glm::vec3 p) const {
         if (land_.outline) return TerrainModel::HeightAt(*land_.outline, p.x, p.z, land_.look);
         return TerrainModel::HeightAt(land_.line, p.x, p.z, land_.look);
@@ -159,11 +166,11 @@ private:
             zMax = std::max(zMax, p.z);
         }
         // The land follows z; a line that runs along z keeps it under itself everywhere.
-        GameObject* terrain = TerrainModel::Build(land_.line, zMin + 100.0f, zMax - 100.0f, 320.0f, land_.look, "Terrain", owner);
+        GameObject* terrain = TerrainModel::Build(land_.line, zMin + 100.0f, zMax - 100.0f, 320.0f, land_.look, "Terrain", owner, jobs());
         AtWorldOrigin(terrain);
         const bool dressed = !style_.scatter.empty() || style_.town || style_.streetLamps > 0.0f || style_.sea || style_.river;
         if (dressed) {
-            ThemeDressing::Build(style_, level_, line_, land_.line, riverAt_, owner);
+            ThemeDressing::Build(style_, level_, line_, land_.line, riverAt_, owner, jobs());
             AtWorldOrigin(owner->transform().Find("Dressing")->gameObject());
         }
         if (style_.sky.stars > 0) SkyModel::Stars(style_.sky.stars, owner);
@@ -205,7 +212,7 @@ private:
             points.push_back(a + f * look.size.z);
         }
         if (points.size() < 2) return;
-        AtWorldOrigin(TrackModel::Build(points, "Rails", g));
+        AtWorldOrigin(TrackModel::Build(points, "Rails", g, jobs()));
     }
 
     void Scenery(GameObject* g, const std::string& authored, int variant) {
@@ -418,12 +425,14 @@ private:
     std::optional<float> riverAt_;
     int vehicles_ = 0;
     bool warned_ = false;
+    MeshJobs jobs_;
 };
 
 }  // namespace
 
 void LevelModels::Enable(bool on) { g_enabled = on; }
 bool LevelModels::enabled() { return g_enabled; }
+void LevelModels::UseWorkerThread(bool on) { g_worker = on; }
 
 void LevelModels::Build(const LevelFile& level, const LineGeometry& line, float landMargin) {
     if (!g_enabled) return;

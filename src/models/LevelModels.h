@@ -19,6 +19,9 @@ class LevelModels {
 public:
     static void Enable(bool on);
     static bool enabled();
+    // Whether the land's and the scenery's meshes are filled on a second thread while the rest
+    // of the scene is built (the default); either way the scene comes out the same.
+    static void UseWorkerThread(bool on);
     // Called by the scene builder at the end of a level scene. The land reaches
     // `landMargin` - 100 m beyond either end of the line (a piece of the endless line has
     // land just along itself, so that its neighbours' land never lies over it).

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "models/MeshJobs.h"
 #include "models/Noise.h"
 #include "models/Palette.h"
 #include "models/SceneryMaterials.h"
@@ -120,10 +121,8 @@ float TerrainModel::Height(float signedAcross, float base, float x, float z, con
 }
 
 GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom, float zTo, float halfWidth, const Look& look,
-                                const std::string& name, GameObject* parent) {
+                                const std::string& name, GameObject* parent, MeshJobs* jobs) {
     GameObject* root = GameObject::Create(name, parent);
-    const float centreX = line.empty() ? 0.0f : line.front().x;
-    const Outline outline(line);
     // Columns across the line: fine near the track, where the eye is, coarser towards the hills.
     std::vector<float> columns;
     for (float x = -halfWidth; x < halfWidth + 0.01f;) {
@@ -132,8 +131,52 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
         x += d < 24.0f ? kCell : d < 60.0f ? 2.0f * kCell : d < 140.0f ? 4.0f * kCell : 8.0f * kCell;
     }
     if (columns.back() < halfWidth) columns.push_back(halfWidth);
-    const int across = static_cast<int>(columns.size()) - 1;
     const int pieces = std::max(1, static_cast<int>(std::ceil((zTo - zFrom) / kPieceLength)));
+    // The objects and their (empty) meshes first, in the scene's order; what the meshes hold is
+    // worked out by Fill, here or on the jobs' thread.
+    std::vector<std::pair<std::shared_ptr<Mesh>, std::shared_ptr<Mesh>>> meshes;
+    meshes.reserve(static_cast<std::size_t>(pieces));
+    for (int p = 0; p < pieces; ++p) {
+        GameObject* piece = GameObject::Create(name + " " + std::to_string(p), root);
+        auto fineMesh = std::make_shared<Mesh>();
+        fineMesh->name = "Terrain piece";
+        auto* fine = piece->AddComponent<MeshRenderer>(fineMesh, SceneryMaterials::Ground());
+        fine->isStatic = true;
+        fine->lodRange = {0.0f, kFineUntil};
+        GameObject* far = GameObject::Create(name + " " + std::to_string(p) + " far", root);
+        auto coarseMesh = std::make_shared<Mesh>();
+        coarseMesh->name = "Terrain piece";
+        auto* coarse = far->AddComponent<MeshRenderer>(coarseMesh, SceneryMaterials::Ground());
+        coarse->isStatic = true;
+        coarse->lodRange = {kFineUntil, std::numeric_limits<float>::infinity()};
+        meshes.emplace_back(std::move(fineMesh), std::move(coarseMesh));
+    }
+    if (!jobs) {
+        Fill(line, zFrom, look, columns, meshes, 0, meshes.size());
+        return root;
+    }
+    // In runs of a few pieces, so that two threads can share them out.
+    struct Work {
+        std::vector<glm::vec3> line;
+        Look look;
+        std::vector<float> columns;
+        std::vector<std::pair<std::shared_ptr<Mesh>, std::shared_ptr<Mesh>>> meshes;
+    };
+    auto work = std::make_shared<const Work>(Work{line, look, std::move(columns), std::move(meshes)});
+    constexpr std::size_t kPiecesPerJob = 8;
+    for (std::size_t first = 0; first < work->meshes.size(); first += kPiecesPerJob) {
+        const std::size_t last = std::min(first + kPiecesPerJob, work->meshes.size());
+        jobs->Add([work, zFrom, first, last] { Fill(work->line, zFrom, work->look, work->columns, work->meshes, first, last); });
+    }
+    return root;
+}
+
+void TerrainModel::Fill(const std::vector<glm::vec3>& line, float zFrom, const Look& look, const std::vector<float>& columns,
+                        const std::vector<std::pair<std::shared_ptr<Mesh>, std::shared_ptr<Mesh>>>& meshes, std::size_t first,
+                        std::size_t last) {
+    const float centreX = line.empty() ? 0.0f : line.front().x;
+    const Outline outline(line);
+    const int across = static_cast<int>(columns.size()) - 1;
     const int cols = across + 1;
     // Rows every 8 m near the camera (the land rolls gently, and every triangle saved is time
     // saved on a phone), every 24 m beyond kFineUntil. Both copies of a piece share its edge
@@ -167,11 +210,9 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
     // The fine copy of the piece before, whose last row is usually this one's first.
     std::shared_ptr<Mesh> before;
     float beforeLastZ = 0.0f;
-    auto buildPiece = [&](int p, float rowStep, const Mesh* fine) {
+    auto buildPiece = [&](int p, float rowStep, const std::shared_ptr<Mesh>& mesh, const Mesh* fine) {
         const float z0 = zFrom + static_cast<float>(p) * kPieceLength;
         const int rows = static_cast<int>(kPieceLength / rowStep);
-        auto mesh = std::make_shared<Mesh>();
-        mesh->name = "Terrain piece";
         const auto points = static_cast<std::size_t>((rows + 1) * cols);
         mesh->positions.reserve(points);
         mesh->normals.reserve(points);
@@ -248,21 +289,11 @@ GameObject* TerrainModel::Build(const std::vector<glm::vec3>& line, float zFrom,
             before = mesh;
             beforeLastZ = z0 + static_cast<float>(rows) * rowStep;
         }
-        return mesh;
     };
-    for (int p = 0; p < pieces; ++p) {
-        GameObject* piece = GameObject::Create(name + " " + std::to_string(p), root);
-        const std::shared_ptr<Mesh> fineMesh = buildPiece(p, kFineRow, nullptr);
-
-        auto* fine = piece->AddComponent<MeshRenderer>(fineMesh, SceneryMaterials::Ground());
-        fine->isStatic = true;
-        fine->lodRange = {0.0f, kFineUntil};
-        GameObject* far = GameObject::Create(name + " " + std::to_string(p) + " far", root);
-        auto* coarse = far->AddComponent<MeshRenderer>(buildPiece(p, kCoarseRow, fineMesh.get()), SceneryMaterials::Ground());
-        coarse->isStatic = true;
-        coarse->lodRange = {kFineUntil, std::numeric_limits<float>::infinity()};
+    for (std::size_t p = first; p < last; ++p) {
+        buildPiece(static_cast<int>(p), kFineRow, meshes[p].first, nullptr);
+        buildPiece(static_cast<int>(p), kCoarseRow, meshes[p].second, meshes[p].first.get());
     }
-    return root;
 }
 
 }  // namespace tl

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 namespace tl {
 
 class GameObject;
+class Mesh;
+class MeshJobs;
 namespace noise {
 class Field;
 struct Corners;
@@ -76,8 +80,10 @@ public:
 
     // The land from `zFrom` to `zTo`, `halfWidth` metres either side of the line, in pieces of
     // about 96 m. `line` gives the track's centre (as for TrackModel).
+    // With `jobs`, the meshes are filled by its jobs (copies of `line` and `look` go with
+    // them), and are ready once they have been waited for.
     static GameObject* Build(const std::vector<glm::vec3>& line, float zFrom, float zTo, float halfWidth, const Look& look,
-                             const std::string& name = "Terrain", GameObject* parent = nullptr);
+                             const std::string& name = "Terrain", GameObject* parent = nullptr, MeshJobs* jobs = nullptr);
     // The height of the land at a point (for placing scenery on it).
     static float HeightAt(const std::vector<glm::vec3>& line, float x, float z, const Look& look);
     static float HeightAt(const Outline& line, float x, float z, const Look& look);
@@ -95,6 +101,12 @@ private:
         const noise::Octaves* rollingZ;
         noise::Corners* edges;
     };
+    // The points, normals, colours and triangles of the fine and coarse meshes of pieces
+    // `first` to `last` (not included). A run of pieces comes out the same whichever other
+    // runs were filled before it, or at the same time.
+    static void Fill(const std::vector<glm::vec3>& line, float zFrom, const Look& look, const std::vector<float>& columns,
+                     const std::vector<std::pair<std::shared_ptr<Mesh>, std::shared_ptr<Mesh>>>& meshes, std::size_t first,
+                     std::size_t last);
     static float Height(float signedAcross, float base, float x, float z, const Look& look, const Shared* shared = nullptr);
     // The centre's x between points i - 1 and i of the outline (the last point's, past its end).
     static float CentreX(const std::vector<glm::vec3>& line, std::size_t i, float z);

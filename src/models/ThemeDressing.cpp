@@ -18,6 +18,7 @@
 #include "data/levels/LevelFile.h"
 #include "data/levels/LineGeometry.h"
 #include "models/LevelModels.h"
+#include "models/MeshJobs.h"
 #include "models/Noise.h"
 #include "models/Palette.h"
 #include "models/SceneryMaterials.h"
@@ -168,31 +169,26 @@ public:
         Put({label, piece, layer, coarse ? Detail::Fine : Detail::Only}, mesh, material, m);
         if (coarse) Put({label, piece, layer, Detail::Coarse}, coarse, material, m);
     }
-    void Emit(GameObject* parent) {
+    // The merged objects are made here, in order; their meshes are filled by `jobs` when given.
+    void Emit(GameObject* parent, MeshJobs* jobs) {
         for (auto& [key, slot] : slots_) {
             const auto& [label, piece, layer, detail] = key;
-            // The copies go in once their number is known: room for all of them first, so
-            // that the merged mesh is never moved as it grows.
             auto mesh = std::make_shared<Mesh>();
             mesh->name = "Dressing " + label;
-            std::size_t vertices = 0, indices = 0;
-            for (const Copy& copy : slot.copies) {
-                vertices += copy.mesh->positions.size();
-                indices += copy.mesh->indices.size();
-            }
-            mesh->positions.reserve(vertices);
-            mesh->normals.reserve(vertices);
-            mesh->colors.reserve(vertices);
-            mesh->uv.reserve(vertices);
-            mesh->indices.reserve(indices);
-            for (const Copy& copy : slot.copies) mesh->Append(*copy.mesh, copy.transform);
-            mesh->MarkChanged();
             GameObject* g = GameObject::Create("Dressing " + label + (detail == Detail::Coarse ? " coarse " : " ") + std::to_string(piece), parent);
             g->layer = layer;
-            MeshRenderer* r = g->AddComponent<MeshRenderer>(std::move(mesh), slot.material);
+            MeshRenderer* r = g->AddComponent<MeshRenderer>(mesh, slot.material);
             r->isStatic = true;
             if (detail == Detail::Fine) r->lodRange = {0.0f, TreeModel::kFineUntil};
             if (detail == Detail::Coarse) r->lodRange = {TreeModel::kFineUntil, std::numeric_limits<float>::infinity()};
+            if (jobs) {
+                // The copies may hold the last reference to a shape: they are let go here, not on
+                // the jobs' thread.
+                auto copies = std::make_shared<std::vector<Copy>>(std::move(slot.copies));
+                jobs->Add([to = mesh.get(), from = copies.get()] { Fill(*to, *from); }, std::shared_ptr<void>(copies));
+            } else {
+                Fill(*mesh, slot.copies);
+            }
         }
         slots_.clear();
     }
@@ -208,6 +204,22 @@ private:
         std::vector<Copy> copies;
         std::shared_ptr<Material> material;
     };
+    static void Fill(Mesh& mesh, const std::vector<Copy>& copies) {
+        // The copies go in once their number is known: room for all of them first, so that the
+        // merged mesh is never moved as it grows.
+        std::size_t vertices = 0, indices = 0;
+        for (const Copy& copy : copies) {
+            vertices += copy.mesh->positions.size();
+            indices += copy.mesh->indices.size();
+        }
+        mesh.positions.reserve(vertices);
+        mesh.normals.reserve(vertices);
+        mesh.colors.reserve(vertices);
+        mesh.uv.reserve(vertices);
+        mesh.indices.reserve(indices);
+        for (const Copy& copy : copies) mesh.Append(*copy.mesh, copy.transform);
+        mesh.MarkChanged();
+    }
     void Put(const Key& key, const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material, const glm::mat4& m) {
         Slot& slot = slots_[key];
         if (slot.copies.empty()) slot.material = material;
@@ -351,7 +363,7 @@ public:
         }
     }
 
-    void Emit(GameObject* parent) { merger_.Emit(parent); }
+    void Emit(GameObject* parent, MeshJobs* jobs) { merger_.Emit(parent, jobs); }
     const std::map<std::string, int>& placed() const { return placed_; }
 
 private:
@@ -489,7 +501,7 @@ std::optional<float> ThemeDressing::Prepare(ThemeStyle& style, const LevelFile& 
 }
 
 void ThemeDressing::Build(const ThemeStyle& style, const LevelFile& level, const LineGeometry& line, const std::vector<glm::vec3>& landLine,
-                          std::optional<float> riverAt, GameObject* owner) {
+                          std::optional<float> riverAt, GameObject* owner, MeshJobs* jobs) {
     if (landLine.empty()) return;
     GameObject* root = GameObject::Create("Dressing", owner);
     Dresser dresser(style, level, line, landLine);
@@ -497,7 +509,7 @@ void ThemeDressing::Build(const ThemeStyle& style, const LevelFile& level, const
     for (const ThemeStyle::Scatter& spec : style.scatter) dresser.Scatter(spec, seed += 17u);
     if (style.town) dresser.Town();
     if (style.streetLamps > 0.0f) dresser.Lamps(style.streetLamps);
-    dresser.Emit(root);
+    dresser.Emit(root, jobs);
     const float water = WaterLevel(landLine);
     if (style.sea) Sea(landLine, style.land.seaSide, style.land.shoreFrom, water, root);
     if (style.river && riverAt) River(style, line, landLine, *riverAt, water, root);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "models/MeshJobs.h"
 #include "models/Noise.h"
 #include "models/Palette.h"
 #include "models/SceneryMaterials.h"
@@ -76,7 +78,68 @@ std::vector<glm::vec3> TrackModel::StraightLine(glm::vec3 from, glm::vec3 to, fl
     return out;
 }
 
-GameObject* TrackModel::Build(const std::vector<glm::vec3>& line, const std::string& name, GameObject* parent) {
+namespace {
+
+// What a piece of track is made of, gathered in builders that live on the scene's thread.
+struct PieceBuilders {
+    MeshBuilder bed, sleepers, rails;
+};
+
+// The ballast, sleepers and rails of the piece from `s0` to `s1` along the line.
+void Lay(const std::vector<glm::vec3>& line, const std::vector<float>& lengths, float s0, float s1, bool end, PieceBuilders& b) {
+    // This piece's stretch of the line every 2 m, with the points of straight stretches
+    // left out (a straight rail is one long box, not twenty-four short ones).
+    const int steps = std::max(1, static_cast<int>(std::ceil((s1 - s0) / 2.0f)));
+    std::vector<float> stations;
+    for (int k = 0; k <= steps; ++k) stations.push_back(s0 + (s1 - s0) * static_cast<float>(k) / static_cast<float>(steps));
+    stations = Straighten(line, lengths, stations);
+    std::vector<glm::vec3> path;
+    for (float s : stations) path.push_back(At(line, lengths, s).position);
+
+    b.bed.SetColor(palette::kBallast);
+    b.bed.Sweep(kBallastSection, path, true, end);
+
+    // Sleepers, each slightly different in tone, as real timber weathers. They are a
+    // dozen triangles each, most of a piece's: drawn near the camera only, like the rails,
+    // since further off they are thinner than a pixel.
+    const float first = std::ceil(s0 / TrackModel::kSleeperSpacing) * TrackModel::kSleeperSpacing;
+    for (float s = first; s < s1; s += TrackModel::kSleeperSpacing) {
+        const Frame f = At(line, lengths, s);
+        const float tone = 0.88f + 0.2f * noise::Hash(static_cast<int>(s * 10.0f), 3, 5u);
+        b.sleepers.SetColor(palette::kSleeper * tone);
+        glm::mat4 m(1.0f);
+        m[0] = glm::vec4(f.right, 0.0f);
+        m[1] = glm::vec4(0.0f, 1.0f, 0.0f, 0.0f);
+        m[2] = glm::vec4(f.forward, 0.0f);
+        m[3] = glm::vec4(f.position, 1.0f);
+        b.sleepers.PushTransform(m);
+        // The top and the two long sides: the bottom lies on the ballast and the ends are
+        // a few centimetres across, so they would only cost triangles.
+        constexpr float hx = 1.3f, hz = 0.12f;
+        b.sleepers.AddQuad({-hx, kSleeperTop, -hz}, {hx, kSleeperTop, -hz}, {hx, kSleeperTop, hz}, {-hx, kSleeperTop, hz}, {0, 1, 0});
+        b.sleepers.AddQuad({-hx, kSleeperBottom, -hz}, {hx, kSleeperBottom, -hz}, {hx, kSleeperTop, -hz}, {-hx, kSleeperTop, -hz},
+                           {0, 0, -1});
+        b.sleepers.AddQuad({-hx, kSleeperBottom, hz}, {hx, kSleeperBottom, hz}, {hx, kSleeperTop, hz}, {-hx, kSleeperTop, hz},
+                           {0, 0, 1});
+        b.sleepers.PopTransform();
+    }
+
+    for (float side : {-1.0f, 1.0f}) {
+        std::vector<glm::vec3> railPath;
+        for (float s : stations) {
+            const Frame f = At(line, lengths, s);
+            railPath.push_back(f.position + f.right * (side * TrackModel::kRailCentre) + glm::vec3(0.0f, kSleeperTop, 0.0f));
+        }
+        b.rails.SetColor(palette::kRailSteel);
+        b.rails.Sweep(RailWebAndFoot(), railPath, true, false);
+        b.rails.SetColor(palette::kRailHead);
+        b.rails.Sweep(RailHead(), railPath, true, false);
+    }
+}
+
+}  // namespace
+
+GameObject* TrackModel::Build(const std::vector<glm::vec3>& line, const std::string& name, GameObject* parent, MeshJobs* jobs) {
     GameObject* root = GameObject::Create(name, parent);
     if (line.size() < 2) return root;
     std::vector<float> lengths(line.size(), 0.0f);
@@ -84,72 +147,62 @@ GameObject* TrackModel::Build(const std::vector<glm::vec3>& line, const std::str
     const float total = lengths.back();
     const int pieces = std::max(1, static_cast<int>(std::ceil(total / kPieceLength)));
 
+    // The objects first, in order; each piece's meshes go to its renderers once laid (here, or
+    // on the jobs' thread and handed over when they are waited for).
+    struct Piece {
+        PieceBuilders builders;
+        MeshRenderer* bed = nullptr;
+        MeshRenderer* sleepers = nullptr;
+        MeshRenderer* rails = nullptr;
+    };
+    auto laid = std::make_shared<std::vector<std::unique_ptr<Piece>>>();
     for (int p = 0; p < pieces; ++p) {
-        const float s0 = total * static_cast<float>(p) / static_cast<float>(pieces);
-        const float s1 = total * static_cast<float>(p + 1) / static_cast<float>(pieces);
-        // This piece's stretch of the line every 2 m, with the points of straight stretches
-        // left out (a straight rail is one long box, not twenty-four short ones).
-        const int steps = std::max(1, static_cast<int>(std::ceil((s1 - s0) / 2.0f)));
-        std::vector<float> stations;
-        for (int k = 0; k <= steps; ++k) stations.push_back(s0 + (s1 - s0) * static_cast<float>(k) / static_cast<float>(steps));
-        stations = Straighten(line, lengths, stations);
-        std::vector<glm::vec3> path;
-        for (float s : stations) path.push_back(At(line, lengths, s).position);
-
-        MeshBuilder bed;
-        bed.SetColor(palette::kBallast);
-        bed.Sweep(kBallastSection, path, true, p == 0 || p == pieces - 1);
+        auto piece = std::make_unique<Piece>();
         GameObject* bedObject = GameObject::Create(name + " bed " + std::to_string(p), root);
-        auto* bedRenderer = bedObject->AddComponent<MeshRenderer>(bed.Build("Track bed"), SceneryMaterials::Gravel());
-        bedRenderer->isStatic = true;
-
-        // Sleepers, each slightly different in tone, as real timber weathers. They are a
-        // dozen triangles each, most of a piece's: drawn near the camera only, like the rails,
-        // since further off they are thinner than a pixel.
-        MeshBuilder sleepers;
-        const float first = std::ceil(s0 / kSleeperSpacing) * kSleeperSpacing;
-        for (float s = first; s < s1; s += kSleeperSpacing) {
-            const Frame f = At(line, lengths, s);
-            const float tone = 0.88f + 0.2f * noise::Hash(static_cast<int>(s * 10.0f), 3, 5u);
-            sleepers.SetColor(palette::kSleeper * tone);
-            glm::mat4 m(1.0f);
-            m[0] = glm::vec4(f.right, 0.0f);
-            m[1] = glm::vec4(0.0f, 1.0f, 0.0f, 0.0f);
-            m[2] = glm::vec4(f.forward, 0.0f);
-            m[3] = glm::vec4(f.position, 1.0f);
-            sleepers.PushTransform(m);
-            // The top and the two long sides: the bottom lies on the ballast and the ends are
-            // a few centimetres across, so they would only cost triangles.
-            constexpr float hx = 1.3f, hz = 0.12f;
-            sleepers.AddQuad({-hx, kSleeperTop, -hz}, {hx, kSleeperTop, -hz}, {hx, kSleeperTop, hz}, {-hx, kSleeperTop, hz}, {0, 1, 0});
-            sleepers.AddQuad({-hx, kSleeperBottom, -hz}, {hx, kSleeperBottom, -hz}, {hx, kSleeperTop, -hz}, {-hx, kSleeperTop, -hz},
-                             {0, 0, -1});
-            sleepers.AddQuad({-hx, kSleeperBottom, hz}, {hx, kSleeperBottom, hz}, {hx, kSleeperTop, hz}, {-hx, kSleeperTop, hz},
-                             {0, 0, 1});
-            sleepers.PopTransform();
-        }
+        piece->bed = bedObject->AddComponent<MeshRenderer>(nullptr, SceneryMaterials::Gravel());
+        piece->bed->isStatic = true;
         GameObject* sleeperObject = GameObject::Create(name + " sleepers " + std::to_string(p), root);
         sleeperObject->layer = kDetailLayer;
-        auto* sleeperRenderer = sleeperObject->AddComponent<MeshRenderer>(sleepers.Build("Sleepers"), SceneryMaterials::Matte());
-        sleeperRenderer->isStatic = true;
-
-        MeshBuilder rails;
-        for (float side : {-1.0f, 1.0f}) {
-            std::vector<glm::vec3> railPath;
-            for (float s : stations) {
-                const Frame f = At(line, lengths, s);
-                railPath.push_back(f.position + f.right * (side * kRailCentre) + glm::vec3(0.0f, kSleeperTop, 0.0f));
-            }
-            rails.SetColor(palette::kRailSteel);
-            rails.Sweep(RailWebAndFoot(), railPath, true, false);
-            rails.SetColor(palette::kRailHead);
-            rails.Sweep(RailHead(), railPath, true, false);
-        }
+        piece->sleepers = sleeperObject->AddComponent<MeshRenderer>(nullptr, SceneryMaterials::Matte());
+        piece->sleepers->isStatic = true;
         GameObject* railObject = GameObject::Create(name + " rails " + std::to_string(p), root);
         // Rails are too thin to see from afar: the cameras draw them only nearby.
         railObject->layer = kDetailLayer;
-        auto* railRenderer = railObject->AddComponent<MeshRenderer>(rails.Build("Rails"), SceneryMaterials::Steel());
-        railRenderer->isStatic = true;
+        piece->rails = railObject->AddComponent<MeshRenderer>(nullptr, SceneryMaterials::Steel());
+        piece->rails->isStatic = true;
+        laid->push_back(std::move(piece));
+    }
+    struct Along {
+        std::vector<glm::vec3> line;
+        std::vector<float> lengths;
+    };
+    auto along = std::make_shared<const Along>(Along{line, std::move(lengths)});
+    // Pieces `first` to `last` (not included).
+    auto lay = [along, total, pieces, laid](int first, int last) {
+        for (int p = first; p < last; ++p) {
+            const float s0 = total * static_cast<float>(p) / static_cast<float>(pieces);
+            const float s1 = total * static_cast<float>(p + 1) / static_cast<float>(pieces);
+            Lay(along->line, along->lengths, s0, s1, p == 0 || p == pieces - 1, (*laid)[static_cast<std::size_t>(p)]->builders);
+        }
+    };
+    // Meshes are made on the scene's thread only.
+    auto handOver = [laid] {
+        for (const auto& piece : *laid) {
+            piece->bed->mesh = piece->builders.bed.Build("Track bed");
+            piece->sleepers->mesh = piece->builders.sleepers.Build("Sleepers");
+            piece->rails->mesh = piece->builders.rails.Build("Rails");
+        }
+        laid->clear();
+    };
+    if (jobs) {
+        // In runs of a few pieces, so that two threads can share them out.
+        constexpr int kPiecesPerJob = 16;
+        for (int first = 0; first < pieces; first += kPiecesPerJob)
+            jobs->Add([lay, first, last = std::min(first + kPiecesPerJob, pieces)] { lay(first, last); }, laid);
+        jobs->Then(std::move(handOver));
+    } else {
+        lay(0, pieces);
+        handOver();
     }
     return root;
 }

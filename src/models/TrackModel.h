@@ -8,6 +8,7 @@
 namespace tl {
 
 class GameObject;
+class MeshJobs;
 
 // Rails, sleepers and ballast along a line. The line's points lie on the ground under the
 // track's centre (metres, laid mostly along +Z); the rail tops are kRailTopHeight above them.
@@ -25,7 +26,10 @@ public:
 
     // Builds the track as children of a new object named `name` (under `parent` when given).
     // Its renderers are static, ready for StaticBatching::Combine.
-    static GameObject* Build(const std::vector<glm::vec3>& line, const std::string& name = "Track", GameObject* parent = nullptr);
+    // With `jobs`, the pieces are laid by a job and their meshes given to their renderers when
+    // the jobs are waited for.
+    static GameObject* Build(const std::vector<glm::vec3>& line, const std::string& name = "Track", GameObject* parent = nullptr,
+                             MeshJobs* jobs = nullptr);
     // Points every `step` metres from `from` to `to`.
     static std::vector<glm::vec3> StraightLine(glm::vec3 from, glm::vec3 to, float step = 4.0f);
 };
