@@ -7,12 +7,16 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
+#include "platform/UrlOpener.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "progress/ProgressLinks.h"
 #include "services/ServiceComponents.h"
 #include "services/ServiceStandIn.h"
 #include "services/StackManager.h"
 #include "services/VelmoraLibHandler_Velmora.h"
+#include "services/social/LoginHandler.h"
+#include "services/notifications/LocalNotificationHandler_Velmora.h"
+#include "services/rate/RateShareSettings.h"
 
 namespace {
 
@@ -36,6 +40,8 @@ PluginManager* PluginManager::EnsureCreated() {
     if (!services->GetComponent<VelmoraLibHandler_Velmora>()) services->AddComponent<VelmoraLibHandler_Velmora>();
     if (!services->GetComponent<StackManager>()) services->AddComponent<StackManager>();
     if (!services->GetComponent<AnalyticsHandler_Velmora>()) services->AddComponent<AnalyticsHandler_Velmora>();
+    if (!services->GetComponent<LoginHandler>()) services->AddComponent<LoginHandler>();
+    if (!services->GetComponent<LocalNotificationHandler_Velmora>()) services->AddComponent<LocalNotificationHandler_Velmora>();
     AddStartupComponents(services);
     AddAdComponents(services);
     return facade;
@@ -57,11 +63,21 @@ void PluginManager::Awake() {
 
 void PluginManager::MoreGames() { Asked("MoreGames", "Cross-promotion", "more games"); }
 
-void PluginManager::RateUS() { Asked("RateUS", "Store page", "rate us"); }
+void PluginManager::RateUS() {
+    tl::Log::Info("PluginManager.RateUS");
+    // The update dialog's "Update" goes to the update address, which the start-up opens.
+    const VelmoraLibHandler_Velmora* bridge = VelmoraLibHandler_Velmora::Instance();
+    if (bridge && bridge->nativeDialogType == NativeDialogType::UPDATEPOPUP) return;
+    tl::UrlOpener::Open(RateShareSettings::RatingAddress());
+}
 
 void PluginManager::NativeShare(::NativeShare nativeShare) {
     tl::Log::Line("PluginManager.NativeShare ", nativeShare);
-    if (VelmoraLibHandler_Velmora* bridge = VelmoraLibHandler_Velmora::Instance()) bridge->NativeSharing(nativeShare, kShareMessage);
+    if (VelmoraLibHandler_Velmora* bridge = VelmoraLibHandler_Velmora::Instance()) {
+        // A target without a text of its own passes the game's message and link.
+        const std::string text = RateShareSettings::ConfiguredShareText(nativeShare);
+        bridge->NativeSharing(nativeShare, text.empty() ? std::string(kShareMessage) : text);
+    }
 }
 
 void PluginManager::SetReachedPage(AnalyticsHandler_Velmora::Page page) {
@@ -78,6 +94,10 @@ void PluginManager::SetReachedPage(AnalyticsHandler_Velmora::Page page, int leve
 
 void PluginManager::SetReachedPage(const std::string& page, int levelNo) {
     if (AnalyticsHandler_Velmora* analytics = AnalyticsHandler_Velmora::Instance()) analytics->SetReachedPage(page, levelNo);
+}
+
+void PluginManager::Login(LoginType loginType) {
+    if (LoginHandler* login = LoginHandler::Instance()) login->Login(loginType);
 }
 
 void PluginManager::ShowToast(const std::string& msg) {
@@ -117,4 +137,5 @@ bool PluginManager::CanShowAchievements() { return false; }
 
 bool PluginManager::CanShowLeaderboards() { return false; }
 
-bool PluginManager::CanRate() { return false; }
+// Rating opens the store's web page, which needs only the browser.
+bool PluginManager::CanRate() { return tl::UrlOpener::Refusal(RateShareSettings::RatingAddress()).empty(); }

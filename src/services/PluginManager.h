@@ -6,6 +6,7 @@
 #include "core/ServiceEnumerations.h"
 #include "services/ads/AdNetworkHost.h"
 #include "services/analytics/AnalyticsHandler_Velmora.h"
+#include "services/social/SocialEnumerations.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Singleton.h"
 
@@ -97,6 +98,9 @@ public:
     void SetReachedPage(const std::string& page);
     void SetReachedPage(AnalyticsHandler_Velmora::Page page, int levelNo);
     void SetReachedPage(const std::string& page, int levelNo);
+
+    // The game's sign-in, forwarded to the sign-in handler.
+    void Login(LoginType loginType);
 
     // Forwarded to the native bridge; each does nothing when the bridge is absent.
     void ShowToast(const std::string& msg);

@@ -22,6 +22,7 @@
 #include "services/VelmoraLibHandler_Velmora.h"
 #include "services/ads/AdNetworkStart.h"
 #include "services/ads/AdmobHandler_Velmora.h"
+#include "services/social/FacebookHandler_Velmora.h"
 
 namespace {
 
@@ -270,7 +271,9 @@ void StartupChain::LoadNextScene() {
 }
 
 void StartupChain::OnDataLoaded() {
-    tl::MainThreadQueue::Post([] { tl::Log::Info("FacebookHandler_Velmora.Initialize (stand-in)"); });
+    tl::MainThreadQueue::Post([] {
+        if (FacebookHandler_Velmora* social = FacebookHandler_Velmora::Instance()) social->Initialize();
+    });
     StartAdNetworks();
     const ServicesConfig& config = ServicesConfig::Current();
     if (TrackInstallsHandler* installs = TrackInstallsHandler::Instance()) {
