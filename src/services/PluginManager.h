@@ -139,4 +139,5 @@ private:
         bool RoundOfQuickMisses(std::size_t listLength);
     };
     WalkGuard interstitialGuard_, rewardedGuard_;
+    bool configurationSeen_ = false;
 };

@@ -91,6 +91,14 @@ bool PluginManager::WalkGuard::RoundOfQuickMisses(std::size_t listLength) {
 bool PluginManager::isInternetAvailable() const { return ad_network::Connected(); }
 
 void PluginManager::Update() {
+    // The ad timer starts at the ad-to-ad delay once the configuration is in: the first
+    // AdMob request of a run need not wait.
+    if (!configurationSeen_) {
+        if (const BaseData* config = Config()) {
+            configurationSeen_ = true;
+            lastShown = config->AdsDelay.AdToAdDelay;
+        }
+    }
     lastShown += tl::Time::deltaTime();
     tl::DesktopAdNetwork::Poll();
 }

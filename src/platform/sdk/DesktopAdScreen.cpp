@@ -125,6 +125,7 @@ public:
         }
         picture_->SetActive(pictured);
         card_->SetActive(!pictured);
+        RectTransform::Of(close_)->SetAnchoredPosition({Rewarded() ? rewardedCloseX : -90.0f, -90.0f});
         root()->SetActive(true);
         Refresh();
     }

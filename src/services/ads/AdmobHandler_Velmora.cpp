@@ -143,3 +143,26 @@ void AdmobHandler_Velmora::ShowRewardedVideo() {
         });
     });
 }
+
+bool AdmobHandler_Velmora::IsBannerAdAvailable() const {
+    const ServerDataHandler* data = ServerDataHandler::Instance();
+    return Connected() && data && data->BaseData && data->BaseData->isBannerAdAvailable;
+}
+
+bool AdmobHandler_Velmora::IsMiniBannerAdAvailable() const {
+    const ServerDataHandler* data = ServerDataHandler::Instance();
+    return Connected() && data && data->BaseData && data->BaseData->isMiniBannerAdAvailable;
+}
+
+void AdmobHandler_Velmora::ShowBannerView() {
+    // The medium rectangle sits at (20000, 55), off every screen the game has.
+    if (bannerShown || IsBannerAdAvailable()) bannerShown = true;
+}
+
+void AdmobHandler_Velmora::ShowMiniBannerView() {
+    if (miniBannerShown || IsMiniBannerAdAvailable()) miniBannerShown = true;
+}
+
+void AdmobHandler_Velmora::HideBannerView() { bannerShown = false; }
+
+void AdmobHandler_Velmora::HideMiniBannerView() { miniBannerShown = false; }

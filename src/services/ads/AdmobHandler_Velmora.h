@@ -39,6 +39,17 @@ public:
     void ShowRewardedVideo();
     bool IsInterstitialLoaded() const;
 
+    // Banners: offered to screens, shown by none. On the desktop a banner is only a state
+    // (no network serves banners here).
+    void ShowBannerView();
+    void ShowMiniBannerView();
+    void HideBannerView();
+    void HideMiniBannerView();
+    bool IsBannerAdAvailable() const;
+    bool IsMiniBannerAdAvailable() const;
+    bool bannerShown = false;
+    bool miniBannerShown = false;
+
 private:
     void OnInterstitialLoaded(bool loaded);
     void OnRewardedLoaded(bool loaded);

@@ -85,32 +85,27 @@ TEST_F(AdRotationTest, RotationStartsEachRequestAtTheNextNetworkOfItsGroup) {
                     "InterstitialAds": [3, 5, 4, 2], "AdsDelay": {"AdToAdDelay": 0},
                     "DesktopAdNetworks": {"VUNGLE": {"loadDelay": 0.2}, "FACEBOOK": {"loadDelay": 0.2},
                                           "IRONSOURCE": {"loadDelay": 0.2}, "ADMOB": {"loadDelay": 0.2}}})");
-    Strings shown;
-    for (int i = 0; i < 4; ++i) {
-        facade->RequestInterstitial();
-        Seconds(0.5);
-        facade->ShowInterstialAd();
-        shown.push_back(AdNetwork());
-        Seconds(tl::DesktopAdScreen::kInterstitialCloseDelay);
-        tl::DesktopAdScreen::PressClose();
-    }
-    EXPECT_EQ(shown, (Strings{"VUNGLE", "FACEBOOK", "VUNGLE", "FACEBOOK"}));
+    // Four requests, each shown and closed: the networks whose ads came up.
+    const auto fourRequests = [this] {
+        Strings shown;
+        for (int i = 0; i < 4; ++i) {
+            facade->RequestInterstitial();
+            Seconds(0.5);
+            facade->ShowInterstialAd();
+            shown.push_back(AdNetwork());
+            Seconds(tl::DesktopAdScreen::kInterstitialCloseDelay);
+            tl::DesktopAdScreen::PressClose();
+        }
+        return shown;
+    };
+    EXPECT_EQ(fourRequests(), (Strings{"VUNGLE", "FACEBOOK", "VUNGLE", "FACEBOOK"}));
 
     // Plain rotation goes round the whole list.
     UseDocument(R"({"InterstitialAdsShowingType": 1, "InterstitialAds": [3, 5, 4],
                     "DesktopAdNetworks": {"VUNGLE": {"loadDelay": 0.2}, "FACEBOOK": {"loadDelay": 0.2},
                                           "IRONSOURCE": {"loadDelay": 0.2}}})");
     PluginManager::RotationInterstitialAdsPreference = -1;
-    shown.clear();
-    for (int i = 0; i < 4; ++i) {
-        facade->RequestInterstitial();
-        Seconds(0.5);
-        facade->ShowInterstialAd();
-        shown.push_back(AdNetwork());
-        Seconds(tl::DesktopAdScreen::kInterstitialCloseDelay);
-        tl::DesktopAdScreen::PressClose();
-    }
-    EXPECT_EQ(shown, (Strings{"VUNGLE", "FACEBOOK", "IRONSOURCE", "VUNGLE"}));
+    EXPECT_EQ(fourRequests(), (Strings{"VUNGLE", "FACEBOOK", "IRONSOURCE", "VUNGLE"}));
 }
 
 TEST_F(AdRotationTest, NetworksAnsweringAtOnceEndTheWalkAfterOneRound) {
