@@ -1,0 +1,59 @@
+// Trains bought in train selection: the last train on offer unlocks the achievement for every
+// train, at that purchase and not before.
+#include <gtest/gtest.h>
+
+#include "core/GlobalVariables.h"
+#include "platform/sdk/DesktopGamesService.h"
+#include "scenes/menus/MenuSceneFixture.h"
+#include "services/PluginManager.h"
+#include "services/games/AchievementCatalogue.h"
+#include "services/games/GamesIds.h"
+#include "services/games/GooglePlayGamesHandler.h"
+
+namespace {
+
+class TrainUnlockAchievementTest : public MenuSceneTest {
+protected:
+    void SetUp() override {
+        MenuSceneTest::SetUp();
+        tl::GamesService::Install(nullptr);
+        tl::DesktopGamesService::Clock = [this] { return moment; };
+        GooglePlayGamesHandler::Connectivity = [] { return true; };
+        PluginManager::EnsureCreated();
+        PluginManager::Instance()->GoogleSignInOnStart();
+    }
+    void TearDown() override {
+        GooglePlayGamesHandler::Connectivity = nullptr;
+        tl::DesktopGamesService::Clock = nullptr;
+        tl::GamesService::Install(nullptr);
+        MenuSceneTest::TearDown();
+    }
+    tl::GamesService::Achievement AllTrains() const {
+        return GooglePlayGamesHandler::Service().Achievements().at(6);
+    }
+
+    std::int64_t moment = 0;
+};
+
+TEST_F(TrainUnlockAchievementTest, BuyingTheLastTrainOnOfferUnlocksItOnce) {
+    ASSERT_EQ(AchievementCatalogue::Entries().at(6).tag, eACHIEVEMENTSTAG::Unlock_AllTrains);
+    Load("TrainSelectionPage");
+    tl::PlayerPrefs::SetInt("sTotalCoinsAvaliable", 100000);
+    for (int train = 1; train < GlobalVariables::iTotalTrainsAvalaiable; ++train) {
+        moment = train;
+        Ok({{"cmd", "click"}, {"name", "BTN_RIGHT_ARROW"}});
+        Seconds(0.3);
+        ASSERT_EQ(GlobalVariables::i_CurrentTrainSelected, train);
+        Ok({{"cmd", "click"}, {"name", "BTN_BUY"}});
+        Seconds(0.5);
+        EXPECT_EQ(tl::PlayerPrefs::GetInt(GlobalVariables::sTotalTrainsUnlocked), train + 1);
+        EXPECT_EQ(AllTrains().unlocked, train == 4) << "after train " << train;
+    }
+    EXPECT_EQ(AllTrains().unlockTime, 4);
+    // Nothing else was earned by buying trains.
+    int unlocked = 0;
+    for (const auto& a : GooglePlayGamesHandler::Service().Achievements()) unlocked += a.unlocked ? 1 : 0;
+    EXPECT_EQ(unlocked, 1);
+}
+
+}  // namespace
