@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GlobalVariables.h"
+#include "menus/TrainSelectionHandler.h"
 #include "platform/sdk/DesktopGamesService.h"
 #include "scenes/menus/MenuSceneFixture.h"
 #include "services/PluginManager.h"
@@ -54,6 +55,24 @@ TEST_F(TrainUnlockAchievementTest, BuyingTheLastTrainOnOfferUnlocksItOnce) {
     int unlocked = 0;
     for (const auto& a : GooglePlayGamesHandler::Service().Achievements()) unlocked += a.unlocked ? 1 : 0;
     EXPECT_EQ(unlocked, 1);
+}
+
+TEST_F(TrainUnlockAchievementTest, ALastTrainEarnedWithVideosUnlocksItToo) {
+    tl::PlayerPrefs::SetString("TRAINS", "1#1#1#1#0#0#0#0#0#0");
+    tl::PlayerPrefs::SetInt(TrainSelectionHandler::videosKey3, 1);
+    Load("TrainSelectionPage");
+    for (int i = 0; i < 4; ++i) {
+        Ok({{"cmd", "click"}, {"name", "BTN_RIGHT_ARROW"}});
+        Seconds(0.3);
+    }
+    ASSERT_EQ(GlobalVariables::i_CurrentTrainSelected, 4);
+    EXPECT_FALSE(AllTrains().unlocked);
+    moment = 9;
+    // What a finished rewarded video does on this screen.
+    TrainSelectionHandler::Instance()->watchSuccess();
+    EXPECT_EQ(tl::PlayerPrefs::GetString("TRAINS"), "1#1#1#1#1#0#0#0#0#0");
+    EXPECT_TRUE(AllTrains().unlocked);
+    EXPECT_EQ(AllTrains().unlockTime, 9);
 }
 
 }  // namespace
