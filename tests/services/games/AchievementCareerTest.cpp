@@ -13,6 +13,7 @@
 #include "services/games/AchievementCatalogue.h"
 #include "services/games/GamesIds.h"
 #include "services/games/GooglePlayGamesHandler.h"
+#include "services/games/GamesFixture.h"
 
 namespace {
 
@@ -97,6 +98,31 @@ TEST_F(AchievementCareerTest, StarsCountOnlyTheirBestPerLevel) {
     // A worse run of a level keeps its best.
     Complete(15, 0);
     EXPECT_EQ(tl::PlayerPrefs::GetInt(GlobalVariables::sTotalStarsGained), 50);
+}
+
+// A service that refuses every report, or a network that is gone, leaves the level's completion
+// as it always was: its stars, its unlock and its pop-up.
+TEST_F(AchievementCareerTest, AServiceThatRefusesOrIsUnreachableLeavesTheCompletionAlone) {
+    for (const bool reachable : {true, false}) {
+        SCOPED_TRACE(reachable ? "refusing service" : "no network");
+        auto refusing = std::make_unique<games_test::ScriptedService>();
+        refusing->takesReports = false;
+        games_test::ScriptedService& service = *refusing;
+        tl::GamesService::Install(std::move(refusing));
+        GooglePlayGamesHandler::Connectivity = [reachable] { return reachable; };
+        tl::PlayerPrefs::SetInt(GlobalVariables::sTotalUnlockedLevels, 5);
+        Complete(5, 1000);
+        EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelComplete);
+        EXPECT_EQ(tl::PlayerPrefs::GetInt(GlobalVariables::sTotalUnlockedLevels), 6);
+        EXPECT_EQ(tl::PlayerPrefs::GetInt(GlobalVariables::StarsKeyForLevel(5)), 3);
+        if (reachable) {
+            EXPECT_EQ(service.reports, (std::vector<std::string>{"progress trackline_achievement_1 100",
+                                                                  "score trackline_stars_01 3"}));
+        } else {
+            EXPECT_TRUE(service.reports.empty());
+        }
+        GlobalVariables::mGameState = eGAME_STATE::GamePlay;
+    }
 }
 
 }  // namespace
