@@ -21,17 +21,12 @@ class AchievementCareerTest : public StationTest {
 protected:
     void SetUp() override {
         StationTest::SetUp();
-        tl::GamesService::Install(nullptr);
-        tl::DesktopGamesService::Clock = [this] { return moment; };
-        GooglePlayGamesHandler::Connectivity = [] { return true; };
-        PluginManager::EnsureCreated();
+        games = std::make_unique<games_test::LocalGames>([this] { return moment; }, [] { return true; });
         Frames(1);
         PluginManager::Instance()->GoogleSignInOnStart();
     }
     void TearDown() override {
-        GooglePlayGamesHandler::Connectivity = nullptr;
-        tl::DesktopGamesService::Clock = nullptr;
-        tl::GamesService::Install(nullptr);
+        games.reset();
         StationTest::TearDown();
     }
     // Achievement slot -> the moment it unlocked.
@@ -57,6 +52,7 @@ protected:
     }
 
     std::int64_t moment = 0;
+    std::unique_ptr<games_test::LocalGames> games;
 };
 
 TEST_F(AchievementCareerTest, EveryLevelWithThreeStarsUnlocksWhatTheCareerCanReachOnce) {

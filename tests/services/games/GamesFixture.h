@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,27 @@ private:
     bool signedIn_ = false;
 };
 
+// A fresh desktop games service on the test's clock, the network as the test says, and the
+// services object; all put back when it goes.
+class LocalGames {
+public:
+    LocalGames(std::function<std::int64_t()> clock, std::function<bool()> online) {
+        tl::GamesService::Install(nullptr);
+        tl::DesktopGamesService::Clock = std::move(clock);
+        GooglePlayGamesHandler::Connectivity = std::move(online);
+        PluginManager::EnsureCreated();
+    }
+    ~LocalGames() {
+        GooglePlayGamesHandler::Connectivity = nullptr;
+        GooglePlayGamesHandler::CloudSave = nullptr;
+        GooglePlayGamesHandler::LoadGameScene = nullptr;
+        tl::DesktopGamesService::Clock = nullptr;
+        tl::GamesService::Install(nullptr);
+    }
+    LocalGames(const LocalGames&) = delete;
+    LocalGames& operator=(const LocalGames&) = delete;
+};
+
 class GamesTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -72,21 +94,14 @@ protected:
         tl::SceneManager::ResetState();
         tl::SceneManager::Register("Start", [] {});
         ASSERT_TRUE(tl::SceneManager::LoadSceneNow("Start"));
-        tl::GamesService::Install(nullptr);
-        tl::DesktopGamesService::Clock = [this] { return now; };
-        GooglePlayGamesHandler::Connectivity = [this] { return online; };
-        PluginManager::EnsureCreated();
+        games = std::make_unique<LocalGames>([this] { return now; }, [this] { return online; });
         Frames(1);
         handler = GooglePlayGamesHandler::Instance.get();
         ASSERT_NE(handler, nullptr);
         tl::NativeCompanion::TakeRecord();
     }
     void TearDown() override {
-        GooglePlayGamesHandler::Connectivity = nullptr;
-        GooglePlayGamesHandler::CloudSave = nullptr;
-        GooglePlayGamesHandler::LoadGameScene = nullptr;
-        tl::DesktopGamesService::Clock = nullptr;
-        tl::GamesService::Install(nullptr);
+        games.reset();
         tl::NativeCompanion::Reset();
         tl::SceneManager::ResetState();
         EngineTest::TearDown();
@@ -111,6 +126,7 @@ protected:
     bool online = true;
     std::int64_t now = 1700000000;  // 2023-11-14
     GooglePlayGamesHandler* handler = nullptr;
+    std::unique_ptr<LocalGames> games;
 };
 
 }  // namespace games_test

@@ -6,6 +6,7 @@
 #include "platform/sdk/NativeCompanion.h"
 #include "scenes/menus/GamesPages.h"
 #include "services/PluginManager.h"
+#include "services/games/GamesFixture.h"
 #include "services/games/GamesIds.h"
 #include "services/games/GooglePlayGamesHandler.h"
 #include "support/LevelDriverTest.h"
@@ -16,16 +17,12 @@ class GamesPagesTest : public LevelDriverTest {
 protected:
     void SetUp() override {
         LevelDriverTest::SetUp();
-        tl::GamesService::Install(nullptr);
         tl::NativeCompanion::Reset();
-        tl::DesktopGamesService::Clock = [] { return std::int64_t{1766620800}; };  // 2025-12-25
-        GooglePlayGamesHandler::Connectivity = [this] { return online; };
-        PluginManager::EnsureCreated();
+        // 2025-12-25
+        games = std::make_unique<games_test::LocalGames>([] { return std::int64_t{1766620800}; }, [this] { return online; });
     }
     void TearDown() override {
-        GooglePlayGamesHandler::Connectivity = nullptr;
-        tl::DesktopGamesService::Clock = nullptr;
-        tl::GamesService::Install(nullptr);
+        games.reset();
         tl::NativeCompanion::Reset();
         LevelDriverTest::TearDown();
     }
@@ -47,6 +44,7 @@ protected:
     std::string TextOf(const std::string& name) { return Ok({{"cmd", "find"}, {"name", name}})["text"]; }
 
     bool online = true;
+    std::unique_ptr<games_test::LocalGames> games;
 };
 
 TEST_F(GamesPagesTest, AchievementsPageListsEveryAchievementWithItsStateAndCloses) {

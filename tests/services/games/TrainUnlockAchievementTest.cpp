@@ -7,6 +7,7 @@
 #include "platform/sdk/DesktopGamesService.h"
 #include "scenes/menus/MenuSceneFixture.h"
 #include "services/PluginManager.h"
+#include "services/games/GamesFixture.h"
 #include "services/games/AchievementCatalogue.h"
 #include "services/games/GamesIds.h"
 #include "services/games/GooglePlayGamesHandler.h"
@@ -17,16 +18,11 @@ class TrainUnlockAchievementTest : public MenuSceneTest {
 protected:
     void SetUp() override {
         MenuSceneTest::SetUp();
-        tl::GamesService::Install(nullptr);
-        tl::DesktopGamesService::Clock = [this] { return moment; };
-        GooglePlayGamesHandler::Connectivity = [] { return true; };
-        PluginManager::EnsureCreated();
+        games = std::make_unique<games_test::LocalGames>([this] { return moment; }, [] { return true; });
         PluginManager::Instance()->GoogleSignInOnStart();
     }
     void TearDown() override {
-        GooglePlayGamesHandler::Connectivity = nullptr;
-        tl::DesktopGamesService::Clock = nullptr;
-        tl::GamesService::Install(nullptr);
+        games.reset();
         MenuSceneTest::TearDown();
     }
     tl::GamesService::Achievement AllTrains() const {
@@ -34,6 +30,7 @@ protected:
     }
 
     std::int64_t moment = 0;
+    std::unique_ptr<games_test::LocalGames> games;
 };
 
 TEST_F(TrainUnlockAchievementTest, BuyingTheLastTrainOnOfferUnlocksItOnce) {
