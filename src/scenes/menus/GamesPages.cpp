@@ -22,8 +22,8 @@ namespace {
 
 using namespace menu;
 
-constexpr Color kUnlockedCard{0.13f, 0.30f, 0.20f, 0.92f};
-constexpr Color kLockedCard = kPanel;
+constexpr Color kUnlockedCard{0.13f, 0.30f, 0.20f, 0.94f};
+constexpr Color kLockedCard{0.07f, 0.09f, 0.13f, 0.88f};
 
 std::string Say(const std::string& key) { return LanguageHandler::GetCurrentLanguageText(key); }
 
@@ -119,6 +119,9 @@ void GamesPages::FillLeaderboard() {
         if (!root) continue;
         root->SetActive(i < list.size());
         if (i >= list.size()) continue;
+        // One board stands in the middle, two side by side.
+        const float x = list.size() == 1 ? 0.0f : (i == 0 ? -450.0f : 450.0f);
+        RectTransform::Of(root)->SetAnchoredPosition({x, -10.0f});
         const GamesService::Board& board = list[i];
         if (Text* t = column.title.get()) t->text = BoardTitle(board.id);
         if (Text* t = column.best.get()) t->text = LanguageHandler::Format("Best: {0}", {std::to_string(board.best)});
@@ -148,7 +151,7 @@ void BuildGamesPages(UIHandler* ui, GameObject* canvas) {
         const float x = i % 2 == 0 ? -445.0f : 445.0f;
         const float y = 260.0f - static_cast<float>(i / 2) * 132.0f;
         const std::string n = std::to_string(i + 1);
-        Image* card = Picture("Achievement" + n, achievements, {x, y}, {860, 118}, kPanel);
+        Image* card = Picture("Achievement" + n, achievements, {x, y}, {860, 118}, kLockedCard);
         GamesPages::Row row;
         row.card = card;
         row.name = Line("AchievementName", card->gameObject(), {-150, 24}, {530, 56}, 36, kLabel, TextAnchor::MiddleLeft);
@@ -162,8 +165,7 @@ void BuildGamesPages(UIHandler* ui, GameObject* canvas) {
     Title(leaderboard, "LEADERBOARD");
     pages->leaderboardPlayer = Line("GamesPlayer", leaderboard, {0, 380}, {1200, 60}, 34, kSoft, TextAnchor::MiddleCenter);
     for (std::size_t i = 0; i < GamesPages::kBoardsShown; ++i) {
-        const float x = GamesPages::kBoardsShown == 1 ? 0.0f : (i == 0 ? -450.0f : 450.0f);
-        Image* panel = Picture("Board" + std::to_string(i + 1), leaderboard, {x, -10}, {820, 680}, kPanel);
+        Image* panel = Picture("Board" + std::to_string(i + 1), leaderboard, {0, -10}, {820, 680}, kPopUpPanel);
         GamesPages::BoardColumn column;
         column.root = panel->gameObject();
         column.title = Line("BoardTitle", panel->gameObject(), {0, 280}, {760, 70}, 46, kAccent, TextAnchor::MiddleCenter);
