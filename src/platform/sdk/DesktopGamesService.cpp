@@ -92,7 +92,8 @@ void DesktopGamesService::Follow() const {
     open_ = path;
     achievements_.clear();
     boards_.clear();
-    signedIn_ = false;
+    // The local player is there from the first run on, until they sign out.
+    signedIn_ = true;
     // The preference store makes the file and its folder; touching a key makes sure it has.
     PlayerPrefs::HasKey("");
     ::stat(path.c_str(), &info);
@@ -113,7 +114,7 @@ void DesktopGamesService::Follow() const {
 void DesktopGamesService::Load() const {
     {
         Statement st(db_, "SELECT value FROM games_player WHERE key = 'signed_in'");
-        if (st && sqlite3_step(st.get()) == SQLITE_ROW) signedIn_ = IsInteger(st.get(), 0) && sqlite3_column_int64(st.get(), 0) == 1;
+        if (st && sqlite3_step(st.get()) == SQLITE_ROW) signedIn_ = !IsInteger(st.get(), 0) || sqlite3_column_int64(st.get(), 0) != 0;
     }
     {
         Statement st(db_, "SELECT rowid, id, unlocked, progress, steps, unlock_time FROM games_achievements");

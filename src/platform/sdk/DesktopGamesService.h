@@ -13,7 +13,8 @@ struct sqlite3;
 
 namespace tl {
 
-// The games service of a desktop: the local player is always there to sign in, and the
+// The games service of a desktop: the local player is signed in from the first run on (until
+// they sign out, which the next run remembers), and the
 // achievements and best scores are kept in tables of their own in the preference database,
 // beside the player's progress. Every change is one transaction, so a run killed half-way
 // never leaves an achievement half unlocked; a row that cannot be read is logged and skipped,

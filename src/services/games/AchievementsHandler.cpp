@@ -36,9 +36,14 @@ void AchievementsHandler::CheckForAchievements(eACHIEVEMENTSTAG tag) {
     case AchievementCatalogue::Measure::UnlockedLevels:
         holds = PreferenceKeys::GetInt(GlobalVariables::sTotalUnlockedLevels) >= entry->threshold;
         break;
-    case AchievementCatalogue::Measure::UnlockedTrains:
-        holds = PreferenceKeys::GetInt(GlobalVariables::sTotalTrainsUnlocked) >= GlobalVariables::iTotalTrainsAvalaiable;
+    case AchievementCatalogue::Measure::UnlockedTrains: {
+        // Trains unlocked before the count was kept are counted from the train list itself.
+        const int trains = tl::PlayerPrefs::HasKey(GlobalVariables::sTotalTrainsUnlocked)
+                               ? PreferenceKeys::GetInt(GlobalVariables::sTotalTrainsUnlocked)
+                               : CountUnlockedTrains();
+        holds = trains >= GlobalVariables::iTotalTrainsAvalaiable;
         break;
+    }
     case AchievementCatalogue::Measure::TotalStars:
         holds = PreferenceKeys::GetInt(GlobalVariables::sTotalStarsGained) >= entry->threshold;
         break;
@@ -53,7 +58,6 @@ void AchievementsHandler::CheckAll() {
 }
 
 void AchievementsHandler::OnLevelCompleted() {
-    tl::PlayerPrefs::SetInt(GlobalVariables::sTotalTrainsUnlocked, CountUnlockedTrains());
     Instance()->CheckAll();
     GSConfig::SubmitScore(PreferenceKeys::GetInt(GlobalVariables::sTotalStarsGained));
 }

@@ -50,7 +50,7 @@ TEST_F(GamesTest, EachConditionSubmitsItsSlotFromExactlyItsThreshold) {
     }
 }
 
-TEST_F(GamesTest, TheUnlockedTrainCountFollowsTheStoredTrainList) {
+TEST_F(GamesTest, TheUnlockedTrainCountComesFromTheStoredTrainList) {
     const struct {
         const char* trains;
         int count;
@@ -59,6 +59,14 @@ TEST_F(GamesTest, TheUnlockedTrainCountFollowsTheStoredTrainList) {
         tl::PlayerPrefs::SetString(PreferenceKeys::Trains, c.trains);
         EXPECT_EQ(AchievementsHandler::CountUnlockedTrains(), c.count) << c.trains;
     }
+    // Without a stored count the check counts the list; a stored count is what it reads.
+    games_test::ScriptedService& service = Script();
+    tl::PlayerPrefs::SetString(PreferenceKeys::Trains, "1#1#1#1#1#0#0#0#0#0");
+    AchievementsHandler::Instance()->CheckForAchievements(T::Unlock_AllTrains);
+    EXPECT_EQ(service.reports, std::vector<std::string>{"progress trackline_achievement_7 100"});
+    tl::PlayerPrefs::SetInt(GlobalVariables::sTotalTrainsUnlocked, 4);
+    AchievementsHandler::Instance()->CheckForAchievements(T::Unlock_AllTrains);
+    EXPECT_EQ(service.reports.size(), 1u);
 }
 
 TEST_F(GamesTest, TheDispatcherSendsAchievementsAndScoresThatParse) {

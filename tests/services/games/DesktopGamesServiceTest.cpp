@@ -132,6 +132,13 @@ TEST_F(DesktopGamesServiceTest, HistoryKeepsTheNewestScores) {
 }
 
 TEST_F(DesktopGamesServiceTest, ASignedOutPlayerReportsNothingAndStaysSignedOutNextRun) {
+    // The local player is signed in from the very first run, before any sign-in.
+    test_support::TempFolder fresh{"trackline-games-fresh"};
+    tl::PlayerPrefs::Open(fresh.path() / "prefs.sqlite3");
+    EXPECT_TRUE(DesktopGamesService().SignedIn());
+    EXPECT_TRUE(DesktopGamesService().ReportScore("board", 1));
+    tl::PlayerPrefs::Open(folder.path() / "prefs.sqlite3");
+
     service->SignOut();
     EXPECT_FALSE(service->SignedIn());
     EXPECT_FALSE(service->ReportProgress("plain", 100));
@@ -172,8 +179,10 @@ TEST_F(DesktopGamesServiceTest, FollowsThePreferenceStoreToAnotherFile) {
     test_support::TempFolder other{"trackline-games-other"};
     tl::PlayerPrefs::Open(other.path() / "prefs.sqlite3");
     EXPECT_FALSE(Get("plain").unlocked);
-    EXPECT_FALSE(service->SignedIn());
+    service->SignOut();
     tl::PlayerPrefs::Open(folder.path() / "prefs.sqlite3");
+    // Each store keeps its own player: the sign-out stayed with the other file.
+    EXPECT_TRUE(service->SignedIn());
     EXPECT_TRUE(Get("plain").unlocked);
     service.reset();
     tl::PlayerPrefs::Close();
