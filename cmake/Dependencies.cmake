@@ -13,6 +13,8 @@ if(NOT OpenAL_FOUND)
 endif()
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# The desktop's notifications for the reminders (platform/sdk/DesktopNotifier only).
+pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
 # The local services server of tools/ and the tests; the game itself never links it.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 

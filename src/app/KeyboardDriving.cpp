@@ -10,6 +10,7 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Time.h"
+#include "platform/sdk/DesktopAdScreen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -186,6 +187,8 @@ void KeyboardDriving::Step() {
     if (frame < s.lastFrame) s.held.clear();
     s.lastFrame = frame;
     Input::BeginFrame();
+    // A full-screen ad covers the level: its controls are out of reach until it closes.
+    if (DesktopAdScreen::IsOpen()) return ReleaseAll();
 
     ThrottleKeys();
     ButtonKey(KeyCode::Space, {kBrake});

@@ -21,6 +21,7 @@
 #include "platform/render/gl/GLWindow.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
+#include "platform/sdk/DesktopReminders.h"
 #include "platform/sdk/DesktopShell.h"
 #include "platform/storage/Assets.h"
 #include "platform/ui/Screen.h"
@@ -104,6 +105,7 @@ int RunWindowed(const Options& options) {
     UpdateScreenSize(*window);
     // Only a player's own window opens the browser and writes the clipboard; driven runs record.
     DesktopShell::SetDesktopAvailable(!options.offscreen && !options.automation);
+    if (!options.offscreen && !options.automation) DesktopReminders::UseDesktop("Trackline");
     // The build and the install put the font among the assets; the font falls back on the
     // system's copy by itself.
     Font::SetSearchPaths({Assets::Folder() / "fonts"});

@@ -45,6 +45,7 @@ const std::vector<PreferenceKeys::Entry>& PreferenceKeys::All() {
         {PreviousPackage, Type::String, false, std::nullopt, "last promoted app"},
         {LastDownloadTime, Type::String, false, std::nullopt, "date of the last promotion download"},
         {InstallCounted, Type::String, false, std::nullopt, "\"Increased\" once the install was counted"},
+        {AnalyticsOff, Type::Int, false, 0, "1 = the player switched analytics off: nothing recorded or sent"},
     };
     return table;
 }

@@ -73,6 +73,7 @@ public:
     static inline const std::string PreviousPackage = "previous_pkg";
     static inline const std::string LastDownloadTime = "last_download_time";
     static inline const std::string InstallCounted = "CountIncreasedOnInstall";
+    static inline const std::string AnalyticsOff = "AnalyticsOff";
 
     // Values written by the first-run seeding.
     static constexpr int kStartingCoins = 2500;

@@ -198,6 +198,7 @@ void ButtonDispatcher::OnLevelFailedButton(const std::string& name) {
     } else if (name == "ReverseBtn") {
         if (tutorial_.IsInstructionAvlaiable) return;
         Click();
+        if (PluginManager* plugin = PluginManager::Instance()) plugin->SetReachedPage(AnalyticsHandler_Velmora::Page::Revive_Clicked);
         RewardedVideo(RewardType_Velmora::WatchToResume);
     } else if (name == "CloseCrash") {
         if (tutorial_.IsInstructionAvlaiable) return;

@@ -13,8 +13,8 @@ class Text;
 
 // The double-reward button of the level-complete pop-up: after a rewarded video watched to the
 // end, the coins the level just paid are paid once more. Once per completion: the button can
-// be pressed only while the pop-up shows a whole number of coins and no video is under way,
-// the payment is marked before the coins go in, and the button then goes.
+// be pressed only while the pop-up shows a whole number of coins and the level has not paid it
+// yet (LevelScoring::TakeDoubleReward marks it paid as the coins go in and hides the button).
 class DoubleReward : public tl::Component {
 public:
     // The pop-up's coin label, which the button reads.
@@ -31,10 +31,6 @@ public:
     // The coins a label's text stands for: a whole number above 0, else nothing (a label not
     // yet filled in, or damaged, offers no double reward).
     static std::optional<int> CoinsOf(const std::string& text);
-
-    // The video was asked for and not answered yet; the double reward was paid.
-    bool videoPending = false;
-    bool paid = false;
 
     void Update() override;
 };

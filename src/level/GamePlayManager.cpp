@@ -32,6 +32,10 @@ namespace {
         GamePlayManager* gpm = GamePlayManager::Instance();
         return gpm ? &gpm->cameras : nullptr;
     });
+    RewardedLevel::Provide([]() -> RewardedLevel* {
+        GamePlayManager* gpm = GamePlayManager::Instance();
+        return gpm ? &gpm->scoring : nullptr;
+    });
     return true;
 }();
 
@@ -95,7 +99,10 @@ void GamePlayManager::Awake() {
     Listen(this, E::OpponentSwitch, [this](eDIRECTION_TO_CHANGE direction) { controls.ChangeAIDirection(direction); });
     Listen(this, E::OpponentThrottle, [this](float throttle) { controls.f_DiffInSpeed_AI = throttle; });
     Listen(this, E::OpeningFinished, [this] { stations.DoorAfterInitialCameraPos(); });
-    Listen(this, E::ContinueWatched, [this] { failure.VWatchedContinue(); });
+    Listen(this, E::ContinueWatched, [this] {
+        if (PluginManager* plugin = PluginManager::Instance()) plugin->SetReachedPage(AnalyticsHandler_Velmora::Page::Revive_Success);
+        failure.VWatchedContinue();
+    });
     // The level's own components.
     Listen(this, GameTimerHandler::TimeUp, [this] {
         failure.mb_isTimeUp = true;
@@ -119,6 +126,7 @@ void GamePlayManager::Start() {
     tutorial.ChangeInstructionState(e_INSTRUCTION_STATE::NoInstruction);
     GlobalVariables::mCurrentScene = eCURRENT_SCENE::GamePlay;
     SetDataOnStart();
+    if (PluginManager* plugin = PluginManager::Instance()) plugin->SetReachedPage(AnalyticsHandler_Velmora::Page::Game_Page, GlobalVariables::iCurrentLevel);
     controls.f_DiffInSpeed = 0.0f;
     failure.InGameCoins = 0;
     failure.InGameDistance = 0.0f;

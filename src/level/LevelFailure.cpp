@@ -17,6 +17,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 #include "core/PreferenceKeys.h"
+#include "services/PluginManager.h"
 #include "services/SliderMenuAdHandler.h"
 #include "widgets/ButtonAnims.h"
 
@@ -56,6 +57,9 @@ void LevelFailure::OnLevelCrashed() {
     }
     controls_.levelCrashed = true;
     tl::Log::Info("--OnLevelCrashed");
+    // The continue's video is asked for while the player reads the pop-up (nothing happens
+    // when one is ready or on its way already).
+    if (PluginManager* services = PluginManager::Instance()) services->RequestRewardedVideoAd();
 }
 
 void LevelFailure::EnableLevelFailedPopUp() {
@@ -66,6 +70,9 @@ void LevelFailure::EnableLevelFailedPopUp() {
     RequestToCounter(screen_._LF_TotalCoins.get(), 0.0f, static_cast<float>(tl::PlayerPrefs::GetInt(PreferenceKeys::Coins)),
                      1.0f, 1.0f, "OnUpdateTotalCoin");
     LevelScreen::InPlayArea = false;
+    // A continue declined (or one that could not be watched): the crash pop-up gives way, or
+    // it would cover the fail pop-up's buttons.
+    if (screen_._LevelCrashed) LevelScreen::Hide(screen_._LevelCrashed);
     LevelScreen::Show(screen_._LevelFailed);
     LevelScreen::SetToInVisibleLayer(screen_._GamePlayUI.get());
     LevelScreen::SetToInVisibleLayer(screen_._CatchTrainUI.get());

@@ -24,6 +24,7 @@
 #include "services/PluginManager.h"
 #include "services/SliderMenuAdHandler.h"
 #include "services/games/AchievementsHandler.h"
+#include "services/rate/RateAndShare.h"
 #include "train/TrainMovementScript.h"
 #include "widgets/ButtonAnims.h"
 
@@ -199,8 +200,7 @@ void LevelScoring::OnStar3_Case3() { AnimateStar(screen_._LC_S3); }
 
 void LevelScoring::CheckForRateOrSharePopUp() {
     tl::Log::ErrorLine("curentLevel:", GlobalVariables::iCurrentLevel);
-    // The rate and share invitations are chosen by the remote configuration, which this
-    // build does not fetch yet: without it neither is offered.
+    RateAndShare::CheckAfterLevelComplete(GlobalVariables::iCurrentLevel);
 }
 
 void LevelScoring::Btn_DoubleReward() {
@@ -212,6 +212,15 @@ void LevelScoring::Btn_DoubleReward() {
     } else {
         tl::Log::Warning("Btn_DoubleReward: no services object to show the video");
     }
+}
+
+std::optional<int> LevelScoring::TakeDoubleReward() {
+    // Only a press of the button asks for this video, and it registers itself first.
+    tl::GameObject* button = Btn_Doublereward.get();
+    if (!button || doubleRewardPaid) return std::nullopt;
+    doubleRewardPaid = true;
+    button->SetActive(false);
+    return rewardAmount;
 }
 
 void LevelScoring::showrateandshare() {}

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Object.h"
 #include "platform/ui/Color.h"
+#include "services/RewardedLevel.h"
 
 class LevelData;
 class LevelScreen;
@@ -16,7 +18,7 @@ class Text;
 // Scoring the run and paying for it: experience points earned while driving, the stars they
 // reach against the level record's thresholds, the penalties, and the completed level with its
 // stored stars, unlocked levels, coins and level-complete pop-up.
-class LevelScoring {
+class LevelScoring : public RewardedLevel {
 public:
     LevelScoring(tl::Component& host, LevelScreen& screen) : host_(host), screen_(screen) {}
 
@@ -52,6 +54,8 @@ public:
     // the level-complete pop-up's coin text, which the button reads.
     tl::Ref<tl::GameObject> Btn_Doublereward;
     int rewardAmount = 0;
+    // The double reward of this completion was paid.
+    bool doubleRewardPaid = false;
     tl::Ref<tl::Text> txt_rewardEarned;
     // Set by the race's collision handler.
     bool IsGameResult = false;
@@ -76,6 +80,9 @@ public:
     void OnStar3_Case3();
     void CheckForRateOrSharePopUp();
     void Btn_DoubleReward();
+    // The watched double-reward video's payment: the button goes and its coins are handed
+    // over, once per completion.
+    std::optional<int> TakeDoubleReward() override;
     void showrateandshare();
     void delaysaves();
     // The coins the level's record pays for this many stars (0 without a record).

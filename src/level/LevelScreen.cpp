@@ -41,8 +41,7 @@ std::optional<bool> ServiceCanAct(const std::string& button) {
     using R = RewardType_Velmora;
     if (button == "MoreGames") return PluginManager::CanOpenMoreGames();
     if (button == "Share" || button == "Fshare") return PluginManager::CanShare();
-    // The double reward's video is the rewarded-video stand-in's own, which always plays.
-    if (button == "DoubleReward") return true;
+    if (button == "DoubleReward") return PluginManager::CanShowRewardedVideo(R::DoubleReward);
     if (button == "RewardVideo") return PluginManager::CanShowRewardedVideo(R::None);
     if (button == "ReverseBtn") return PluginManager::CanShowRewardedVideo(R::WatchToResume);
     return std::nullopt;

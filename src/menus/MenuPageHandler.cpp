@@ -6,6 +6,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/ui/Image.h"
+#include "services/BridgeManager_Velmora.h"
 #include "services/ExternalInterfaceHandler.h"
 #include "services/PluginManager.h"
 #include "services/SliderMenuAdHandler.h"
@@ -13,12 +14,14 @@
 void MenuPageHandler::Awake() {
     SetInstance(this);
     ShowCoins(StoredCoins());
+    BridgeManager_Velmora::VideoCoinsCredited.Connect(this, [this](int balance) { ShowCoins(balance); });
 }
 
 void MenuPageHandler::Start() {
+    if (PluginManager* services = PluginManager::Instance()) services->SetReachedPage(AnalyticsHandler_Velmora::Page::Menu_Page);
     if (tl::GameObject* gift = giftbox.get()) gift->SetActive(false);
     // The rewarded video is made ready ahead of the press that asks for it.
-    if (PluginManager::Instance()) tl::Log::Info("PluginManager: RequestRewardedVideoAd");
+    if (PluginManager* services = PluginManager::Instance()) services->RequestRewardedVideoAd();
     if (SliderMenuAdHandler* ads = SliderMenuAdHandler::Instance()) ads->ShowMenuAdIcon();
 }
 
@@ -47,7 +50,10 @@ void MenuPageHandler::Dispatch(const std::string& click) {
     } else if (click == "BTN_MORE_GAMES") {
         if (PluginManager* services = PluginManager::Instance()) services->MoreGames();
         else tl::Log::Info("PluginManager: MoreGames");
-    } else if (click == "BTN_SIGN_IN" || click == "BTN_RATEUS" || click == "BTN_FACEBOOK") {
+    } else if (click == "BTN_RATEUS") {
+        tl::Log::Info(click);
+        if (PluginManager* services = PluginManager::Instance()) services->RateUS();
+    } else if (click == "BTN_SIGN_IN" || click == "BTN_FACEBOOK") {
         tl::Log::Info(click);
     }
 }

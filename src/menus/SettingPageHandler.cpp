@@ -5,6 +5,7 @@
 #include "localization/LanguageHandler.h"
 #include "localization/UITextObserver.h"
 #include "menus/LanguageSelection.h"
+#include "menus/SocialPanel.h"
 #include "menus/UIHandler.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
@@ -24,21 +25,33 @@ void SettingPageHandler::Awake() { SetInstance(this); }
 
 void SettingPageHandler::OnEnable() {
     ShowSoundState();
+    ShowAnalyticsState();
     ShowCoins(StoredCoins());
 }
 
-void SettingPageHandler::ShowSoundState() {
-    const bool muted = SoundSetting::Muted();
-    if (tl::Image* button = BTN_SOUND.get()) {
-        button->sprite = muted ? BTN_SOUND_OFF : BTN_SOUND_ON;
-        button->color = muted ? kSoundOff : kSoundOn;
-    }
-    if (tl::Text* label = soundLabel.get()) {
-        // The label follows the language through its observer, which is told the new key.
-        const std::string key = muted ? "SOUND OFF" : "SOUND ON";
+namespace {
+
+// A switch's face: bright while on, quiet while off; the label follows the language through
+// its observer, which is told the new key.
+void ShowSwitch(tl::Image* button, tl::Text* label, bool on, const std::string& onKey, const std::string& offKey) {
+    if (button) button->color = on ? kSoundOn : kSoundOff;
+    if (label) {
+        const std::string& key = on ? onKey : offKey;
         if (auto* observer = label->GetComponent<UITextObserver>()) observer->key = key;
         label->text = LanguageHandler::GetCurrentLanguageText(key);
     }
+}
+
+}  // namespace
+
+void SettingPageHandler::ShowSoundState() {
+    const bool muted = SoundSetting::Muted();
+    if (tl::Image* button = BTN_SOUND.get()) button->sprite = muted ? BTN_SOUND_OFF : BTN_SOUND_ON;
+    ShowSwitch(BTN_SOUND.get(), soundLabel.get(), !muted, "SOUND ON", "SOUND OFF");
+}
+
+void SettingPageHandler::ShowAnalyticsState() {
+    ShowSwitch(BTN_ANALYTICS.get(), analyticsLabel.get(), AnalyticsHandler_Velmora::Enabled(), "ANALYTICS ON", "ANALYTICS OFF");
 }
 
 void SettingPageHandler::Dispatch(const std::string& click) {
@@ -57,6 +70,11 @@ void SettingPageHandler::Dispatch(const std::string& click) {
         if (ui) ui->RequestToEnableObject(UIHandler::kStorePage);
     } else if (click == "BTN_BACK") {
         if (ui) ui->RequestToEnableObject(UIHandler::kMainPage);
+    } else if (click == "BTN_ANALYTICS") {
+        AnalyticsHandler_Velmora::SetEnabled(!AnalyticsHandler_Velmora::Enabled());
+        ShowAnalyticsState();
+    } else if (click == "BTN_FRIENDS") {
+        if (SocialPanel* panel = socialPanel.get()) panel->Open();
     } else if (click == "BTN_LANGUAGE") {
         if (LanguageSelection* panel = languagePanel.get()) panel->Open();
     }

@@ -7,6 +7,7 @@
 #include "platform/scene/Singleton.h"
 
 class LanguageSelection;
+class SocialPanel;
 namespace tl {
 class GameObject;
 class Image;
@@ -27,10 +28,17 @@ public:
     tl::Ref<tl::GameObject> promoCode;
     // Opened by "BTN_LANGUAGE".
     tl::Ref<LanguageSelection> languagePanel;
+    // The analytics switch, whose face and label show the state.
+    tl::Ref<tl::Image> BTN_ANALYTICS;
+    tl::Ref<tl::Text> analyticsLabel;
+    // Opened by "BTN_FRIENDS": the player's profile and friends.
+    tl::Ref<SocialPanel> socialPanel;
 
     void Dispatch(const std::string& click) override;
     // The sound button shows the stored setting.
     void ShowSoundState();
+    // The analytics switch shows the stored choice.
+    void ShowAnalyticsState();
 
     void Awake() override;
     void OnEnable() override;

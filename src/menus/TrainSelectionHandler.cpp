@@ -14,19 +14,26 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/sdk/RewardedVideo.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 #include "progress/GameManager.h"
 #include "progress/ProgressLinks.h"
+#include "services/BridgeManager_Velmora.h"
 #include "services/FacebookHandler.h"
 #include "services/games/AchievementsHandler.h"
+#include "services/PluginManager.h"
 
 using tl::Input;
 using tl::KeyCode;
 using tl::PlayerPrefs;
 
 namespace {
+
+// A watched rewarded video pays into the page that is loaded.
+[[maybe_unused]] const bool kPageTakesVideoRewards = [] {
+    RewardedTrainUnlock::Provide([]() -> RewardedTrainUnlock* { return TrainSelectionHandler::Instance(); });
+    return true;
+}();
 
 int Balance() {
     if (GameManager* gm = GameManager::Instance()) return gm->totalCoins();
@@ -47,6 +54,9 @@ void TrainSelectionHandler::Awake() {
     ProgressLinks::TrainListChanged = [] {
         if (TrainSelectionHandler* live = TrainSelectionHandler::Instance()) live->ResetData();
     };
+    BridgeManager_Velmora::VideoCoinsCredited.Connect(this, [this](int balance) {
+        if (totalCoins) totalCoins->text = std::to_string(balance);
+    });
 }
 
 void TrainSelectionHandler::OnDestroy() {
@@ -196,20 +206,8 @@ void TrainSelectionHandler::ShowVideoButton() {
 
 void TrainSelectionHandler::WatchVideo(int type) {
     selectedVideoType = type;
-    // The ad services will answer through their own reward handling; until then the stand-in's
-    // answer is handled here, as that handling would for this screen.
-    tl::RewardedVideo::Show("None", this, [this, type](bool watched) {
-        if (!watched) return;
-        if (type == 1) {
-            PlayerPrefs::SetInt(PreferenceKeys::Coins, PlayerPrefs::GetInt(PreferenceKeys::Coins, 0) + kVideoCoins);
-            if (totalCoins) totalCoins->text = std::to_string(Balance());
-            ProgressLinks::Toast(LanguageHandler::Format("Congratulations! {0} coins added successfully", {std::to_string(kVideoCoins)}));
-            return;
-        }
-        const std::string left = watchSuccess();
-        ProgressLinks::Toast(left == "0" ? LanguageHandler::GetCurrentLanguageText("Congratulations! train unlocked. Play with more trains..!")
-                                         : LanguageHandler::Format("Watch {0} more video's to Unlock the train", {left}));
-    });
+    if (PluginManager* services = PluginManager::Instance()) services->ShowRewardedVideoAd(RewardType_Velmora::None);
+    else tl::Log::Warning("TrainSelectionHandler: no services object for the rewarded video");
 }
 
 std::string TrainSelectionHandler::watchSuccess() {

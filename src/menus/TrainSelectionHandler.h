@@ -7,6 +7,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/Singleton.h"
+#include "services/RewardedTrainUnlock.h"
 
 namespace tl {
 class Text;
@@ -19,7 +20,9 @@ class TrainSelectionCamera;
 // earned by watching rewarded videos. Every button calls OnClick with its name; the action
 // follows a quarter of a second later (OnClickComplete), and presses in between are ignored,
 // so two quick presses of "Buy" buy once.
-class TrainSelectionHandler : public tl::Component, public tl::LazySingleton<TrainSelectionHandler> {
+class TrainSelectionHandler : public tl::Component,
+                              public tl::LazySingleton<TrainSelectionHandler>,
+                              public RewardedTrainUnlock {
 public:
     static inline const std::string videosKey = "videosWatched";
     static inline const std::string videosKey2 = "videosWatched2";
@@ -46,8 +49,10 @@ public:
     void OnClick(const std::string& click);
     void OnClickComplete(const std::string& click);
     void ResetData();
+    // Asks for a rewarded video of type `type` (its payment is BridgeManager_Velmora's).
     void WatchVideo(int type);
-    std::string watchSuccess();
+    std::string watchSuccess() override;
+    int VideoKind() const override { return selectedVideoType; }
     void SetVideoCount();
     void OnButtonClickForTrainChange();
     void SetCameraToCurrentlySelectedTrain();

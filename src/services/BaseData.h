@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,35 @@ struct ExitGame {
     }
 };
 
+// How the desktop stand-in of one ad network behaves: what becomes of a request ("fill",
+// "fail-load", "fail-show" or "close-early"), how long a load takes and how long a rewarded
+// video runs, in seconds. Only test and development copies of the document carry these; a
+// network without an entry has no ads to give.
+struct DesktopAdSettings {
+    std::string result = "fill";
+    float loadDelay = 1.0f;
+    float videoLength = 15.0f;
+    template <class V>
+    void Fields(V&& v) {
+        v("result", result);
+        v("loadDelay", loadDelay);
+        v("videoLength", videoLength);
+    }
+};
+
+// The desktop ad networks by their names in `ADS`.
+struct DesktopAdNetworks {
+    std::optional<DesktopAdSettings> ENGINEADS, ADMOB, VUNGLE, IRONSOURCE, FACEBOOK;
+    template <class V>
+    void Fields(V&& v) {
+        v("ENGINEADS", ENGINEADS);
+        v("ADMOB", ADMOB);
+        v("VUNGLE", VUNGLE);
+        v("IRONSOURCE", IRONSOURCE);
+        v("FACEBOOK", FACEBOOK);
+    }
+};
+
 struct BaseData {
     int InterstitialAdsShowingType = 0;
     int RewardedAdsShowingType = 0;
@@ -112,6 +142,7 @@ struct BaseData {
     bool isalterAds = false;
     ::ExitGame ExitGame;
     int exitPageAdType = 0;
+    std::optional<::DesktopAdNetworks> DesktopAdNetworks;
     template <class V>
     void Fields(V&& v) {
         v("InterstitialAdsShowingType", InterstitialAdsShowingType);
@@ -133,5 +164,6 @@ struct BaseData {
         v("isalterAds", isalterAds);
         v("ExitGame", ExitGame);
         v("exitPageAdType", exitPageAdType);
+        v("DesktopAdNetworks", DesktopAdNetworks);
     }
 };

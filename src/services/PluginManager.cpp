@@ -7,7 +7,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
-#include "platform/sdk/RewardedVideo.h"
+#include "platform/UrlOpener.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "progress/ProgressLinks.h"
 #include "services/ServiceComponents.h"
@@ -16,6 +16,9 @@
 #include "services/VelmoraLibHandler_Velmora.h"
 #include "services/games/GamesComponents.h"
 #include "services/games/GooglePlayGamesHandler.h"
+#include "services/social/LoginHandler.h"
+#include "services/notifications/LocalNotificationHandler_Velmora.h"
+#include "services/rate/RateShareSettings.h"
 
 namespace {
 
@@ -39,13 +42,17 @@ PluginManager* PluginManager::EnsureCreated() {
     if (!services->GetComponent<VelmoraLibHandler_Velmora>()) services->AddComponent<VelmoraLibHandler_Velmora>();
     if (!services->GetComponent<StackManager>()) services->AddComponent<StackManager>();
     if (!services->GetComponent<AnalyticsHandler_Velmora>()) services->AddComponent<AnalyticsHandler_Velmora>();
+    if (!services->GetComponent<LoginHandler>()) services->AddComponent<LoginHandler>();
+    if (!services->GetComponent<LocalNotificationHandler_Velmora>()) services->AddComponent<LocalNotificationHandler_Velmora>();
     AddStartupComponents(services);
     AddGamesComponents(services);
+    AddAdComponents(services);
     return facade;
 }
 
 void PluginManager::Awake() {
     SetInstance(this);
+    RegisterAdPaths();
     using Bridge = VelmoraLibHandler_Velmora;
     Bridge::ShareAccepted.Connect(this, [this] { NativeShare(::NativeShare::COMMON); });
     Bridge::StorePageAsked.Connect(this, [this] { RateUS(); });
@@ -63,34 +70,23 @@ void PluginManager::Awake() {
     };
 }
 
-void PluginManager::RequestInterstitial() { Asked("RequestInterstitial", "Ad networks", "interstitial request"); }
-
-void PluginManager::ShowLevelCompletedInterstitialAd() { Asked("ShowLevelCompletedInterstitialAd", "Ad networks", "level completed interstitial"); }
-
-void PluginManager::ShowLevelFailedInterstitialAd() { Asked("ShowLevelFailedInterstitialAd", "Ad networks", "level failed interstitial"); }
-
-void PluginManager::ShowRewardedVideoAd(RewardType_Velmora placement) {
-    tl::Log::Line("PluginManager.ShowRewardedVideoAd ", placement);
-    // The other rewards come with the ad services; the continue after a crash needs only this.
-    tl::RewardedVideo::Show(tl::EnumToString(placement), this, [placement](bool watched) {
-        if (!watched || placement != RewardType_Velmora::WatchToResume) return;
-        LevelEvents::ContinueWatched.Raise();
-    });
-}
-
-void PluginManager::RequestRewardedVideoAd() { Asked("RequestRewardedVideoAd", "Ad networks", "rewarded video request"); }
-
-void PluginManager::OnRewardedVideoFinished() { tl::Log::Info("PluginManager.OnRewardedVideoFinished"); }
-
-void PluginManager::OnRewardVideoMiddleClosed() { tl::Log::Info("PluginManager.OnRewardVideoMiddleClosed"); }
-
 void PluginManager::MoreGames() { Asked("MoreGames", "Cross-promotion", "more games"); }
 
-void PluginManager::RateUS() { Asked("RateUS", "Store page", "rate us"); }
+void PluginManager::RateUS() {
+    tl::Log::Info("PluginManager.RateUS");
+    // The update dialog's "Update" goes to the update address, which the start-up opens.
+    const VelmoraLibHandler_Velmora* bridge = VelmoraLibHandler_Velmora::Instance();
+    if (bridge && bridge->nativeDialogType == NativeDialogType::UPDATEPOPUP) return;
+    tl::UrlOpener::Open(RateShareSettings::RatingAddress());
+}
 
 void PluginManager::NativeShare(::NativeShare nativeShare) {
     tl::Log::Line("PluginManager.NativeShare ", nativeShare);
-    if (VelmoraLibHandler_Velmora* bridge = VelmoraLibHandler_Velmora::Instance()) bridge->NativeSharing(nativeShare, kShareMessage);
+    if (VelmoraLibHandler_Velmora* bridge = VelmoraLibHandler_Velmora::Instance()) {
+        // A target without a text of its own passes the game's message and link.
+        const std::string text = RateShareSettings::ConfiguredShareText(nativeShare);
+        bridge->NativeSharing(nativeShare, text.empty() ? std::string(kShareMessage) : text);
+    }
 }
 
 void PluginManager::SetReachedPage(AnalyticsHandler_Velmora::Page page) {
@@ -140,6 +136,10 @@ void PluginManager::OnSignIn(bool isSignIn) { tl::Log::Line("PluginManager.OnSig
 
 void PluginManager::OnSignOut(bool isSignIn) { tl::Log::Line("PluginManager.OnSignOut ", isSignIn); }
 
+void PluginManager::Login(LoginType loginType) {
+    if (LoginHandler* login = LoginHandler::Instance()) login->Login(loginType);
+}
+
 void PluginManager::ShowToast(const std::string& msg) {
     if (VelmoraLibHandler_Velmora* bridge = VelmoraLibHandler_Velmora::Instance()) bridge->ShowToast(msg);
 }
@@ -168,9 +168,6 @@ void PluginManager::OnPromoCodeSuccess(int gift) {
     ShowToast(VelmoraLibHandler_Velmora::Text("Promo Code Applied Successfully..!"));
 }
 
-// Only the continue after a crash is answered so far (ShowRewardedVideoAd above).
-bool PluginManager::CanShowRewardedVideo(RewardType_Velmora placement) { return placement == RewardType_Velmora::WatchToResume; }
-
 bool PluginManager::CanOpenMoreGames() { return false; }
 
 // Sharing copies the message and link to the clipboard, which needs no network.
@@ -180,4 +177,5 @@ bool PluginManager::CanShowAchievements() { return true; }
 
 bool PluginManager::CanShowLeaderboards() { return true; }
 
-bool PluginManager::CanRate() { return false; }
+// Rating opens the store's web page, which needs only the browser.
+bool PluginManager::CanRate() { return tl::UrlOpener::Refusal(RateShareSettings::RatingAddress()).empty(); }

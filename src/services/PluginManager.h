@@ -1,18 +1,25 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/ServiceEnumerations.h"
+#include "services/ads/AdNetworkHost.h"
 #include "services/analytics/AnalyticsHandler_Velmora.h"
+#include "services/social/SocialEnumerations.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Singleton.h"
 
+namespace tl {
+class GameObject;
+}
+
 // The services facade on the persistent "PluginManager" object: advertisements, the store
 // pages, sharing, toasts and dialogs. Toasts, dialogs and sharing go through the native
-// bridge; until the ad networks are wired in, each ad request only writes its name to the
-// log, so that levels and tests can see what was asked for.
-class PluginManager : public tl::Component, public tl::LazySingleton<PluginManager> {
+// bridge; ads go through the five network wrappers on the same object, which report back
+// into the facade's ad state.
+class PluginManager : public tl::Component, public tl::LazySingleton<PluginManager>, public AdNetworkHost {
 public:
     // The services object's name: the native companion addresses its answers to it.
     static constexpr const char* kObjectName = "PluginManager";
@@ -26,22 +33,60 @@ public:
     // whichever scene that is, so every service call of a run reaches it.
     static PluginManager* EnsureCreated();
 
-    // Makes an interstitial ready.
-    void RequestInterstitial();
-    // The interstitials shown when a level ends.
-    void ShowLevelCompletedInterstitialAd();
-    void ShowLevelFailedInterstitialAd();
-    // Shows the ready rewarded video for a placement.
-    void ShowRewardedVideoAd(RewardType_Velmora placement);
-    // Starts a rewarded-video request by the configured choice mode.
-    void RequestRewardedVideoAd();
-    // An ad network's reports on the rewarded video it showed: watched to the end (the reward
-    // is paid on the game thread, in a later frame), or closed before the end (no reward).
-    void OnRewardedVideoFinished();
-    void OnRewardVideoMiddleClosed();
-
+    // ---- Ads (PluginManagerAds.cpp) ----
+    // LoadedAd, LoadedRewardedAd and the ad timer lastShown come with AdNetworkHost: the
+    // network wrappers report into them.
+    int RequestInterstitialIndex = 0;
+    int BackupRotationalInterstitialAdsCountInGame = 0;
+    int RewardedVideoAdIndex = 0;
+    int BackupRotationalRewardedAdsCountInGame = 0;
+    int RewardedVideoAdsCount = 0;
     // What the rewarded video being shown is for; set before each video is shown.
     RewardType_Velmora RewardPlacement = RewardType_Velmora::None;
+    // Rotation cursors and the level-failed count live for the run, across scene loads.
+    static inline int RotationInterstitialAdsPreference = -1;
+    static inline int RotationRewardedAdsPreference = -1;
+    static inline int LevelFailCount = 0;
+
+    // Starts an interstitial request by the configured choice mode / asks the networks of
+    // the interstitial list from `index` on.
+    void RequestInterstitial();
+    void RequestInterstitial(int index);
+    // A network had no interstitial for us: the request passes on to the next one.
+    void AdvanceInterstitial() override;
+    // Shows the ready interstitial, if any.
+    void ShowInterstialAd();
+    // The interstitials shown a moment after a level ends, and after leaving a pause for home.
+    void ShowLevelCompletedInterstitialAd();
+    void ShowLevelFailedInterstitialAd();
+    void ShowPauseToHomeInterstitalAd();
+    // Starts a rewarded-video request by the configured choice mode / from `index` on.
+    void RequestRewardedVideoAd() override;
+    void RequestRewardedVideoAd(int index);
+    void AdvanceRewardedVideo() override;
+    // Shows the ready rewarded video for a placement; toasts when there is none.
+    void ShowRewardedVideoAd(RewardType_Velmora placement);
+    // An ad network's reports on the rewarded video it showed: watched to the end (the reward
+    // is paid on the game thread, in a later frame), or closed before the end (no reward).
+    void OnRewardedVideoFinished() override;
+    void OnRewardVideoMiddleClosed() override;
+    // No network has an ad: the loading indicator goes.
+    void OnNoAdsFound();
+    // Whether the start-up found a connection; no ad is asked for without one.
+    bool isInternetAvailable() const;
+
+    // The reward payer's entry points. The payer sets them when it is made; until then a
+    // finished video only continues a crashed level, as the game always did.
+    static inline std::function<void()> MainThreadOnRewardedFinished;
+    static inline std::function<void()> RewardVideoMiddleClosed;
+    static inline std::function<void()> NoRewardedVideoAdsFound;
+
+    void Update() override;
+    // Puts the five network wrappers on the services object.
+    static void AddAdComponents(tl::GameObject* services);
+    // The ad state's paths for the automation driver and tests.
+    static void RegisterAdPaths();
+
     // Opens the more-games store target.
     void MoreGames();
     // Opens the app's page in the store.
@@ -66,6 +111,8 @@ public:
     // The games service's sign-in answers; the reward bridge takes no notice of them.
     void OnSignIn(bool isSignIn);
     void OnSignOut(bool isSignIn);
+    // The game's sign-in, forwarded to the sign-in handler.
+    void Login(LoginType loginType);
 
     // Forwarded to the native bridge; each does nothing when the bridge is absent.
     void ShowToast(const std::string& msg);
@@ -89,4 +136,19 @@ public:
     static bool CanShowAchievements();
     static bool CanShowLeaderboards();
     static bool CanRate();
+
+private:
+    // A walk goes round its list for as long as networks take their time to say "no ad"
+    // (each round then takes a while); a whole round of networks that answer without waiting
+    // would go round for ever, in one call or frame after frame, so such a round ends it.
+    struct WalkGuard {
+        static constexpr double kQuickRound = 0.5;  // seconds
+        int misses = 0;
+        double roundStart = 0.0;
+        bool advancing = false;  // the next request comes from the advance step, not a caller
+        void Begin();
+        // Counts a network that had nothing; true when it completes a quick round.
+        bool RoundOfQuickMisses(std::size_t listLength);
+    };
+    WalkGuard interstitialGuard_, rewardedGuard_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -24,6 +25,18 @@ class Reader {
 public:
     Reader(const nlohmann::json& object, std::string prefix, std::vector<std::string>& fallbacks)
         : object_(object), prefix_(std::move(prefix)), fallbacks_(fallbacks) {}
+
+    // A field that may be left out: absent stays absent, with nothing to fall back on; a
+    // value of the wrong kind leaves the field as it was.
+    template <class T>
+    void operator()(const char* key, std::optional<T>& field, bool nonEmpty = false) {
+        if (!object_.contains(key)) return;
+        T value = field.value_or(T{});
+        const std::string refused = prefix_ + key + " (wrong type)";
+        (*this)(key, value, nonEmpty);
+        if (!fallbacks_.empty() && fallbacks_.back() == refused) return;
+        field = std::move(value);
+    }
 
     template <class T>
     void operator()(const char* key, T& field, bool nonEmpty = false) {
@@ -87,6 +100,10 @@ private:
 class Writer {
 public:
     explicit Writer(nlohmann::json& object) : object_(object) {}
+    template <class T>
+    void operator()(const char* key, std::optional<T>& field, bool nonEmpty = false) {
+        if (field) (*this)(key, *field, nonEmpty);
+    }
     template <class T>
     void operator()(const char* key, T& field, bool = false) {
         if constexpr (requires { field.Fields(*this); }) {

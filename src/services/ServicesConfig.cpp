@@ -41,6 +41,7 @@ std::string ServicesConfig::ReadFile(const std::filesystem::path& file) {
     take("baseDataUrl", BaseDataURL);
     take("timeUrl", TimeURL);
     take("updateUrl", UpdateURL);
+    take("analyticsUrl", AnalyticsURL);
     return "";
 }
 

@@ -18,6 +18,8 @@ struct ServicesConfig {
     // Where "Update" sends the player; only an https address is ever opened.
     std::string UpdateURL = "https://play.google.com/store/apps/details?id=com.trackline.game";
     std::string AppId = "com.trackline.game";
+    // Where analytics events are posted (`analyticsUrl`); empty: they stay in the data folder.
+    std::string AnalyticsURL;
     std::string AppVersion = "0.1.0";
     // Seconds each request may take; short, so a dead server costs the player little.
     double probeTimeout = 2.0;

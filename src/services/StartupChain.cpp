@@ -20,6 +20,9 @@
 #include "services/ServicesConfig.h"
 #include "services/TrackInstallsHandler.h"
 #include "services/VelmoraLibHandler_Velmora.h"
+#include "services/ads/AdNetworkStart.h"
+#include "services/ads/AdmobHandler_Velmora.h"
+#include "services/social/FacebookHandler_Velmora.h"
 
 namespace {
 
@@ -237,14 +240,20 @@ void StartupChain::ContinueToGame() {
     ServerDataHandler* data = ServerDataHandler::Instance();
     const int first = (data && data->BaseData && !data->BaseData->MenuAds.empty()) ? data->BaseData->MenuAds.front() : -1;
     if (!isInternetAvailable || first < 0) return LoadNextScene();
-    // The ad networks come later; their start-up is a logged stand-in that answers at once.
+    // The own menu ad comes with the cross-promotion; until then it answers at once.
     if (first == kVelmora) {
         tl::Log::Info("VelmoraAdHandler_Velmora.Initialize (stand-in)");
         return OnVelmoraAdLoaded();
     }
     if (first == kAdmob) {
-        tl::Log::Info("AdmobHandler_Velmora.Initialize (stand-in)");
-        return OnAdmobInitialized();
+        // The start-up interstitial's load, or its failure, goes on through OnAdmobInitialized.
+        AdmobHandler_Velmora* admob = AdmobHandler_Velmora::Instance();
+        if (!admob) return OnAdmobInitialized();
+        tl::Ref<StartupChain> self(this);
+        AdmobHandler_Velmora::OnAdmobInitialized = [self] {
+            if (StartupChain* chain = self.get()) chain->OnAdmobInitialized();
+        };
+        return admob->Initialize();
     }
     LoadNextScene();
 }
@@ -262,10 +271,10 @@ void StartupChain::LoadNextScene() {
 }
 
 void StartupChain::OnDataLoaded() {
-    tl::Log::Info("IronSourceHandler_Velmora.Initialize (stand-in)");
-    tl::Log::Info("VungleHandler_Velmora.Initialize (stand-in)");
-    tl::MainThreadQueue::Post([] { tl::Log::Info("FacebookHandler_Velmora.Initialize (stand-in)"); });
-    tl::Log::Info("FacebookAudienceNetwork.Initialize (stand-in)");
+    tl::MainThreadQueue::Post([] {
+        if (FacebookHandler_Velmora* social = FacebookHandler_Velmora::Instance()) social->Initialize();
+    });
+    StartAdNetworks();
     const ServicesConfig& config = ServicesConfig::Current();
     if (TrackInstallsHandler* installs = TrackInstallsHandler::Instance()) {
         installs->TrackServer = config.TrackServer;
@@ -274,6 +283,8 @@ void StartupChain::OnDataLoaded() {
     ServerDataHandler* data = ServerDataHandler::Instance();
     if (data && data->BaseData && !data->BaseData->MenuAds.empty() && data->BaseData->MenuAds.front() == kVelmora) {
         const auto& list = data->BaseData->InterstitialAds;
-        if (std::find(list.begin(), list.end(), kAdmob) != list.end()) tl::Log::Info("AdmobHandler_Velmora.Initialize (stand-in)");
+        if (std::find(list.begin(), list.end(), kAdmob) != list.end()) {
+            if (AdmobHandler_Velmora* admob = AdmobHandler_Velmora::Instance()) admob->Initialize();
+        }
     }
 }

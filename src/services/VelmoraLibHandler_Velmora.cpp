@@ -50,8 +50,8 @@ void VelmoraLibHandler_Velmora::Start() {
     CallNative("Initilize", {std::string(kReceiverName)});
     CallNative("createNotificationChannel",
                {std::string("channel name"), std::string("channel_description"), std::string("channel_id")});
-    // The scheduled reminders are cancelled here once the reminders are built.
-    tl::Log::Info("Notifications: no reminders to cancel");
+    // The player is back: what an earlier run left scheduled is cancelled (the reminders listen).
+    NativeReady.Raise();
 }
 
 void VelmoraLibHandler_Velmora::Update() {

@@ -61,6 +61,8 @@ public:
     static inline tl::Signal<> ShareAccepted;
     static inline tl::Signal<> StorePageAsked;
     static inline tl::Signal<int> PromoCodeAccepted;
+    // The native object was made at the first tick.
+    static inline tl::Signal<> NativeReady;
 
     void Awake() override;
     void Start() override;

@@ -120,6 +120,7 @@ TEST(PreferenceKeys, EveryStoredKeyKeepsItsSpellingTypeAndDefault) {
         {"previous_pkg", {Type::String, false, std::nullopt}},
         {"last_download_time", {Type::String, false, std::nullopt}},
         {"CountIncreasedOnInstall", {Type::String, false, std::nullopt}},
+        {"AnalyticsOff", {Type::Int, false, 0}},
     };
     std::map<std::string, Stored> actual;
     for (const auto& e : PreferenceKeys::All()) {

@@ -280,16 +280,17 @@ TEST_F(CompletionTest, ThePopUpOffersOnlyTheButtonsWhoseServiceCanAct) {
     tl::PlayerPrefs::SetInt(PreferenceKeys::CurrentLevel, 7);
     CompleteWith(900);
     ASSERT_TRUE(Shown(gpm->screen._LevelComplete));
-    // The stand-in services open no store page and pay for no coins video yet; the double
-    // reward's video is the stand-in's own, which always plays, and sharing copies the message
-    // to the clipboard, so those buttons stay.
+    // The stand-in services open no store page yet; a video button always answers (a video,
+    // or the toast that says why there is none), and sharing copies the message to the
+    // clipboard, so those buttons stay.
     ASSERT_TRUE(PluginManager::CanShare());
     for (const auto& [name, button] : buttons) {
         const bool game = name == "NextLevel" || name == "Retry" || name == "Home" || name == "DoubleReward";
         const bool share = name == "Share" || name == "Fshare";
-        EXPECT_EQ(button->activeSelf(), game || share) << name;
+        const bool video = name == "RewardVideo";
+        EXPECT_EQ(button->activeSelf(), game || share || video) << name;
     }
-    // The continue after a crash is a video the stand-in does answer.
+    // The continue after a crash is a video button too; the store pages are not there yet.
     tl::GameObject* crash = gpm->screen._LevelCrashed->gameObject();
     tl::GameObject* resume = tl::UiFactory::CreateButton("ReverseBtn", crash, "CONTINUE", {0, 0}, {100, 50});
     tl::GameObject* more = tl::UiFactory::CreateButton("MoreGames", crash, "MORE", {0, 100}, {100, 50});
@@ -302,7 +303,7 @@ TEST_F(CompletionTest, ARowThatLosesAButtonIsCentredOverTheOnesLeftHoweverOftenI
     tl::GameObject* popUp = gpm->screen._LevelCrashed->gameObject();
     tl::GameObject* home = tl::UiFactory::CreateButton("Home", popUp, "HOME", {-300, -220}, {220, 90});
     tl::GameObject* retry = tl::UiFactory::CreateButton("Retry", popUp, "RETRY", {-50, -220}, {240, 90});
-    tl::UiFactory::CreateButton("RewardVideo", popUp, "+500", {220, -220}, {220, 90});
+    tl::UiFactory::CreateButton("MoreGames", popUp, "MORE", {220, -220}, {220, 90});
     // A full row elsewhere stays where it was laid.
     tl::GameObject* resume = tl::UiFactory::CreateButton("ReverseBtn", popUp, "CONTINUE", {-170, -400}, {300, 100});
     auto x = [](tl::GameObject* g) { return g->GetComponent<tl::RectTransform>()->anchoredPosition().x; };

@@ -8,8 +8,8 @@
 #include "level/DoubleReward.h"
 #include "level/StationTestFixture.h"
 #include "platform/scene/Log.h"
-#include "platform/sdk/RewardedVideo.h"
 #include "platform/ui/Button.h"
+#include "services/rewards/FillingAdNetwork.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ class DoubleRewardTest : public StationTest {
 protected:
     void SetUp() override {
         StationTest::SetUp();
-        tl::RewardedVideo::Reset();
+        rewards_test::UseFillingNetwork();
         tl::GameObject* popUp = gpm->screen._LevelComplete->gameObject();
         button = tl::UiFactory::CreateButton("DoubleReward", popUp, "x2 COINS", {0, -300}, {200, 80});
         doubler = button->AddComponent<DoubleReward>();
@@ -28,13 +28,12 @@ protected:
         tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, 100);
     }
     void TearDown() override {
-        tl::RewardedVideo::Reset();
         StationTest::TearDown();
+        rewards_test::ResetAdNetworks();
     }
-    static long VideosAsked() {
-        const auto& asked = tl::RewardedVideo::Requests();
-        return std::count(asked.begin(), asked.end(), "DoubleReward");
-    }
+    static long VideosAsked() { return rewards_test::VideosShown(); }
+    // Long enough for a video to play to its end and be paid, and the next to load.
+    void WatchVideo() { Frames(static_cast<int>((rewards_test::kVideoSeconds + 1.0) * 60)); }
     // The button as the level's dispatcher answers it.
     void Press() { gpm->buttons.OnButtonClick("DoubleReward"); }
 
@@ -58,7 +57,7 @@ TEST_F(DoubleRewardTest, PaysTheLevelsCoinsOnceMoreExactlyOncePerCompletion) {
     Frames(1);
     Press();
     Press();
-    Frames(3);
+    WatchVideo();
     EXPECT_EQ(VideosAsked(), 1);
     EXPECT_EQ(gpm->scoring.rewardAmount, 1700);
     EXPECT_EQ(Pref(PreferenceKeys::Coins), 3500);
@@ -69,7 +68,7 @@ TEST_F(DoubleRewardTest, PaysTheLevelsCoinsOnceMoreExactlyOncePerCompletion) {
     button->SetActive(true);
     Frames(1);
     Press();
-    Frames(3);
+    WatchVideo();
     EXPECT_EQ(VideosAsked(), 1);
     EXPECT_EQ(Pref(PreferenceKeys::Coins), 3500);
 }

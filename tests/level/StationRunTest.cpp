@@ -21,7 +21,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/sdk/RewardedVideo.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/tween/Tween.h"
 #include "support/EngineFixture.h"
@@ -59,7 +58,6 @@ protected:
         ASSERT_TRUE(tl::SceneManager::LoadSceneNow("Start"));
     }
     void TearDown() override {
-        tl::RewardedVideo::Reset();
         tl::SceneManager::ResetState();
         tl::Tween::Reset();
         EngineTest::TearDown();
@@ -257,16 +255,10 @@ TEST_F(StationRunTest, ACrashOffersAContinueThatBacksAwayForTwelveSecondsAndDriv
     EXPECT_EQ(Must({{"cmd", "find"}, {"name", "LevelFailed"}})["visible"], false);
 
     // The continue: a rewarded video, then twelve seconds backing away.
-    tl::RewardedVideo::Reset();
     Must({{"cmd", "click"}, {"name", "ReverseBtn"}});
     EXPECT_TRUE(tl::Log::Contains("ShowRewardedVideoAd WatchToResume", logStart));
-    if (tl::RewardedVideo::Requests().empty()) {
-        // The services facade does not play videos yet: answer for it, the way it will
-        // answer a watched continue video.
-        tl::RewardedVideo::Show("WatchToResume", nullptr, [](bool watched) {
-            if (GamePlayManager* gpm = GamePlayManager::Instance(); gpm && watched) gpm->failure.VWatchedContinue();
-        });
-    }
+    // This world has no ad network: pay the continue as a watched video pays it.
+    if (GamePlayManager* gpm = GamePlayManager::Instance()) gpm->failure.VWatchedContinue();
     ASSERT_TRUE(WaitFor({{"state", "GamePlay"}}, 2));
     EXPECT_EQ(Must({{"cmd", "find"}, {"name", "LevelCrashed"}})["visible"], false);
     EXPECT_EQ(Value("LevelEnabler.TrainDirection"), -1);

@@ -58,7 +58,7 @@ TEST_F(DispatcherTest, EachCodeDoesWhatItsRowSays) {
         {C::SubmitAchievement, "", Slot::None, Ads::None, {}},
         {C::SubmitAchievement, "", static_cast<Slot>(31), Ads::None, {}},
         {C::ShowFullScreenAds, "", Slot::None, Ads::GamePlay,
-         {"PluginManager.RequestInterstitial", "Ad networks not available: interstitial request"}},
+         {"PluginManager.RequestInterstitial"}},
         {C::ShowFullScreenAds, "", Slot::None, Ads::None, {"No Ads"}},
         {C::ShowFullScreenAds, "", Slot::None, Ads::Menu, {}},
         {ExternalInterfaceHandler::kPromoCode, "", Slot::None, Ads::None, {"Promo Code"}},

@@ -77,7 +77,7 @@ TEST(StartupFaultMatrix, EveryCaseReachesTheMenuInTimeWithItsFallbacksLogged) {
          {"InternetHandler: connected True", "ServerDataHandler: CommonData from {url}/CommonData.json",
           "ServerDataHandler: BaseData from {url}/BaseData.json", "PluginManager: server time 05-03-2021#07:08:09",
           // The packaged start-up ad is AdMob's; then the networks' start and the install count.
-          "AdmobHandler_Velmora.Initialize (stand-in)", "IronSourceHandler_Velmora.Initialize (stand-in)",
+          "AdmobHandler_Velmora.Initialize", "IronSourceHandler.Initialize",
           "Download count increased Successfully"},
          "server", "server", "server", true},
         {"common document missing", Kind::Serving, missingCommon,

@@ -9,6 +9,7 @@
 #include "platform/scene/Log.h"
 #include "platform/scene/Time.h"
 #include "platform/UrlOpener.h"
+#include "platform/sdk/DesktopReminders.h"
 #include "platform/sdk/DesktopShell.h"
 #include "platform/sdk/NativeMessages.h"
 #include "platform/sdk/ToastQueue.h"
@@ -329,8 +330,11 @@ bool NativeCompanion::Call(const std::string& method, const std::vector<NativeAr
     } else if (method == "unHideIcon" && fits({})) {
     } else if (method == "SetNotification" &&
                fits({A::Int, A::Int, A::Text, A::Text, A::Text, A::Text, A::Text, A::Text})) {
-        // A desktop shows no reminders; the call is recorded for those who check them.
+        // The desktop keeps the reminder and shows it when it comes due (DesktopReminders).
+        DesktopReminders::Schedule(static_cast<int>(std::get<std::int64_t>(args[0])), std::get<std::int64_t>(args[1]),
+                                   Str(args, 2), Str(args, 3));
     } else if (method == "CancelNotification" && fits({A::Int})) {
+        DesktopReminders::Cancel(static_cast<int>(std::get<std::int64_t>(args[0])));
     } else {
         std::string shape;
         for (const std::string& a : call.args) shape += (shape.empty() ? "" : ", ") + a;

@@ -122,6 +122,12 @@ struct Store {
     // of the file) and `unsaved` the changes since, written to the file once it can take them.
     bool memoryOnly = false;
     std::vector<Change> unsaved;
+    // An open Transaction: its depth, the connection it began on (none when BEGIN failed),
+    // the length of `unsaved` when it began, and its changes.
+    int txDepth = 0;
+    sqlite3* txDb = nullptr;
+    std::size_t txUnsavedStart = 0;
+    std::vector<Change> txChanges;
 };
 
 Store& TheStore() {
@@ -680,17 +686,62 @@ bool TryWriteBack(Store& s) {
 // memory and the list waiting for the file, which is tried again each time.
 void Commit(Change c) {
     Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
-    EnsureOpen(s);
-    Failure failure;
-    bool ok = Apply(s, c, &failure);
-    if (!ok && !s.memoryOnly && s.conn.db && !IsDamage(failure.rc)) {
-        MoveToMemory(s, failure.message, CauseOf(failure.rc, failure.osError));
-        ok = s.memoryOnly && Apply(s, c, nullptr);
+    const std::string key = c.key;
+    {
+        std::lock_guard lock(s.mutex);
+        EnsureOpen(s);
+        Failure failure;
+        bool ok = Apply(s, c, &failure);
+        if (!ok && !s.memoryOnly && s.conn.db && !IsDamage(failure.rc)) {
+            MoveToMemory(s, failure.message, CauseOf(failure.rc, failure.osError));
+            ok = s.memoryOnly && Apply(s, c, nullptr);
+        }
+        if (ok && s.txDepth > 0) s.txChanges.push_back(c);
+        if (s.memoryOnly) {
+            if (ok) s.unsaved.push_back(std::move(c));
+            // A transaction reaches the file whole, when it ends.
+            if (s.txDepth == 0) TryWriteBack(s);
+        }
     }
-    if (!s.memoryOnly) return;
-    if (ok) s.unsaved.push_back(std::move(c));
-    TryWriteBack(s);
+    if (PlayerPrefs::AfterWrite) PlayerPrefs::AfterWrite(key);
+}
+
+// Ends the open transaction: stores its changes (`keep`) or undoes them.
+void EndTransaction(Store& s, bool keep) {
+    std::lock_guard lock(s.mutex);
+    if (--s.txDepth > 0) return;
+    std::vector<Change> changes = std::move(s.txChanges);
+    s.txChanges.clear();
+    sqlite3* began = std::exchange(s.txDb, nullptr);
+    if (began && began == s.conn.db) {
+        Result r = Exec(began, keep ? "COMMIT" : "ROLLBACK");
+        if (!r.ok() && keep) {
+            const int osError = sqlite3_system_errno(began);
+            Exec(began, "ROLLBACK");
+            if (IsDamage(r.rc)) {
+                Log::Error("PlayerPrefs: could not store " + std::to_string(changes.size()) +
+                           " changes together, none of them is kept: " + OneLine(r.message));
+            } else {
+                // The file refused them (a full disk): they go on in memory, whole, and reach
+                // the file together once it can take them.
+                MoveToMemory(s, OneLine(r.message), CauseOf(r.rc, osError));
+                for (const Change& c : changes)
+                    if (s.memoryOnly && Apply(s, c, nullptr)) s.unsaved.push_back(c);
+            }
+        }
+        if (!keep && s.memoryOnly && s.unsaved.size() >= s.txUnsavedStart) s.unsaved.resize(s.txUnsavedStart);
+    } else if (began && s.memoryOnly) {
+        // The file refused a write half-way and the store moved to memory, taking the earlier
+        // changes with it: they wait for the file with the rest, so the transaction stays whole.
+        if (keep) {
+            s.unsaved = std::move(changes);
+        } else {
+            Log::Error("PlayerPrefs: a transaction failed after the store moved to memory; its changes stay");
+        }
+    } else if (!keep && !changes.empty()) {
+        Log::Error("PlayerPrefs: a transaction without a database transaction could not be undone");
+    }
+    if (s.memoryOnly) TryWriteBack(s);
 }
 
 Change Set(const std::string& key, int type) {
@@ -788,6 +839,31 @@ void PlayerPrefs::DeleteAll() {
     Change c;
     c.op = kDeleteAll;
     Commit(std::move(c));
+}
+
+void PlayerPrefs::Transaction(const std::function<void()>& writes) {
+    Store& s = TheStore();
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.txDepth++ == 0) {
+            EnsureOpen(s);
+            s.txUnsavedStart = s.unsaved.size();
+            s.txChanges.clear();
+            s.txDb = nullptr;
+            if (s.conn.db) {
+                const Result r = Exec(s.conn.db, "BEGIN IMMEDIATE");
+                if (r.ok()) s.txDb = s.conn.db;
+                else Log::Error("PlayerPrefs: could not begin a transaction: " + OneLine(r.message));
+            }
+        }
+    }
+    try {
+        writes();
+    } catch (...) {
+        EndTransaction(s, false);
+        throw;
+    }
+    EndTransaction(s, true);
 }
 
 bool PlayerPrefs::Save() {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/scene/EnumNames.h"
@@ -45,6 +46,15 @@ public:
     static bool Saving();
     // Changes of this session kept in memory, waiting for the file.
     static std::size_t UnsavedChanges();
+
+    // Runs `writes` and stores every change it makes together: all of them or none. A process
+    // killed before the call returns keeps none of them; an exception thrown by `writes`
+    // undoes them and goes on to the caller. Reads inside see the changes made so far. A
+    // transaction begun inside another joins it. For the game thread.
+    static void Transaction(const std::function<void()>& writes);
+    // Called after each change is made, with its key (inside a transaction, before the
+    // transaction is stored): tests use it to stop a run between two writes.
+    static inline std::function<void(const std::string& key)> AfterWrite;
 
     // Uses the store in `file` from now on (creating it and its folder if needed); the
     // previous store is closed.

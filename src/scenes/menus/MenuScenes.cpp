@@ -15,6 +15,7 @@
 #include "progress/GameManager.h"
 #include "scenes/menus/GameUIScene.h"
 #include "scenes/menus/MenuWidgets.h"
+#include "services/BridgeManager_Velmora.h"
 #include "services/PluginManager.h"
 #include "services/StartupChain.h"
 
@@ -74,6 +75,7 @@ void BuildLoadingScene() {
 
 void CreateRunObjects() {
     PluginManager::EnsureCreated();
+    BridgeManager_Velmora::EnsureCreated();
     GameDataHandler::EnsureCreated();
     GameManager::EnsureCreated();
     LanguageHandler::EnsureCreated();

@@ -8,6 +8,7 @@
 #include "menus/FreeCoinsPage.h"
 #include "menus/LanguageSelection.h"
 #include "menus/SettingPageHandler.h"
+#include "menus/SocialPanel.h"
 #include "menus/StorePageHandler.h"
 #include "menus/UIHandler.h"
 #include "platform/scene/GameObject.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/menus/MenuWidgets.h"
+#include "scenes/menus/SocialPages.h"
 #include "services/PluginManager.h"
 
 namespace tl {
@@ -84,13 +86,18 @@ void BuildSettingsPage(GameObject* page) {
     Title(page, "SETTINGS");
     handler->totalCoins = Coins(page, click);
 
-    GameObject* sound = NewButton("BTN_SOUND", page, "SOUND ON", {0, 250}, {620, 120}, 52, kGo, click);
+    // Two columns: the game's own settings on the left, the services on the right.
+    GameObject* sound = NewButton("BTN_SOUND", page, "SOUND ON", {-340, 250}, {620, 120}, 52, kGo, click);
     handler->BTN_SOUND = sound->GetComponent<Image>();
     handler->soundLabel = sound->transform().Find("Text")->gameObject()->GetComponent<Text>();
-    NewButton("BTN_LANGUAGE", page, "LANGUAGE", {0, 110}, {620, 120}, 52, kButton, click);
-    NewButton("BTN_STORE", page, "STORE", {0, -30}, {620, 120}, 52, kButton, click);
+    NewButton("BTN_LANGUAGE", page, "LANGUAGE", {-340, 110}, {620, 120}, 52, kButton, click);
+    NewButton("BTN_STORE", page, "STORE", {-340, -30}, {620, 120}, 52, kButton, click);
+    GameObject* analytics = NewButton("BTN_ANALYTICS", page, "ANALYTICS ON", {340, 250}, {620, 120}, 52, kGo, click);
+    handler->BTN_ANALYTICS = analytics->GetComponent<Image>();
+    handler->analyticsLabel = analytics->transform().Find("Text")->gameObject()->GetComponent<Text>();
+    NewButton("BTN_FRIENDS", page, "FRIENDS", {340, 110}, {620, 120}, 52, kButton, click);
     // A service that cannot act yet gets no button: the column closes up over the ones left.
-    float y = -170.0f;
+    float y = -30.0f;
     const struct {
         const char* name;
         const char* label;
@@ -98,12 +105,13 @@ void BuildSettingsPage(GameObject* page) {
     } services[] = {{"BTN_SHARE", "SHARE", PluginManager::CanShare()},
                     {"BTN_MORE_GAMES", "MORE GAMES", PluginManager::CanOpenMoreGames()}};
     for (const auto& s : services) {
-        GameObject* b = NewButton(s.name, page, s.label, {0, y}, {620, 120}, 52, kQuiet, click);
+        GameObject* b = NewButton(s.name, page, s.label, {340, y}, {620, 120}, 52, kQuiet, click);
         b->SetActive(s.available);
         if (s.available) y -= 140.0f;
     }
     Back(page, click);
     handler->languagePanel = LanguagePanel(page);
+    handler->socialPanel = BuildSocialPanel(page);
 }
 
 void BuildStorePage(GameObject* page) {

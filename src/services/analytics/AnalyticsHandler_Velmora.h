@@ -1,13 +1,22 @@
 #pragma once
 
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/EnumNames.h"
 #include "platform/scene/Singleton.h"
 
-// Page and progress events, fanned out to the analytics services. Lives on the services
-// object for the whole run.
+namespace tl {
+class AnalyticsSink;
+}
+
+// Page and progress events, fanned out to the four analytics services (Firebase, the social
+// network's app events, the engine's analytics, GameAnalytics). Lives on the services object
+// for the whole run, with the four services beside it and the sink they write to. The player
+// can switch it all off on the settings page.
 class AnalyticsHandler_Velmora : public tl::Component, public tl::LazySingleton<AnalyticsHandler_Velmora> {
 public:
     // Event names are these enumerators' names.
@@ -23,7 +32,12 @@ public:
         None = 8,
     };
 
+    AnalyticsHandler_Velmora();
+    ~AnalyticsHandler_Velmora() override;
+
     void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
 
     void SetReachedPage(Page page);
     void SetReachedPage(const std::string& page);
@@ -31,6 +45,21 @@ public:
     void SetReachedPage(const std::string& page, int levelNo);
 
     Page ReachedPage = Page::None;
+
+    // The player's choice, kept in the preferences (on unless switched off). Switching off
+    // drops what waited to be sent.
+    static bool Enabled();
+    static void SetEnabled(bool enabled);
+
+    // Writes to `folder` and posts to `uploadUrl` (empty: no posts) from now on; Awake uses
+    // the data folder and the configured address.
+    void Configure(const std::filesystem::path& folder, const std::string& uploadUrl);
+    tl::AnalyticsSink* sink() const { return sink_.get(); }
+
+private:
+    void Send(const std::string& event, std::optional<int> levelNo);
+
+    std::unique_ptr<tl::AnalyticsSink> sink_;
 };
 TL_ENUM_NAMES(AnalyticsHandler_Velmora::Page,
               {AnalyticsHandler_Velmora::Page::Menu_Page, "Menu_Page"},

@@ -13,7 +13,6 @@
 #include "core/GlobalVariables.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/sdk/RewardedVideo.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "progress/ProgressLinks.h"
 #include "scenes/levels/LevelScenes.h"
@@ -44,14 +43,12 @@ protected:
         for (const char* scene : {"Start", "GameUI", "LoadingPage", "Multiplayer_Scenes"})
             tl::SceneManager::Register(scene, [] {});
         ProgressLinks::ShowToast = [this](const std::string& m) { toasts.push_back(m); };
-        tl::RewardedVideo::Reset();
         ASSERT_TRUE(tl::SceneManager::LoadSceneNow("Start"));
     }
     void TearDown() override {
         ProgressLinks::ShowToast = nullptr;
         tl::SceneManager::ResetState();
         EngineTest::TearDown();
-        tl::RewardedVideo::Reset();
         tl::PlayerPrefs::Close();
         GlobalVariables::iMenuEnableIndex = saved.menu;
         GlobalVariables::sSceneToBeLoaded = saved.toLoad;

@@ -5,6 +5,7 @@
 #include "menus/TrainSelectionHandler.h"
 #include "progress/GameManager.h"
 #include "scenes/menus/MenuSceneFixture.h"
+#include "services/rewards/FillingAdNetwork.h"
 
 namespace {
 
@@ -12,6 +13,10 @@ using tl::PlayerPrefs;
 
 class TrainSelectionSceneTest : public MenuSceneTest {
 protected:
+    void TearDown() override {
+        MenuSceneTest::TearDown();
+        rewards_test::ResetAdNetworks();
+    }
     bool Active(const std::string& name) { return Ask({{"cmd", "find"}, {"name", name}})["active"] == true; }
     std::string Trains() const { return PlayerPrefs::GetString("TRAINS", "<absent>"); }
     void Show(int train) {
@@ -145,14 +150,17 @@ TEST_F(TrainSelectionSceneTest, VideosCountDownToEachVideoTrain) {
         PlayerPrefs::DeleteAll();
         tl::Engine::Get().Reset();
         toasts.clear();
-        tl::RewardedVideo::Reset();
+        rewards_test::UseFillingNetwork();
+        // The payer's toasts come to this test, not to the services' native bridge.
+        ProgressLinks::ShowToast = [this](const std::string& m) { toasts.push_back(m); };
         Load("TrainSelectionPage");
         Show(c.train);
         ASSERT_TRUE(Active("BTN_VideoUnlock"));
         EXPECT_EQ(Ask({{"cmd", "find"}, {"name", "VideoCount"}})["text"], std::to_string(c.needed));
         for (int watched = 1; watched <= c.needed; ++watched) {
             Ok({{"cmd", "click"}, {"name", "BTN_VideoUnlock"}});
-            Seconds(0.4);
+            // The press, the video to its end, and the next video's load.
+            Seconds(0.4 + rewards_test::kVideoSeconds + 0.8);
             EXPECT_EQ(PlayerPrefs::GetInt(c.key, -1), c.needed - watched);
         }
         ASSERT_EQ(toasts.size(), static_cast<std::size_t>(c.needed));
@@ -162,7 +170,7 @@ TEST_F(TrainSelectionSceneTest, VideosCountDownToEachVideoTrain) {
         EXPECT_EQ(Coins(), 2500) << "videos cost nothing";
         EXPECT_FALSE(Active("BTN_VideoUnlock"));
         EXPECT_TRUE(Active("BTN_PLAY"));
-        EXPECT_EQ(tl::RewardedVideo::Requests().size(), static_cast<std::size_t>(c.needed));
+        EXPECT_EQ(rewards_test::VideosShown(), c.needed);
     }
     // A train that is not a video train shows no video button.
     Ok({{"cmd", "click"}, {"name", "BTN_LEFT_ARROW"}});
