@@ -14,6 +14,8 @@
 #include "services/ServiceStandIn.h"
 #include "services/StackManager.h"
 #include "services/VelmoraLibHandler_Velmora.h"
+#include "services/games/GamesComponents.h"
+#include "services/games/GooglePlayGamesHandler.h"
 #include "services/social/LoginHandler.h"
 #include "services/notifications/LocalNotificationHandler_Velmora.h"
 #include "services/rate/RateShareSettings.h"
@@ -35,6 +37,7 @@ PluginManager* PluginManager::EnsureCreated() {
     if (!services->GetComponent<LoginHandler>()) services->AddComponent<LoginHandler>();
     if (!services->GetComponent<LocalNotificationHandler_Velmora>()) services->AddComponent<LocalNotificationHandler_Velmora>();
     AddStartupComponents(services);
+    AddGamesComponents(services);
     AddAdComponents(services);
     return facade;
 }
@@ -50,6 +53,12 @@ void PluginManager::Awake() {
     // facade of the moment; one made for a test and gone again must not be called.
     ProgressLinks::ShowToast = [](const std::string& msg) {
         if (PluginManager* facade = Instance()) facade->ShowToast(msg);
+    };
+    GooglePlayGamesHandler::FacadeOnSignIn = [](bool signedIn) {
+        if (PluginManager* facade = Instance()) facade->OnSignIn(signedIn);
+    };
+    GooglePlayGamesHandler::FacadeOnSignOut = [](bool signedIn) {
+        if (PluginManager* facade = Instance()) facade->OnSignOut(signedIn);
     };
 }
 
@@ -99,6 +108,37 @@ void PluginManager::SetReachedPage(const std::string& page, int levelNo) {
     if (AnalyticsHandler_Velmora* analytics = AnalyticsHandler_Velmora::Instance()) analytics->SetReachedPage(page, levelNo);
 }
 
+void PluginManager::ShowAcheivments() {
+    if (GooglePlayGamesHandler* games = GooglePlayGamesHandler::Instance.get()) games->SignIn(SignInType::ACHEIVMENTS);
+}
+
+void PluginManager::ShowLeaderboard() {
+    if (GooglePlayGamesHandler* games = GooglePlayGamesHandler::Instance.get()) games->SignIn(SignInType::LEADERBOARD);
+}
+
+void PluginManager::GoogleSignIn() {
+    GooglePlayGamesHandler* games = GooglePlayGamesHandler::Instance.get();
+    if (!games) return;
+    if (games->isSignIn) games->Logout();
+    else games->SignIn(SignInType::NONE);
+}
+
+void PluginManager::GoogleSignInOnStart() {
+    if (GooglePlayGamesHandler* games = GooglePlayGamesHandler::Instance.get()) games->SignIn(SignInType::NONE);
+}
+
+void PluginManager::UnlockAchievment(const std::string& id) {
+    if (GooglePlayGamesHandler* games = GooglePlayGamesHandler::Instance.get()) games->ReportProgress(id, 100.0);
+}
+
+void PluginManager::PushScoreToLeaderboard(const std::string& id, std::int64_t score) {
+    if (GooglePlayGamesHandler* games = GooglePlayGamesHandler::Instance.get()) games->ReportScore(id, score);
+}
+
+void PluginManager::OnSignIn(bool isSignIn) { tl::Log::Line("PluginManager.OnSignIn ", isSignIn); }
+
+void PluginManager::OnSignOut(bool isSignIn) { tl::Log::Line("PluginManager.OnSignOut ", isSignIn); }
+
 void PluginManager::Login(LoginType loginType) {
     if (LoginHandler* login = LoginHandler::Instance()) login->Login(loginType);
 }
@@ -142,9 +182,9 @@ bool PluginManager::CanOpenMoreGames() {
 // Sharing copies the message and link to the clipboard, which needs no network.
 bool PluginManager::CanShare() { return true; }
 
-bool PluginManager::CanShowAchievements() { return false; }
+bool PluginManager::CanShowAchievements() { return true; }
 
-bool PluginManager::CanShowLeaderboards() { return false; }
+bool PluginManager::CanShowLeaderboards() { return true; }
 
 // Rating opens the store's web page, which needs only the browser.
 bool PluginManager::CanRate() { return tl::UrlOpener::Refusal(RateShareSettings::RatingAddress()).empty(); }
