@@ -23,6 +23,7 @@
 #include "core/PreferenceKeys.h"
 #include "services/PluginManager.h"
 #include "services/SliderMenuAdHandler.h"
+#include "services/games/AchievementsHandler.h"
 #include "train/TrainMovementScript.h"
 #include "widgets/ButtonAnims.h"
 
@@ -142,6 +143,7 @@ void LevelScoring::OnLevelCompleted() {
         tl::PlayerPrefs::SetInt(GlobalVariables::sTotalUnlockedLevels, GlobalVariables::iNextLevelToUnlock);
         tl::Log::Line("Unlocked", GlobalVariables::iNextLevelToUnlock);
     }
+    AchievementsHandler::OnLevelCompleted();
     EnabledLevelCompletePopUp();
 }
 

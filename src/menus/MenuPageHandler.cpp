@@ -41,9 +41,9 @@ void MenuPageHandler::Dispatch(const std::string& click) {
     } else if (click == "BTN_ACHIEVEMENT") {
         ExternalInterfaceHandler::Instance()->OnExternalCallFromGame(eBUTTON_CALL_STATE::ShowAchievement, "", nullptr,
                                                                     eACHIEVEMENTS_STATE::None, eADS_STATE::None);
-        tl::Log::Info("PluginManager: ShowAcheivments");
+        if (PluginManager* services = PluginManager::Instance()) services->ShowAcheivments();
     } else if (click == "BTN_LEADERBOARD") {
-        tl::Log::Info("PluginManager: ShowLeaderboard");
+        if (PluginManager* services = PluginManager::Instance()) services->ShowLeaderboard();
     } else if (click == "BTN_MORE_GAMES") {
         if (PluginManager* services = PluginManager::Instance()) services->MoreGames();
         else tl::Log::Info("PluginManager: MoreGames");

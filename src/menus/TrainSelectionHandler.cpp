@@ -20,6 +20,7 @@
 #include "progress/GameManager.h"
 #include "progress/ProgressLinks.h"
 #include "services/FacebookHandler.h"
+#include "services/games/AchievementsHandler.h"
 
 using tl::Input;
 using tl::KeyCode;
@@ -99,7 +100,8 @@ void TrainSelectionHandler::OnClickComplete(const std::string& click) {
         tl::Log::Line("BTN_BUY :", s);
         GameManager* gm = GameManager::Instance();
         if (gm && s >= 0 && s < static_cast<int>(TrainCost.size()) && !isPlayBtnEnable)
-            gm->RequestToBuyTrain(TrainCost[static_cast<std::size_t>(s)], s, GAME_STATE::TRAIN_SELECTION);
+            if (gm->RequestToBuyTrain(TrainCost[static_cast<std::size_t>(s)], s, GAME_STATE::TRAIN_SELECTION))
+                AchievementsHandler::OnTrainUnlocked();
         if (totalCoins) totalCoins->text = std::to_string(Balance());
     } else if (click == "BTN_PLAY") {
         if (!isPlayBtnEnable) return;  // a locked train is never driven
@@ -219,7 +221,8 @@ std::string TrainSelectionHandler::watchSuccess() {
     PlayerPrefs::SetInt(key, left);
     SetVideoCount();
     if (left <= 0) {
-        if (GameManager* gm = GameManager::Instance()) gm->RequestToUnlockTrain(s, GAME_STATE::TRAIN_SELECTION);
+        GameManager* gm = GameManager::Instance();
+        if (gm && gm->RequestToUnlockTrain(s, GAME_STATE::TRAIN_SELECTION)) AchievementsHandler::OnTrainUnlocked();
         Show(BTN_VideoUnlock, false);
     }
     return std::to_string(left);

@@ -8,12 +8,14 @@
 #include "platform/scene/Log.h"
 #include "services/FacebookHandler.h"
 #include "services/PluginManager.h"
+#include "services/games/GSConfig.h"
+#include "services/games/GamesIds.h"
 
 namespace {
 
 // Whether the text is a decimal integer that fits 32 bits: a sign may lead, and spaces may
 // stand around it, as the games service's own parse allows.
-bool ParsesAsInteger(const std::string& text) {
+bool ParsesAsInteger(const std::string& text, int* parsed = nullptr) {
     std::size_t from = text.find_first_not_of(" \t");
     const std::size_t to = text.find_last_not_of(" \t");
     if (from == std::string::npos) return false;
@@ -21,14 +23,16 @@ bool ParsesAsInteger(const std::string& text) {
     int value = 0;
     const char* end = text.data() + to + 1;
     const auto [stop, error] = std::from_chars(text.data() + from, end, value);
-    return error == std::errc() && stop == end;
+    if (error != std::errc() || stop != end) return false;
+    if (parsed) *parsed = value;
+    return true;
 }
 
 }  // namespace
 
 ExternalInterfaceHandler::ExternalInterfaceHandler() {
     // The games service account's achievement ids.
-    for (std::size_t i = 0; i < _AchievementIDs.size(); ++i) _AchievementIDs[i] = "trackline_achievement_" + std::to_string(i + 1);
+    for (std::size_t i = 0; i < _AchievementIDs.size(); ++i) _AchievementIDs[i] = GamesIds::SlotId(static_cast<int>(i) + 1);
 }
 
 const std::string& ExternalInterfaceHandler::AchievementId(eACHIEVEMENTS_STATE slot) const {
@@ -70,13 +74,18 @@ void ExternalInterfaceHandler::OnExternalCallFromGame(eBUTTON_CALL_STATE _touchS
     case eBUTTON_CALL_STATE::ShareIt:
         FacebookHandler::Share();
         break;
-    case eBUTTON_CALL_STATE::SubmitScore:
-        tl::Log::Line("Score To Submit  : ", ParsesAsInteger(_dataToPass));
+    case eBUTTON_CALL_STATE::SubmitScore: {
+        int score = 0;
+        const bool parsed = ParsesAsInteger(_dataToPass, &score);
+        tl::Log::Line("Score To Submit  : ", parsed);
+        if (parsed) GSConfig::SubmitScore(score);
         break;
+    }
     case eBUTTON_CALL_STATE::SubmitAchievement:
         if (const std::string& id = AchievementId(_achievementId); !id.empty()) {
             tl::Log::Info("Submit achievemetn call " + id);
             tl::Log::Info("Submit achievemetn call ");
+            if (PluginManager* plugin = PluginManager::Instance()) plugin->UnlockAchievment(id);
         }
         break;
     case eBUTTON_CALL_STATE::ShowFullScreenAds:

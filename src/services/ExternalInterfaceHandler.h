@@ -10,8 +10,8 @@
 
 // One entry point through which game screens ask for a service by command code. Created on
 // first use on an object of its own that survives scene loads; it keeps only the last
-// command's code, text and callback. Several commands only leave a log line: scores and
-// achievements are not sent from here.
+// command's code, text and callback. Several commands only leave a log line; a score that
+// parses and an achievement slot with an id go on to the games service.
 class ExternalInterfaceHandler : public tl::Component {
 public:
     using Callback = std::function<void(eBUTTON_CALL_STATE, const std::string&)>;

@@ -14,6 +14,8 @@
 #include "services/ServiceStandIn.h"
 #include "services/StackManager.h"
 #include "services/VelmoraLibHandler_Velmora.h"
+#include "services/games/GamesComponents.h"
+#include "services/games/GooglePlayGamesHandler.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ PluginManager* PluginManager::EnsureCreated() {
     if (!services->GetComponent<StackManager>()) services->AddComponent<StackManager>();
     if (!services->GetComponent<AnalyticsHandler_Velmora>()) services->AddComponent<AnalyticsHandler_Velmora>();
     AddStartupComponents(services);
+    AddGamesComponents(services);
     return facade;
 }
 
@@ -51,6 +54,12 @@ void PluginManager::Awake() {
     // facade of the moment; one made for a test and gone again must not be called.
     ProgressLinks::ShowToast = [](const std::string& msg) {
         if (PluginManager* facade = Instance()) facade->ShowToast(msg);
+    };
+    GooglePlayGamesHandler::FacadeOnSignIn = [](bool signedIn) {
+        if (PluginManager* facade = Instance()) facade->OnSignIn(signedIn);
+    };
+    GooglePlayGamesHandler::FacadeOnSignOut = [](bool signedIn) {
+        if (PluginManager* facade = Instance()) facade->OnSignOut(signedIn);
     };
 }
 
@@ -100,6 +109,37 @@ void PluginManager::SetReachedPage(const std::string& page, int levelNo) {
     if (AnalyticsHandler_Velmora* analytics = AnalyticsHandler_Velmora::Instance()) analytics->SetReachedPage(page, levelNo);
 }
 
+void PluginManager::ShowAcheivments() {
+    if (GooglePlayGamesHandler* games = GooglePlayGamesHandler::Instance.get()) games->SignIn(SignInType::ACHEIVMENTS);
+}
+
+void PluginManager::ShowLeaderboard() {
+    if (GooglePlayGamesHandler* games = GooglePlayGamesHandler::Instance.get()) games->SignIn(SignInType::LEADERBOARD);
+}
+
+void PluginManager::GoogleSignIn() {
+    GooglePlayGamesHandler* games = GooglePlayGamesHandler::Instance.get();
+    if (!games) return;
+    if (games->isSignIn) games->Logout();
+    else games->SignIn(SignInType::NONE);
+}
+
+void PluginManager::GoogleSignInOnStart() {
+    if (GooglePlayGamesHandler* games = GooglePlayGamesHandler::Instance.get()) games->SignIn(SignInType::NONE);
+}
+
+void PluginManager::UnlockAchievment(const std::string& id) {
+    if (GooglePlayGamesHandler* games = GooglePlayGamesHandler::Instance.get()) games->ReportProgress(id, 100.0);
+}
+
+void PluginManager::PushScoreToLeaderboard(const std::string& id, std::int64_t score) {
+    if (GooglePlayGamesHandler* games = GooglePlayGamesHandler::Instance.get()) games->ReportScore(id, score);
+}
+
+void PluginManager::OnSignIn(bool isSignIn) { tl::Log::Line("PluginManager.OnSignIn ", isSignIn); }
+
+void PluginManager::OnSignOut(bool isSignIn) { tl::Log::Line("PluginManager.OnSignOut ", isSignIn); }
+
 void PluginManager::ShowToast(const std::string& msg) {
     if (VelmoraLibHandler_Velmora* bridge = VelmoraLibHandler_Velmora::Instance()) bridge->ShowToast(msg);
 }
@@ -136,8 +176,8 @@ bool PluginManager::CanOpenMoreGames() { return false; }
 // Sharing copies the message and link to the clipboard, which needs no network.
 bool PluginManager::CanShare() { return true; }
 
-bool PluginManager::CanShowAchievements() { return false; }
+bool PluginManager::CanShowAchievements() { return true; }
 
-bool PluginManager::CanShowLeaderboards() { return false; }
+bool PluginManager::CanShowLeaderboards() { return true; }
 
 bool PluginManager::CanRate() { return false; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/ServiceEnumerations.h"
@@ -53,6 +54,18 @@ public:
     void SetReachedPage(const std::string& page);
     void SetReachedPage(AnalyticsHandler_Velmora::Page page, int levelNo);
     void SetReachedPage(const std::string& page, int levelNo);
+
+    // The games service; each does nothing when the games handler is absent.
+    void ShowAcheivments();
+    void ShowLeaderboard();
+    // Signs out when signed in, else signs in without opening anything.
+    void GoogleSignIn();
+    void GoogleSignInOnStart();
+    void UnlockAchievment(const std::string& id);
+    void PushScoreToLeaderboard(const std::string& id, std::int64_t score);
+    // The games service's sign-in answers; the reward bridge takes no notice of them.
+    void OnSignIn(bool isSignIn);
+    void OnSignOut(bool isSignIn);
 
     // Forwarded to the native bridge; each does nothing when the bridge is absent.
     void ShowToast(const std::string& msg);

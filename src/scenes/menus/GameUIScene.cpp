@@ -15,10 +15,12 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "scenes/menus/GamesPages.h"
 #include "scenes/menus/MenuWidgets.h"
 #include "scenes/menus/ShowcaseScenery.h"
 #include "scenes/menus/StorePages.h"
 #include "services/PluginManager.h"
+#include "services/games/GSConfig.h"
 
 namespace tl {
 namespace {
@@ -152,6 +154,7 @@ void BuildGameUIScene() {
 
     GameObject* uiObject = GameObject::Create("UIHandler");
     auto* ui = uiObject->AddComponent<UIHandler>();
+    uiObject->AddComponent<GSConfig>();
     ui->navigationTime = 0.15f;
     // Two skies for the same land: the theme's own, and a clearer one.
     if (const auto themeSky = RenderSettings::Current().skybox) {
@@ -174,6 +177,7 @@ void BuildGameUIScene() {
     BuildFreeCoinsPage(Page(ui, canvas, "FreeCoinsPage", UIHandler::kFreeCoinsPage));
     ModeSelectionPage(ui, canvas);
     MultiplayerSelectionPage(ui, canvas);
+    BuildGamesPages(ui, canvas);
     ExitPopUp(ui, canvas);
 
     auto* keys = canvas->AddComponent<MenuKeyboardNavigation>();

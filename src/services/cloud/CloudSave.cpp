@@ -146,7 +146,10 @@ std::function<void()>& RunHandOver() {
 
 }  // namespace
 
-void CloudSave::SetRunHandOver(std::function<void()> handOver) { RunHandOver() = std::move(handOver); }
+void CloudSave::Open(const std::string& filename, std::function<void()> finished) {
+    RunHandOver() = std::move(finished);
+    ForThisRun().OpenSavedGames(filename);
+}
 
 CloudSave& CloudSave::ForThisRun() {
     static GameDataHandlerSide local;

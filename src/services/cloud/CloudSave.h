@@ -55,8 +55,9 @@ public:
     // The run's flow: the store from ServicesConfig (none without a cloud folder), the save-data
     // manager's record, and the hand-over to the game's first scene.
     static CloudSave& ForThisRun();
-    // Replaces the run's hand-over (the menu-ad screen's, once it stands before the first scene).
-    static void SetRunHandOver(std::function<void()> handOver);
+    // The games service's sign-in for the cloud save: runs the run's flow on `filename` and
+    // calls `finished` at its end, whichever way it ends.
+    static void Open(const std::string& filename, std::function<void()> finished);
 
 private:
     void Read(int flow);
