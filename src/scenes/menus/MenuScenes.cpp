@@ -17,6 +17,7 @@
 #include "scenes/menus/MenuWidgets.h"
 #include "services/PluginManager.h"
 #include "services/StartupChain.h"
+#include "services/cloud/CloudSignInStep.h"
 
 namespace tl {
 namespace {
@@ -31,8 +32,10 @@ void BuildFirstScene() {
 }
 
 void BuildBaseScene() {
-    // The start-up ad screen will stand here; until then the run passes straight on.
-    GameObject::Create("BaseScene")->AddComponent<NextSceneLoader>()->NextScene = kTitleSceneName;
+    // The start-up ad screen will stand here; until then the run passes straight on, after
+    // the cloud save when a cloud folder is set.
+    GameObject* base = GameObject::Create("BaseScene");
+    if (!CloudSignInStep::AddTo(base, kTitleSceneName)) base->AddComponent<NextSceneLoader>()->NextScene = kTitleSceneName;
 }
 
 void BuildTitleScene() {
