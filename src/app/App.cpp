@@ -132,7 +132,7 @@ bool App::Start(const Options& options) {
     const auto& folder = AppData::Folder();
     Log::SetFile(folder / "trackline.log");
     PlayerPrefs::Open(folder / "prefs.sqlite3");
-    ServicesConfig::Configure(folder, options.configUrl, options.timeUrl, TRACKLINE_VERSION);
+    ServicesConfig::Configure(folder, options.configUrl, options.timeUrl, TRACKLINE_VERSION, options.cloudUrl);
     NetworkPacing::Enable(options.headless || options.offscreen);
 
     const std::uint64_t seed = options.seed.value_or(static_cast<std::uint64_t>(

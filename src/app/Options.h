@@ -27,6 +27,7 @@ struct Options {
     // services/ServicesConfig.h).
     std::string configUrl;
     std::string timeUrl;
+    std::string cloudUrl;
     std::string scene;      // empty: the game's first scene
     long long frames = -1;  // headless without automation: how many frames to run (-1: until quit)
     // Size of the window (or the offscreen picture) in pixels.

@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", o.scene, "Scene to start in");
     cli.add_option("--config-url", o.configUrl, "Address of the folder with the configuration documents (default: none, offline)");
     cli.add_option("--time-url", o.timeUrl, "Address of the server time (default: none, the device time)");
+    cli.add_option("--cloud-url", o.cloudUrl, "Address of the folder that keeps the cloud save (default: services.json's cloudUrl, else off)");
     cli.add_option("--frames", o.frames, "Headless without automation: stop after this many frames")
         ->check(CLI::NonNegativeNumber);
     std::string size;

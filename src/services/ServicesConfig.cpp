@@ -41,6 +41,9 @@ std::string ServicesConfig::ReadFile(const std::filesystem::path& file) {
     take("baseDataUrl", BaseDataURL);
     take("timeUrl", TimeURL);
     take("updateUrl", UpdateURL);
+    take("cloudUrl", CloudURL);
+    take("cloudUser", CloudUser);
+    take("cloudPassword", CloudPassword);
     take("analyticsUrl", AnalyticsURL);
     return "";
 }
@@ -51,7 +54,8 @@ ServicesConfig& ServicesConfig::Current() {
 }
 
 void ServicesConfig::Configure(const std::filesystem::path& dataFolder, const std::string& configUrl,
-                               const std::string& timeUrl, const std::string& appVersion) {
+                               const std::string& timeUrl, const std::string& appVersion,
+                               const std::string& cloudUrl) {
     ServicesConfig config;
     config.AppVersion = appVersion;
     config.ReadFile(dataFolder / "services.json");
@@ -62,8 +66,12 @@ void ServicesConfig::Configure(const std::filesystem::path& dataFolder, const st
         config.SetConfigFolder(configUrl);
     }
     if (!timeUrl.empty()) config.TimeURL = timeUrl;
+    if (!cloudUrl.empty()) config.CloudURL = cloudUrl;
     Current() = config;
     if (config.AnyAddress())
         tl::Log::Info("ServicesConfig: documents " + config.CommonDataURL + " and " + config.BaseDataURL + ", time " +
                       (config.TimeURL.empty() ? std::string("(none)") : config.TimeURL));
+    if (!config.CloudURL.empty())
+        tl::Log::Info("ServicesConfig: cloud save in " + config.CloudURL +
+                      (config.CloudUser.empty() ? std::string() : std::string(" (with credentials)")));
 }

@@ -18,6 +18,11 @@ struct ServicesConfig {
     // Where "Update" sends the player; only an https address is ever opened.
     std::string UpdateURL = "https://play.google.com/store/apps/details?id=com.trackline.game";
     std::string AppId = "com.trackline.game";
+    // The folder that keeps the cloud save (a WebDAV folder: https, or http on this machine);
+    // empty: the cloud save is off. Basic-authentication credentials for it, never logged.
+    std::string CloudURL;
+    std::string CloudUser;
+    std::string CloudPassword;
     // Where analytics events are posted (`analyticsUrl`); empty: they stay in the data folder.
     std::string AnalyticsURL;
     std::string AppVersion = "0.1.0";
@@ -25,6 +30,7 @@ struct ServicesConfig {
     double probeTimeout = 2.0;
     double documentTimeout = 2.5;
     double timeTimeout = 2.0;
+    double cloudTimeout = 4.0;
 
     bool AnyAddress() const { return !CommonDataURL.empty() || !BaseDataURL.empty() || !TimeURL.empty(); }
 
@@ -36,9 +42,10 @@ struct ServicesConfig {
     std::string ReadFile(const std::filesystem::path& file);
 
     // The run's settings from the data folder's "services.json", then the command line's
-    // configuration folder and time address (each empty when not given).
+    // configuration folder, time address and cloud folder (each empty when not given).
     static void Configure(const std::filesystem::path& dataFolder, const std::string& configUrl,
-                          const std::string& timeUrl, const std::string& appVersion);
+                          const std::string& timeUrl, const std::string& appVersion,
+                          const std::string& cloudUrl = "");
     // The run's settings (App sets them at start-up; tests may too).
     static ServicesConfig& Current();
 };

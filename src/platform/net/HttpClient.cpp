@@ -3,8 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
+#include <memory>
+#include <string_view>
 #include <utility>
 
 #include "platform/net/MainThreadQueue.h"
@@ -26,6 +29,12 @@ long Milliseconds(double seconds) { return std::max(1L, static_cast<long>(std::l
 
 }  // namespace
 
+std::string HttpResponse::Header(std::string name) const {
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto it = headers.find(name);
+    return it == headers.end() ? std::string() : it->second;
+}
+
 std::string HttpResponse::Problem() const {
     if (!ok) return error.empty() ? "no answer" : error;
     if (status < 200 || status >= 300) return "status " + std::to_string(status);
@@ -40,12 +49,18 @@ struct HttpClient::Transfer {
     Clock::time_point deadline;
     CURL* easy = nullptr;
     std::string body;
+    std::map<std::string, std::string> headers;
+    curl_slist* headerList = nullptr;
     bool overCap = false;
     char errors[CURL_ERROR_SIZE] = {};
 
-    ~Transfer() {
+    void Release() {
         if (easy) curl_easy_cleanup(easy);
+        easy = nullptr;
+        curl_slist_free_all(headerList);
+        headerList = nullptr;
     }
+    ~Transfer() { Release(); }
 };
 
 HttpClient::HttpClient() {
@@ -111,6 +126,43 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
+std::string Trimmed(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return std::string(s);
+}
+
+// The address without a user or password in it: the library writes the request's
+// credentials into the address it resolves a relative redirect against, and they must
+// neither follow the redirect nor reach a log line.
+std::string WithoutCredentials(const char* url) {
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> handle(curl_url(), &curl_url_cleanup);
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url, 0) != CURLUE_OK) return url;
+    curl_url_set(handle.get(), CURLUPART_USER, nullptr, 0);
+    curl_url_set(handle.get(), CURLUPART_PASSWORD, nullptr, 0);
+    char* clean = nullptr;
+    if (curl_url_get(handle.get(), CURLUPART_URL, &clean, 0) != CURLUE_OK) return url;
+    std::string out = clean;
+    curl_free(clean);
+    return out;
+}
+
+// One header line of the answer. A status line starts a new block (an interim "100 Continue"
+// comes before the real answer), so only the final answer's headers are kept.
+size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
+    auto* headers = static_cast<std::map<std::string, std::string>*>(user);
+    const size_t bytes = size * count;
+    const std::string_view line(data, bytes);
+    if (line.rfind("HTTP/", 0) == 0) {
+        headers->clear();
+    } else if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
+        std::string name = Trimmed(line.substr(0, colon));
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        (*headers)[name] = Trimmed(line.substr(colon + 1));
+    }
+    return bytes;
+}
+
 }  // namespace
 
 HttpClient::Transfer* HttpClient::StartTransfer(void* multi, std::unique_ptr<Transfer> t) {
@@ -132,6 +184,7 @@ HttpClient::Transfer* HttpClient::StartTransfer(void* multi, std::unique_ptr<Tra
     }
     t->easy = e;
     t->body.clear();
+    t->headers.clear();
     t->overCap = false;
     curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
@@ -159,10 +212,24 @@ HttpClient::Transfer* HttpClient::StartTransfer(void* multi, std::unique_ptr<Tra
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->body);
-    if (t->request.method == "POST") {
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &ReadHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t->headers);
+    const bool withBody = t->request.method == "POST" || t->request.method == "PUT";
+    if (withBody) {
         curl_easy_setopt(e, CURLOPT_POST, 1L);
+        if (t->request.method == "PUT") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "PUT");
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->request.body.size()));
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->request.body.c_str());
+        t->headerList = curl_slist_append(t->headerList, ("Content-Type: " + t->request.contentType).c_str());
+        // The body goes at once, without first waiting for the server's leave to send it.
+        t->headerList = curl_slist_append(t->headerList, "Expect:");
+    }
+    for (const std::string& header : t->request.headers) t->headerList = curl_slist_append(t->headerList, header.c_str());
+    if (t->headerList) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
+    if (t->redirects == 0 && !t->request.user.empty()) {
+        curl_easy_setopt(e, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+        curl_easy_setopt(e, CURLOPT_USERNAME, t->request.user.c_str());
+        curl_easy_setopt(e, CURLOPT_PASSWORD, t->request.password.c_str());
     }
     ++requestsStarted_;
     if (curl_multi_add_handle(static_cast<CURLM*>(multi), e) != CURLM_OK) {
@@ -211,24 +278,28 @@ void HttpClient::Run() {
                 char* location = nullptr;
                 curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &location);
                 if (r.status >= 300 && r.status < 400 && location) {
-                    const std::string to = location;
+                    const std::string to = WithoutCredentials(location);
                     if (std::string why = UrlRules::RedirectRefusal(t->url, to); !why.empty()) {
                         r.error = "redirect to " + to + " refused (" + why + ")";
                     } else if (t->redirects >= t->request.maxRedirects) {
                         r.error = "more than " + std::to_string(t->request.maxRedirects) + " redirects";
+                    } else if (t->request.method == "PUT" && r.status == 303) {
+                        // A write must never come back as a read that looks like a success.
+                        r.error = "a PUT redirected to a GET (status 303) refused";
                     } else {
                         ++t->redirects;
-                        // 301, 302 and 303 are fetched again with GET, as browsers do.
-                        if (r.status != 307 && r.status != 308) t->request.method = "GET";
+                        // A POST answered by 301, 302 or 303 is fetched again with GET, as
+                        // browsers do; a PUT keeps its method.
+                        if (t->request.method == "POST" && r.status != 307 && r.status != 308) t->request.method = "GET";
                         t->url = to;
-                        curl_easy_cleanup(t->easy);
-                        t->easy = nullptr;
+                        t->Release();
                         if (Transfer* started = StartTransfer(multi, std::move(t))) active.push_back(started);
                         continue;
                     }
                 } else {
                     r.ok = true;
                     r.body = std::move(t->body);
+                    r.headers = std::move(t->headers);
                 }
             } else if (t->overCap || code == CURLE_FILESIZE_EXCEEDED) {
                 r.error = "body over the cap of " + std::to_string(t->request.maxBodyBytes) + " bytes";

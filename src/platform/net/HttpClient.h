@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,10 +15,16 @@
 namespace tl {
 
 struct HttpRequest {
-    std::string method = "GET";  // GET or POST
+    std::string method = "GET";  // GET, POST or PUT
     std::string url;
-    std::string body;             // POST only
+    std::string body;             // POST and PUT only
     std::string contentType = "application/json";
+    // Extra request headers, each "Name: value" (If-Match, If-None-Match, ...).
+    std::vector<std::string> headers;
+    // Basic authentication for the first address only: a redirect never carries it on, and
+    // neither is ever written to the log.
+    std::string user;
+    std::string password;
     double connectTimeout = 2.0;  // seconds to set up the connection (TLS included)
     double totalTimeout = 4.0;    // seconds for the whole exchange, redirects included
     std::size_t maxBodyBytes = 1u << 20;
@@ -33,7 +40,11 @@ struct HttpResponse {
     std::string body;
     std::string error;
     std::string url;  // the address that answered (after redirects)
+    // The answer's headers by lower-case name (the last one where a name repeats).
+    std::map<std::string, std::string> headers;
 
+    // The header's value, or empty; `name` in any case.
+    std::string Header(std::string name) const;
     bool Succeeded() const { return ok && status >= 200 && status < 300; }
     // "status 404", "time-out after 2 s", ...: what went wrong, for the log.
     std::string Problem() const;

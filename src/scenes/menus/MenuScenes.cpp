@@ -18,6 +18,8 @@
 #include "scenes/promo/PromoScreens.h"
 #include "services/PluginManager.h"
 #include "services/StartupChain.h"
+#include "services/cloud/CloudSignInStep.h"
+#include "services/promo/MenuAdHandler_Velmora.h"
 
 namespace tl {
 namespace {
@@ -34,6 +36,17 @@ void BuildFirstScene() {
 void BuildBaseScene() {
     // The start-up ad screen: the maker's own ad when one is configured and cached, then on.
     promo::BuildMenuAdScreen(kTitleSceneName);
+    // With a cloud folder set, the cloud save comes first; the ad screen starts once it has
+    // handed over.
+    GameObject* base = GameObject::Find("BaseScene");
+    MenuAdHandler_Velmora* ad = base ? base->GetComponent<MenuAdHandler_Velmora>() : nullptr;
+    if (ad && CloudSignInStep::AddTo(base, kTitleSceneName)) {
+        ad->SetEnabled(false);
+        Ref<MenuAdHandler_Velmora> screen(ad);
+        base->GetComponent<CloudSignInStep>()->Then = [screen] {
+            if (MenuAdHandler_Velmora* handler = screen.get()) handler->SetEnabled(true);
+        };
+    }
 }
 
 void BuildTitleScene() {

@@ -3,6 +3,7 @@
 #include "platform/scene/Log.h"
 #include "platform/sdk/GamesService.h"
 #include "services/VelmoraLibHandler_Velmora.h"
+#include "services/cloud/CloudSave.h"
 #include "services/games/AchievementCatalogue.h"
 
 void GooglePlayGamesHandler::Awake() { Instance = this; }
@@ -64,8 +65,9 @@ void GooglePlayGamesHandler::OnAuthenticated(bool isSuccess, const std::string& 
 
 void GooglePlayGamesHandler::OpenSavedGames(const std::string& filename) {
     if (CloudSave) return CloudSave(*this, filename);
-    tl::Log::Info("Cloud save not available: " + filename + " not opened");
-    FinishCloudSave();
+    ::CloudSave::Open(filename, [self = tl::Ref<GooglePlayGamesHandler>(this)] {
+        if (GooglePlayGamesHandler* live = self.get() ? self.get() : Instance.get()) live->FinishCloudSave();
+    });
 }
 
 void GooglePlayGamesHandler::FinishCloudSave() {

@@ -35,8 +35,8 @@ public:
 
     // Whether the network is there; by default what the start-up's probe found.
     static inline std::function<bool()> Connectivity;
-    // Opens the saved game `filename` and runs the cloud save from there. Until the cloud save
-    // is wired in, the open fails as a refused open does: the flow ends and hands over.
+    // Opens the saved game `filename` and runs the cloud save from there. When not set, the
+    // game's cloud save (services/cloud/CloudSave) runs and ends in FinishCloudSave.
     static inline std::function<void(GooglePlayGamesHandler&, const std::string& filename)> CloudSave;
     // The facade's answers to a sign-in and a sign-out; the facade sets them.
     static inline std::function<void(bool)> FacadeOnSignIn;
