@@ -21,6 +21,8 @@ namespace tl {
 // the rest is kept.
 class DesktopGamesService : public GamesService {
 public:
+    // Kept in the preference database: offline play earns achievements too.
+    bool NeedsNetwork() const override { return false; }
     // Scores kept per board; the oldest go first.
     static constexpr std::size_t kHistoryLimit = 100;
 

@@ -58,6 +58,9 @@ public:
     virtual void Authenticate(Authenticated done) = 0;
     virtual void SignOut() = 0;
     virtual bool SignedIn() const = 0;
+    // Whether the service lives on the far side of the network: one that does is asked only
+    // with a connection; one kept on this machine is always there.
+    virtual bool NeedsNetwork() const { return true; }
     virtual std::string PlayerName() const = 0;
 
     // Each answers whether the service took the report; the game ignores the answer.

@@ -20,6 +20,7 @@ tl::GamesService& GooglePlayGamesHandler::Service() {
 
 bool GooglePlayGamesHandler::Connected() {
     if (Connectivity) return Connectivity();
+    if (!tl::GamesService::Current().NeedsNetwork()) return true;
     return VelmoraLibHandler_Velmora::Connectivity && VelmoraLibHandler_Velmora::Connectivity();
 }
 
