@@ -84,7 +84,8 @@ TEST_F(RewardTransactionTest, TheUnlockingVideoStoresCounterAndTrainTogether) {
     Finish(RewardType_Velmora::None);
     PlayerPrefs::AfterWrite = nullptr;
 
-    EXPECT_EQ(written, (std::vector<std::string>{TrainSelectionHandler::videosKey, "TRAINS"}));
+    // The count the every-train achievement reads follows the list.
+    EXPECT_EQ(written, (std::vector<std::string>{TrainSelectionHandler::videosKey, "TRAINS", "UnlockedTrainCount"}));
     // Half-way, the file still held the counter from before the video.
     EXPECT_EQ(counterSeenOutside, 1);
     EXPECT_EQ(OnDisk(TrainSelectionHandler::videosKey), 0);
