@@ -222,6 +222,10 @@ void Renderer::DrawCamera(Camera& cam, float effectSeconds) {
 
     const Frustum frustum(v.projection * v.view);
 
+    // Beyond this distance the haze hides a surface completely (less than half a step of an
+    // 8-bit colour shows through), so whatever lies wholly beyond it need not be drawn, nor lit.
+    const float hazeLimit = cam.orthographic ? 0.0f : FogHidesBeyond(rs);
+
     // The nearest lamps whose light can reach what this camera sees.
     {
         std::vector<std::pair<float, Light*>> lamps;
@@ -230,7 +234,9 @@ void Renderer::DrawCamera(Camera& cam, float effectSeconds) {
             if ((cam.cullingMask & (1u << (l->gameObject()->layer & 31))) == 0) continue;
             const glm::vec3 p = l->gameObject()->transform().position();
             if (!frustum.Visible(p, l->range)) continue;
-            lamps.emplace_back(glm::distance(p, camPos), l);
+            const float distance = glm::distance(p, camPos);
+            if (hazeLimit > 0.0f && distance - l->range > hazeLimit) continue;
+            lamps.emplace_back(distance, l);
         }
         std::sort(lamps.begin(), lamps.end(), [](const auto& a, const auto& b) {
             return a.first != b.first ? a.first < b.first : a.second->GetInstanceID() < b.second->GetInstanceID();
@@ -253,9 +259,6 @@ void Renderer::DrawCamera(Camera& cam, float effectSeconds) {
 
     device_->BeginView(v);
 
-    // Beyond this distance the haze hides a surface completely (less than half a step of an
-    // 8-bit colour shows through), so whatever lies wholly beyond it need not be drawn.
-    const float hazeLimit = cam.orthographic ? 0.0f : FogHidesBeyond(rs);
     auto lampsReaching = [&v](const BoundingBox& b) {
         std::uint32_t mask = 0;
         for (std::size_t i = 0; i < v.lamps.size() && i < 32; ++i) {

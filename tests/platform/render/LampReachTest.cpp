@@ -190,3 +190,44 @@ TEST_F(LampReachPicture, TheStretchesALampCannotReachLookTheSame) {
 }
 
 }  // namespace
+
+// A lamp whose whole reach lies where the haze hides everything lights nothing that shows, and
+// must not take the place of one that does.
+TEST(LampReach, LampsTheHazeHidesAreLeftOut) {
+    tl::Engine::Get().Reset();
+    tl::Screen::SetSize(1280, 720);
+    tl::RenderSettings::Reset();
+    tl::RenderSettings& rs = tl::RenderSettings::Current();
+    rs.fog = true;
+    rs.fogMode = tl::RenderSettings::FogMode::Linear;
+    rs.fogStartDistance = 100.0f;
+    rs.fogEndDistance = 300.0f;  // nothing shows beyond 300 m
+    auto owned = std::make_unique<RecordingDevice>();
+    RecordingDevice* device = owned.get();
+    tl::Renderer::Get().SetDevice(std::move(owned));
+    tl::GameObject* eye = tl::GameObject::Create("Camera");
+    eye->tag = "MainCamera";
+    eye->AddComponent<tl::Camera>();
+    struct Case {
+        float z, reach;
+        bool kept;
+    };
+    const Case cases[] = {{50.0f, 10.0f, true}, {295.0f, 10.0f, true}, {305.0f, 10.0f, true}, {315.0f, 10.0f, false}, {900.0f, 10.0f, false}};
+    for (const Case& c : cases) {
+        tl::GameObject* g = tl::GameObject::Create("Lamp");
+        g->transform().SetPosition({0.0f, 0.0f, c.z});
+        g->AddComponent<tl::Light>(tl::Light::Type::Point)->range = c.reach;
+    }
+    tl::Renderer::Get().RenderFrame(0.0f);
+    ASSERT_EQ(device->views.size(), 1u);
+    std::vector<float> kept;
+    for (const tl::LampData& l : device->views[0].lamps) kept.push_back(l.position.z);
+    std::vector<float> expected;
+    for (const Case& c : cases)
+        if (c.kept) expected.push_back(c.z);
+    EXPECT_EQ(kept, expected);
+    tl::Renderer::Get().SetDevice(nullptr);
+    tl::Engine::Get().Reset();
+    tl::RenderSettings::Reset();
+    tl::Screen::Reset();
+}
