@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/UrlOpener.h"
+#include "services/PluginManager.h"
 #include "services/ServerDataHandler.h"
 #include "services/ServicesConfig.h"
 #include "services/StartupChain.h"
@@ -32,6 +34,13 @@ bool PromoSettings::IsInstalled(const std::string& packageName) {
 
 std::string PromoSettings::StorePage(const std::string& packageName) {
     return VelmoraLibHandler_Velmora::kStorePage + packageName;
+}
+
+void PromoSettings::OpenPromotedGame(const std::string& packageName) {
+    if (packageName.empty()) return;
+    if (PluginManager* services = PluginManager::Instance())
+        services->SetReachedPage(AnalyticsHandler_Velmora::Page::VelmoraAd_Clicked);
+    tl::UrlOpener::Open(StorePage(packageName));
 }
 
 std::string PromoSettings::PublisherPage(const std::string& publisher) {
