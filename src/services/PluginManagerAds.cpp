@@ -1,6 +1,5 @@
 // The facade's ad part: the ad state, the walk over the configured network lists, the
 // ad-to-ad timer, the timed level interstitials and the showing of ads.
-#include <functional>
 #include <string>
 
 #include "core/LevelEvents.h"
@@ -21,7 +20,6 @@
 #include "services/ads/FacebookAdsHandler.h"
 #include "services/ads/IronSourceHandler.h"
 #include "services/ads/VungleAdHandler_Velmora.h"
-#include "services/promo/MenuAdHandler_Velmora.h"
 
 namespace {
 
@@ -326,17 +324,6 @@ void PluginManager::AddAdComponents(tl::GameObject* services) {
     if (!services->GetComponent<IronSourceHandler>()) services->AddComponent<IronSourceHandler>();
     if (!services->GetComponent<FacebookAdsHandler>()) services->AddComponent<FacebookAdsHandler>();
     tl::DesktopAdScreen::SetTextLookup([](const std::string& key) { return VelmoraLibHandler_Velmora::Text(key); });
-    // The start-up menu ad's ADMOB entry: the interstitial the start-up asked for, when it has
-    // come; its close (or a show that fails) sends the menu-ad screen on to the game.
-    MenuAdHandler_Velmora::ShowStartupInterstitial = [](std::function<void()> closed) {
-        AdmobHandler_Velmora* admob = AdmobHandler_Velmora::Instance();
-        if (!admob || !admob->IsInterstitialLoaded()) return false;
-        // The ad is spent here: the next game-screen interstitial starts a walk of its own.
-        if (PluginManager* facade = Instance(); facade && facade->LoadedAd == ADS::ADMOB) facade->LoadedAd = ADS::NONE;
-        AdmobHandler_Velmora::LoadGameScene = std::move(closed);
-        admob->ShowInterstitial();
-        return true;
-    };
 }
 
 void PluginManager::RegisterAdPaths() {

@@ -22,7 +22,6 @@ namespace {
 
 using namespace menu;
 
-
 // A check box with its label in the player's language.
 Toggle* CheckBox(const std::string& name, GameObject* parent, const std::string& label, glm::vec2 at, glm::vec2 size) {
     GameObject* box = UiFactory::CreateToggle(name, parent, label, at, size);

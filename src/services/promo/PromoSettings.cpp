@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "platform/UrlOpener.h"
-#include "services/PluginManager.h"
 #include "services/ServerDataHandler.h"
 #include "services/ServicesConfig.h"
 #include "services/StartupChain.h"
 #include "services/VelmoraLibHandler_Velmora.h"
+#include "services/analytics/AnalyticsHandler_Velmora.h"
 
 const CommonData* PromoSettings::Common() {
     ServerDataHandler* data = ServerDataHandler::Instance();
@@ -38,8 +38,10 @@ std::string PromoSettings::StorePage(const std::string& packageName) {
 
 void PromoSettings::OpenPromotedGame(const std::string& packageName) {
     if (packageName.empty()) return;
-    if (PluginManager* services = PluginManager::Instance())
-        services->SetReachedPage(AnalyticsHandler_Velmora::Page::VelmoraAd_Clicked);
+    // What the facade's SetReachedPage passes on, sent here directly: the facade's own part
+    // reads these settings.
+    if (AnalyticsHandler_Velmora* analytics = AnalyticsHandler_Velmora::Instance())
+        analytics->SetReachedPage(AnalyticsHandler_Velmora::Page::VelmoraAd_Clicked);
     tl::UrlOpener::Open(StorePage(packageName));
 }
 
