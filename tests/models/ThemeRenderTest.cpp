@@ -36,8 +36,7 @@ protected:
     void SetUp() override {
         OffscreenRenderTest::SetUp();
         if (IsSkipped()) return;
-        folder = fs::temp_directory_path() / ("trackline-theme-render-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
+        folder = test_support::NewTempFolder("trackline-theme-render");
         tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
         tl::Audio::Init(true);
         RegisterTrainTemplates();
