@@ -9,7 +9,7 @@
 #include "data/themes/ThemeCatalog.h"
 #include "platform/storage/AppData.h"
 #include "platform/storage/Assets.h"
-#include "support/GameGlobals.h"
+#include "support/FreshStart.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -17,7 +17,7 @@ namespace {
 // Each test starts from the game's state at process start, as it does when ctest runs it in a
 // process of its own, whichever tests ran before it in this one.
 class FreshStart : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { test_support::ResetGameGlobals(); }
+    void OnTestStart(const ::testing::TestInfo&) override { test_support::StartAfresh(); }
 };
 
 }  // namespace
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     tl::AppData::SetFolder(base / "trackline");
     // The game's own themes, as the game loads them before its levels.
     tl::ThemeCatalog::Load({tl::Assets::Folder() / "themes"});
-    test_support::RememberStartingGlobals();
+    test_support::RememberTheStart();
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStart);
     const int result = RUN_ALL_TESTS();
     std::error_code ec;

@@ -1,11 +1,15 @@
-#include "support/GameGlobals.h"
+#include "support/FreshStart.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "core/GameStates.h"
 #include "core/GlobalVariables.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/storage/AppData.h"
+#include "platform/storage/PlayerPrefs.h"
 
 namespace test_support {
 namespace {
@@ -30,6 +34,9 @@ struct Globals {
     GAME_STATE previousState = GameStates::previousState;
     GAME_STATE setToCurrentState = GameStates::SetToCurrentState;
     GameStates::CurrentState handler = GameStates::_currentState;
+    std::filesystem::path dataFolder = tl::AppData::Folder();
+    // The store a test that opens none of its own writes to.
+    std::filesystem::path defaultStore = tl::PlayerPrefs::Path();
 };
 
 std::optional<Globals>& Starting() {
@@ -39,11 +46,11 @@ std::optional<Globals>& Starting() {
 
 }  // namespace
 
-void RememberStartingGlobals() {
+void RememberTheStart() {
     if (!Starting()) Starting().emplace();
 }
 
-void ResetGameGlobals() {
+void StartAfresh() {
     if (!Starting()) return;
     const Globals& s = *Starting();
 #define TL_RESTORE(name) GlobalVariables::name = s.name;
@@ -56,6 +63,11 @@ void ResetGameGlobals() {
     // The game registers its scenes once at start-up; a scene a test before registered (a
     // level from its own folder, a stand-in page) is not one this test was given.
     for (const std::string& scene : tl::SceneManager::Names()) tl::SceneManager::Unregister(scene);
+    tl::PlayerPrefs::AfterWrite = nullptr;
+    tl::PlayerPrefs::Close();
+    tl::AppData::SetFolder(s.dataFolder);
+    std::error_code ec;
+    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(s.defaultStore.string() + end, ec);
 }
 
 #undef TL_GAME_GLOBALS
