@@ -44,10 +44,12 @@ void RegisterEverything(const std::filesystem::path& assets, const std::vector<s
     std::vector<std::filesystem::path> themeFolders{assets / "themes"};
     themeFolders.insert(themeFolders.end(), themeDirs.begin(), themeDirs.end());
     ThemeCatalog::Load(themeFolders);
+    // The menu scenes first: the first scene takes build index 0 and "BaseScene" 1, the two
+    // the ad networks know by their index.
+    RegisterMenuScenes();
     RegisterLevelScenes(assets / "levels", levelDirs);
     RegisterEndlessScene(assets / "endless");
     RegisterRaceScene(assets / "race");
-    RegisterMenuScenes();
     RegisterTrainSelectionScene();
     RegisterLevelSelectionScene();
     RegisterMenuInspectorPaths();

@@ -41,6 +41,8 @@ void MenuPageHandler::Dispatch(const std::string& click) {
         page(UIHandler::kSettingsPage);
     } else if (click == "BTN_GIFT" || click == "BTN_GIFTCLOSE") {
         if (tl::GameObject* gift = giftbox.get()) gift->SetActive(click == "BTN_GIFT");
+    } else if (click == "BTN_WATCH_VIDEO") {
+        WatchVideo();
     } else if (click == "BTN_ACHIEVEMENT") {
         ExternalInterfaceHandler::Instance()->OnExternalCallFromGame(eBUTTON_CALL_STATE::ShowAchievement, "", nullptr,
                                                                     eACHIEVEMENTS_STATE::None, eADS_STATE::None);

@@ -1,13 +1,19 @@
 #include "menus/SocialPanel.h"
 
+#include <algorithm>
+
 #include "localization/LanguageHandler.h"
+#include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/sdk/DesktopSocialProvider.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "services/social/FacebookRequestFriendsHandler.h"
 #include "services/social/LoginHandler.h"
 #include "services/social/LoginSceneCalls.h"
+#include "services/social/UserItem.h"
 
 namespace {
 
@@ -48,6 +54,7 @@ void SocialPanel::OnDisable() {
 
 void SocialPanel::Open() {
     gameObject()->SetActive(true);
+    friendsPage = 0;
     ShowSignIn();
     // Signed in through the network before: the friends screen signs in again, and its
     // answer shows the profile.
@@ -55,6 +62,51 @@ void SocialPanel::Open() {
 }
 
 void SocialPanel::Close() { gameObject()->SetActive(false); }
+
+void SocialPanel::LateUpdate() {
+    // The wheel turns the pages too, as a list that scrolls would.
+    const tl::GameObject* group = friendsGroup.get();
+    if (group && group->activeInHierarchy()) {
+        const float wheel = tl::Input::mouseScrollDelta().y;
+        if (wheel < 0.0f) ShowFriendsPage(friendsPage + 1);
+        if (wheel > 0.0f) ShowFriendsPage(friendsPage - 1);
+    }
+    // The rows come and go with the network's answers; they are laid out once all of this
+    // frame's have come, before the frame is drawn.
+    LayOutFriends();
+}
+
+int SocialPanel::FriendsPageCount() const {
+    const int count = static_cast<int>(UserItem::RowsUnder(friendsList.get()).size());
+    return std::max(1, (count + kFriendsPerPage - 1) / kFriendsPerPage);
+}
+
+void SocialPanel::ShowFriendsPage(int page) {
+    friendsPage = std::clamp(page, 0, FriendsPageCount() - 1);
+    LayOutFriends();
+}
+
+void SocialPanel::LayOutFriends() {
+    const int pages = FriendsPageCount();
+    friendsPage = std::clamp(friendsPage, 0, pages - 1);
+    int index = 0;
+    for (UserItem* row : UserItem::RowsUnder(friendsList.get())) {
+        tl::GameObject* object = row->gameObject();
+        const int slot = index % kFriendsPerPage;
+        const bool shown = index / kFriendsPerPage == friendsPage;
+        if (shown) tl::RectTransform::Of(object)->SetAnchoredPosition({0.0f, -kFriendRowStep * static_cast<float>(slot)});
+        if (object->activeSelf() != shown) object->SetActive(shown);
+        ++index;
+    }
+    Show(previousFriends, pages > 1);
+    Show(nextFriends, pages > 1);
+    if (tl::GameObject* b = previousFriends.get()) b->GetComponent<tl::Button>()->interactable = friendsPage > 0;
+    if (tl::GameObject* b = nextFriends.get()) b->GetComponent<tl::Button>()->interactable = friendsPage < pages - 1;
+    if (tl::Text* label = friendsPageLabel.get()) {
+        label->gameObject()->SetActive(pages > 1);
+        label->text = std::to_string(friendsPage + 1) + " / " + std::to_string(pages);
+    }
+}
 
 void SocialPanel::ShowPicture(const tl::ProfilePicture& face) {
     if (tl::Image* disc = picture.get()) disc->color = {face.r, face.g, face.b, 1.0f};
@@ -90,6 +142,10 @@ void SocialPanel::OnClick(const std::string& name) {
     else if (name == "BTN_SOCIAL_SIGN_OUT") {
         if (LoginHandler* login = LoginHandler::Instance()) login->SignOut();
         ShowSignIn();
+    } else if (name == "BTN_FRIENDS_PREVIOUS") {
+        ShowFriendsPage(friendsPage - 1);
+    } else if (name == "BTN_FRIENDS_NEXT") {
+        ShowFriendsPage(friendsPage + 1);
     } else if (name == "BTN_SOCIAL_CLOSE") {
         Close();
     }

@@ -24,9 +24,18 @@ public:
     tl::Ref<tl::Text> initials;
     tl::Ref<tl::Text> playerName;
     tl::Ref<tl::Text> note;
+    // The friends' rows and the way through them, a page of rows at a time.
+    tl::Ref<tl::GameObject> friendsList;
+    tl::Ref<tl::GameObject> previousFriends;
+    tl::Ref<tl::GameObject> nextFriends;
+    tl::Ref<tl::Text> friendsPageLabel;
+    static constexpr int kFriendsPerPage = 4;
+    static constexpr float kFriendRowStep = 96.0f;
+    int friendsPage = 0;
 
     void OnEnable() override;
     void OnDisable() override;
+    void LateUpdate() override;
 
     void Open();
     void Close();
@@ -35,8 +44,12 @@ public:
     // The signed-in view (after any sign-in answer), or the sign-in choices.
     void ShowProfile();
     void ShowSignIn();
+    // Turns the friends list by pages (clamped to the pages there are).
+    void ShowFriendsPage(int page);
+    int FriendsPageCount() const;
 
 private:
     void ShowPicture(const tl::ProfilePicture& face);
+    void LayOutFriends();
     bool havePicture_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/UrlOpener.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Inspector.h"
@@ -149,5 +148,5 @@ void SliderMenuAdHandler::OnSliderAdClose() {
 void SliderMenuAdHandler::OnDownloadClick() {
     SliderView_Velmora* view = SliderMenuAd ? SliderMenuAd->GetComponentInChildren<SliderView_Velmora>(true) : nullptr;
     if (!view || view->ShowingItem < 0 || view->ShowingItem >= static_cast<int>(pkgs.size())) return;
-    tl::UrlOpener::Open(PromoSettings::StorePage(pkgs[static_cast<std::size_t>(view->ShowingItem)]));
+    PromoSettings::OpenPromotedGame(pkgs[static_cast<std::size_t>(view->ShowingItem)]);
 }

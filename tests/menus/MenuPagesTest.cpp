@@ -12,11 +12,15 @@
 #include "services/PluginManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/sdk/DesktopAdScreen.h"
+#include "platform/sdk/NativeCompanion.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "scenes/menus/MenuScenes.h"
 #include "scenes/trains/TrainTemplates.h"
+#include "services/StartupChain.h"
+#include "services/rewards/FillingAdNetwork.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
@@ -33,6 +37,8 @@ protected:
         tl::RegisterMenuScenes();
     }
     void TearDown() override {
+        rewards_test::ResetAdNetworks();
+        tl::NativeCompanion::Reset();
         tl::SceneManager::ResetState();
         GlobalVariables::iMenuEnableIndex = saved.menuIndex;
         GlobalVariables::isSinglePlayerMode = saved.singlePlayer;
@@ -54,6 +60,13 @@ protected:
         ASSERT_NE(button, nullptr) << name;
         button->Click();
         Frames(40);
+    }
+
+    static std::vector<std::string> Toasts() {
+        std::vector<std::string> out;
+        for (const tl::NativeCall& c : tl::NativeCompanion::TakeRecord())
+            if (c.method == "showMessage") out.push_back(c.args.at(0));
+        return out;
     }
 
     test_support::TempFolder folder{"trackline-menu-pages"};
@@ -147,6 +160,44 @@ TEST_F(MenuPagesTest, TheGiftPanelOpensAndClosesAndTheCoinLabelsFollowTheBalance
     EXPECT_EQ(main->totalCoins->text, "3200") << "every frame";
     Press("BTN_PLAY");
     EXPECT_EQ(ModeSelectionHandler::Instance()->totalCoins->text, "3200");
+}
+
+TEST_F(MenuPagesTest, TheGiftPanelsVideoPaysFiveHundredCoinsOnceWatched) {
+    tl::PlayerPrefs::SetInt("sTotalCoinsAvaliable", 100);
+    rewards_test::UseFillingNetwork();
+    OpenMenu(UIHandler::kMainPage);
+    Frames(60);  // the video asked for as the page opened has loaded
+    Press("BTN_GIFT");
+    tl::NativeCompanion::TakeRecord();
+    Press("BTN_WATCH_VIDEO");
+    ASSERT_TRUE(tl::DesktopAdScreen::IsOpen()) << "the video plays";
+    for (int i = 0; i < 600 && tl::DesktopAdScreen::IsOpen(); ++i) Frames(1);
+    Frames(3);  // the payment runs from the main-thread queue
+    EXPECT_EQ(tl::PlayerPrefs::GetInt("sTotalCoinsAvaliable", 0), 600);
+    EXPECT_EQ(MenuPageHandler::Instance()->totalCoins->text, "600");
+    EXPECT_EQ(Toasts(), (std::vector<std::string>{"Congratulations! 500 coins added successfully"}));
+    Frames(120);
+    EXPECT_EQ(tl::PlayerPrefs::GetInt("sTotalCoinsAvaliable", 0), 600) << "paid once";
+    EXPECT_EQ(rewards_test::VideosShown(), 1);
+}
+
+TEST_F(MenuPagesTest, WithThePackagedConfigurationTheGiftPanelsVideoAnswersAtOnce) {
+    // No network is configured: the player hears why at once, whether online or not.
+    for (const auto& [online, toast] :
+         std::vector<std::pair<bool, std::string>>{{false, "Network Not Available"}, {true, "Please Wait Ad Loading"}}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        tl::PlayerPrefs::SetInt("sTotalCoinsAvaliable", 100);
+        PluginManager::EnsureCreated();
+        OpenMenu(UIHandler::kMainPage);
+        StartupChain::Instance()->isInternetAvailable = online;
+        Press("BTN_GIFT");
+        tl::NativeCompanion::TakeRecord();
+        Press("BTN_WATCH_VIDEO");
+        EXPECT_EQ(Toasts(), (std::vector<std::string>{toast}));
+        EXPECT_FALSE(tl::DesktopAdScreen::IsOpen());
+        EXPECT_TRUE(MenuPageHandler::Instance()->giftbox->activeSelf()) << "the offer stays open";
+        EXPECT_EQ(tl::PlayerPrefs::GetInt("sTotalCoinsAvaliable", 0), 100);
+    }
 }
 
 }  // namespace

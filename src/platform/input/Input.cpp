@@ -4,6 +4,7 @@
 #include <array>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "platform/scene/Engine.h"
 #include "platform/scene/Log.h"
@@ -41,6 +42,7 @@ struct InputState {
     std::array<bool, kKeyCodeCount> keyDown{};
     std::array<bool, kKeyCodeCount> keyUp{};
     bool installed = false;
+    std::function<bool()> backKeyHolder;
 };
 
 InputState& S() {
@@ -363,6 +365,14 @@ bool Input::GetKeyDown(KeyCode key) {
     BeginFrame();
     return ValidKey(key) && S().keyDown[static_cast<std::size_t>(key)];
 }
+
+bool Input::BackKeyDown() {
+    if (!GetKeyDown(kBackKey)) return false;
+    const std::function<bool()>& holder = S().backKeyHolder;
+    return !(holder && holder());
+}
+
+void Input::HoldBackKey(std::function<bool()> holder) { S().backKeyHolder = std::move(holder); }
 
 bool Input::GetKeyUp(KeyCode key) {
     BeginFrame();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -51,8 +52,13 @@ public:
     static bool GetKeyUp(KeyCode key);
     static bool anyKey();
     static bool anyKeyDown();
-    // The phone's back key went down this frame.
-    static bool BackKeyDown() { return GetKeyDown(kBackKey); }
+    // The phone's back key went down this frame and no screen holds it (below).
+    static bool BackKeyDown();
+    // A screen over everything (a full-screen ad) takes the back key for itself: while
+    // `holder` answers true, BackKeyDown() answers false, and the holder reads the key with
+    // GetKeyDown(kBackKey). One holder at a time; an empty one releases the key. Kept
+    // through Reset.
+    static void HoldBackKey(std::function<bool()> holder);
 
     // ---- feeding --------------------------------------------------------------------------
     // A finger event. Began for a finger already down moves it; Moved or Stationary for an

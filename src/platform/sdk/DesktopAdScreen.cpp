@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 #include <utility>
 
+#include "platform/input/Input.h"
 #include "platform/render/Bitmap.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -41,6 +43,7 @@ struct State {
     DesktopAdNetwork::Closed closed;
     double elapsed = 0.0;
     float timeScaleBefore = 1.0f;
+    std::int64_t endedFrame = -1;  // the frame the last ad ended in
     Ref<AdView> view;
     std::filesystem::path pictureFolder;
     std::function<std::string(const std::string&)> lookup;
@@ -97,7 +100,10 @@ public:
     }
 
     void Update() override {
-        if (S().open) DesktopAdScreen::Advance(Time::unscaledDeltaTime());
+        if (!S().open) return;
+        // The back key acts on the ad alone, as its close button would.
+        if (Input::GetKeyDown(kBackKey)) DesktopAdScreen::PressClose();
+        DesktopAdScreen::Advance(Time::unscaledDeltaTime());
     }
 
     // Shows the ad just opened: the cached picture when it can be read, else the plain card.
@@ -208,6 +214,7 @@ void End(DesktopAdNetwork::ShowResult result) {
     State& s = S();
     if (!s.open) return;
     s.open = false;
+    s.endedFrame = Time::frameCount();
     if (AdView* view = s.view.get()) view->Hide();
     Time::SetTimeScale(s.timeScaleBefore);
     DesktopAdNetwork::Closed closed = std::move(s.closed);
@@ -229,6 +236,9 @@ void DesktopAdScreen::Open(const Showing& showing, DesktopAdNetwork::Closed clos
     s.elapsed = 0.0;
     s.timeScaleBefore = Time::timeScale();
     Time::SetTimeScale(0.0f);
+    // Nothing under the ad hears the back key while it is up, nor in the frame it ends in
+    // (a press that closed it is not passed on to the page below).
+    Input::HoldBackKey([] { return S().open || S().endedFrame == Time::frameCount(); });
     Log::Info(std::string("Desktop ad network ") + showing.network + ": " + DesktopAdNetwork::KindName(showing.kind) + " shown");
     AdView::Ensure()->Present();
 }

@@ -17,6 +17,9 @@ namespace tl {
 // down to its end and closes by itself there (Finished); its close button is there from the
 // start, and closing before the end is Skipped. A network configured to be closed early
 // closes itself half-way through, as a player who gives up would.
+//
+// While an ad is up the back key is its own: it does what the close button does when that is
+// offered, and nothing otherwise; no page or dialog under the ad hears it.
 class DesktopAdScreen {
 public:
     static constexpr const char* kViewName = "DesktopAd";

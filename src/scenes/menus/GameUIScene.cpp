@@ -76,13 +76,15 @@ void MainPage(UIHandler* ui, GameObject* canvas) {
     Anchor(NewButton("BTN_GIFT", page, "GIFT", {0, 0}, {230, 80}, 38, kAccent, click), kBottomRight, {-150, 70});
     handler->GSignInOut = Picture("GSignInOut", page, {0, 0}, {1, 1}, Color(1, 1, 1, 0));
 
-    // The gift panel: over the page, with its own close button.
+    // The gift panel: the free-coins offer (a rewarded video pays 500 coins here), over the
+    // page, with its own close button.
     GameObject* gift = FullScreen("GiftPanel", page);
     UiFactory::CreatePanel("Dim", gift)->GetComponent<Image>()->color = kDim;
-    Image* box = Picture("GiftBox", gift, {0, 0}, {820, 460}, kPopUpPanel);
-    Label("GiftTitle", box->gameObject(), "DAILY GIFT", {0, 140}, {700, 100}, 64, kAccent);
-    Label("GiftText", box->gameObject(), "Come back tomorrow for a gift of coins.", {0, 20}, {720, 120}, 38);
-    NewButton("BTN_GIFTCLOSE", box->gameObject(), "CLOSE", {0, -150}, {300, 90}, 44, kButton, click);
+    Image* box = Picture("GiftBox", gift, {0, 0}, {820, 500}, kPopUpPanel);
+    Label("GiftTitle", box->gameObject(), "FREE COINS", {0, 165}, {700, 100}, 64, kAccent);
+    Label("GiftText", box->gameObject(), "Watch a video and get 500 coins.", {0, 70}, {720, 90}, 38);
+    NewButton("BTN_WATCH_VIDEO", box->gameObject(), "WATCH A VIDEO", {0, -50}, {480, 110}, 48, kGo, click);
+    NewButton("BTN_GIFTCLOSE", box->gameObject(), "CLOSE", {0, -175}, {300, 80}, 40, kButton, click);
     gift->SetActive(false);
     handler->giftbox = gift;
 }

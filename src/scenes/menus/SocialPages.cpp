@@ -22,10 +22,6 @@ namespace {
 
 using namespace menu;
 
-// Friends' rows that fit in the panel's list.
-constexpr int kRowsShown = 5;
-constexpr float kRowStep = 96.0f;
-
 // A check box with its label in the player's language.
 Toggle* CheckBox(const std::string& name, GameObject* parent, const std::string& label, glm::vec2 at, glm::vec2 size) {
     GameObject* box = UiFactory::CreateToggle(name, parent, label, at, size);
@@ -54,10 +50,13 @@ Text* Face(const std::string& name, GameObject* parent, glm::vec2 at, float size
     return Label("Initials", (*disc)->gameObject(), "", {0, 0}, {size, size}, static_cast<int>(size * 0.42f));
 }
 
+// Every friend gets a row; the panel shows a page of them at a time (the first page until it
+// lays them out).
 UserItem* FriendRow(GameObject* list, int index) {
-    if (index >= kRowsShown) return nullptr;
-    Image* back = Picture("FriendRow", list, {0, -kRowStep * static_cast<float>(index)}, {1300, 84}, kPanel);
+    const int slot = index % SocialPanel::kFriendsPerPage;
+    Image* back = Picture("FriendRow", list, {0, -SocialPanel::kFriendRowStep * static_cast<float>(slot)}, {1300, 84}, kPanel);
     GameObject* row = back->gameObject();
+    row->SetActive(index < SocialPanel::kFriendsPerPage);
     auto* item = row->AddComponent<UserItem>();
     Image* disc = nullptr;
     item->PlayerProfilePic = Face("FriendPicture", row, {-600, 0}, 70, &disc);
@@ -127,6 +126,15 @@ SocialPanel* BuildSocialPanel(GameObject* page) {
     GameObject* list = UiFactory::CreateObject("FriendList", friends, {0, 100}, {1300, 84});
     rows->list = list;
     rows->makeRow = [](GameObject* under, int index) { return FriendRow(under, index); };
+    social->friendsList = list;
+    // Below the rows, to the left of the panel's close button: the way through the pages.
+    const float pagerY = 100.0f - SocialPanel::kFriendRowStep * static_cast<float>(SocialPanel::kFriendsPerPage);
+    social->previousFriends = NewButton("BTN_FRIENDS_PREVIOUS", friends, "<", {-600, pagerY}, {110, 80}, 48, kQuiet, click);
+    social->friendsPageLabel = Label("FriendsPage", friends, "", {-470, pagerY}, {150, 70}, 36, kLabel);
+    social->nextFriends = NewButton("BTN_FRIENDS_NEXT", friends, ">", {-340, pagerY}, {110, 80}, 48, kQuiet, click);
+    social->previousFriends->SetActive(false);
+    social->nextFriends->SetActive(false);
+    social->friendsPageLabel->gameObject()->SetActive(false);
 
     NewButton("BTN_SOCIAL_CLOSE", b, "CLOSE", {0, -410}, {320, 96}, 44, kButton, click);
     social->ShowSignIn();

@@ -1,5 +1,8 @@
 #include "scenes/promo/PromoScreens.h"
 
+#include <functional>
+#include <utility>
+
 #include "platform/render/InterfacePainter.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -11,6 +14,7 @@
 #include "services/PluginManager.h"
 #include "services/SliderMenuAdHandler.h"
 #include "services/StartupChain.h"
+#include "services/ads/AdmobHandler_Velmora.h"
 #include "services/promo/ExitGamePage.h"
 #include "services/promo/MenuAdHandler_Velmora.h"
 #include "services/promo/SliderView_Velmora.h"
@@ -181,6 +185,17 @@ void Install() {
     Ensure<SliderMenuAdHandler>(services);
     Ensure<ExitGamePage>(services);
     SliderMenuAdHandler::PanelBuilder = BuildSliderPanels;
+    // The start-up menu ad's ADMOB entry: the interstitial the start-up asked for, when it has
+    // come; its close (or a show that fails) sends the menu-ad screen on to the game.
+    MenuAdHandler_Velmora::ShowStartupInterstitial = [](std::function<void()> closed) {
+        AdmobHandler_Velmora* admob = AdmobHandler_Velmora::Instance();
+        if (!admob || !admob->IsInterstitialLoaded()) return false;
+        // The ad is spent here: the next game-screen interstitial starts a walk of its own.
+        if (PluginManager* ads = PluginManager::Instance(); ads && ads->LoadedAd == ADS::ADMOB) ads->LoadedAd = ADS::NONE;
+        AdmobHandler_Velmora::LoadGameScene = std::move(closed);
+        admob->ShowInterstitial();
+        return true;
+    };
     StartupChain::PrepareOwnAd = [](std::function<void()> loaded) {
         if (VelmoraAdHandler_Velmora* own = VelmoraAdHandler_Velmora::Instance()) own->Initialize(std::move(loaded));
         else loaded();

@@ -4,6 +4,7 @@
 
 #include "platform/net/MainThreadQueue.h"
 #include "platform/scene/Log.h"
+#include "platform/scene/Time.h"
 #include "services/ServerDataHandler.h"
 #include "services/ads/AdNetworkHost.h"
 #include "services/ads/AdNetworkLink.h"
@@ -15,6 +16,17 @@ void AdmobHandler_Velmora::Awake() { SetInstance(this); }
 void AdmobHandler_Velmora::Start() {
     hasInterstitial = true;
     hasRewardedVideo = true;
+}
+
+void AdmobHandler_Velmora::Update() {
+    if (startupWaitLeft_ <= 0.0) return;
+    startupWaitLeft_ -= tl::Time::unscaledDeltaTime();
+    if (startupWaitLeft_ > 0.0) return;
+    if (std::function<void()> startup = std::exchange(OnAdmobInitialized, nullptr)) {
+        tl::Log::Warning("AdmobHandler_Velmora: no answer to the start-up interstitial within 10 s; going on");
+        isIntialized = true;
+        startup();
+    }
 }
 
 void AdmobHandler_Velmora::Initialize() {
@@ -33,6 +45,8 @@ void AdmobHandler_Velmora::Initialize() {
         tl::MainThreadQueue::Post([self] {
             if (AdmobHandler_Velmora* me = self.get()) me->OnInterstitialLoaded(me->IsInterstitialLoaded());
         });
+    } else if (OnAdmobInitialized) {
+        startupWaitLeft_ = kStartupWait;
     }
 }
 
@@ -72,6 +86,7 @@ void AdmobHandler_Velmora::OnInterstitialLoaded(bool loaded) {
     AdNetworkHost* facade = AdNetworkHost::Current();
     // The start-up waits on this answer in the first scene, whatever its build index.
     std::function<void()> startup = std::exchange(OnAdmobInitialized, nullptr);
+    startupWaitLeft_ = 0.0;
     const bool firstScene = startup || ActiveSceneIndex() == 0;
     if (firstScene) isIntialized = true;
     if (startup) startup();
@@ -89,8 +104,10 @@ void AdmobHandler_Velmora::ShowInterstitial() {
     if (!network.IsReady(Kind::Interstitial)) return;
     network.Show(Kind::Interstitial, [](ShowResult) {
         tl::MainThreadQueue::Post([] {
-            // The start-up ad closed: the menu-ad screen goes on to the game.
-            if (ActiveSceneIndex() == 1 && LoadGameScene) LoadGameScene();
+            // The start-up ad closed (or could not come up): the menu-ad screen goes on to
+            // the game, once.
+            if (ActiveSceneIndex() != 1) return;
+            if (std::function<void()> next = std::exchange(LoadGameScene, nullptr)) next();
         });
     });
 }

@@ -24,14 +24,19 @@ public:
     bool hasInterstitial = false;  // the interstitial object exists
     bool hasRewardedVideo = false;
 
-    // The start-up ad in "BaseScene" is over (the menu-ad screen goes on to the game).
+    // The start-up ad in "BaseScene" is over (the menu-ad screen goes on to the game). Set
+    // when that ad is shown; called once, on its close.
     static inline std::function<void()> LoadGameScene;
     // Set by the start-up while it waits on the menu-page interstitial; called once, when
-    // that has loaded or failed.
+    // that has loaded or failed, or after kStartupWait seconds without an answer.
     static inline std::function<void()> OnAdmobInitialized;
+    // The longest the start-up waits on the menu-page interstitial (real seconds): a slow
+    // network does not keep the player from the game; its ad, if it comes, serves later.
+    static constexpr double kStartupWait = 10.0;
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void Initialize();
     void RequestInterstitial(RequestPage page);
     void RequestRewardedVideo();
@@ -54,4 +59,6 @@ private:
     void OnInterstitialLoaded(bool loaded);
     void OnRewardedLoaded(bool loaded);
     bool rewardReported_ = false;
+    // Real seconds the start-up has still to wait on the menu-page interstitial; 0: not waiting.
+    double startupWaitLeft_ = 0.0;
 };

@@ -1,6 +1,5 @@
 #include "services/promo/ExitGamePage.h"
 
-#include "platform/UrlOpener.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
@@ -58,6 +57,5 @@ void ExitGamePage::cancleQuit() {
 
 void ExitGamePage::openExitgameURL() {
     const BaseData* base = PromoSettings::Base();
-    if (!base || base->ExitGame.gamePackage.empty()) return;
-    tl::UrlOpener::Open(PromoSettings::StorePage(base->ExitGame.gamePackage));
+    if (base) PromoSettings::OpenPromotedGame(base->ExitGame.gamePackage);
 }

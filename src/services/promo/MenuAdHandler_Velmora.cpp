@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/UrlOpener.h"
 #include "platform/net/MainThreadQueue.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Inspector.h"
@@ -122,8 +121,7 @@ void MenuAdHandler_Velmora::ShowOwnAd() {
 
 void MenuAdHandler_Velmora::OnAdClick() {
     const CommonData* common = PromoSettings::Common();
-    if (!common || common->MenuAd.VelmoraAd.PackageName.empty()) return;
-    tl::UrlOpener::Open(PromoSettings::StorePage(common->MenuAd.VelmoraAd.PackageName));
+    if (common) PromoSettings::OpenPromotedGame(common->MenuAd.VelmoraAd.PackageName);
 }
 
 void MenuAdHandler_Velmora::Close() {

@@ -27,8 +27,9 @@ public:
     // The scene the run goes on to.
     std::string NextScene;
     // Shows the network interstitial made ready at start-up, when there is one, and calls
-    // `closed` when the player is back; answers false when none is ready. Set by the ad
-    // networks; unset, the screen goes on to its next start-up ad.
+    // `closed` when the player is back; answers false when none is ready. Set with the
+    // cross-promotion's screens (AdMob's interstitial); unset, the screen goes on to its next
+    // start-up ad.
     static inline std::function<bool(std::function<void()> closed)> ShowStartupInterstitial;
     // The menu ad shows at most once a run.
     static inline bool isAdLoaded = false;

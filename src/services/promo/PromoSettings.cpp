@@ -3,10 +3,12 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/UrlOpener.h"
 #include "services/ServerDataHandler.h"
 #include "services/ServicesConfig.h"
 #include "services/StartupChain.h"
 #include "services/VelmoraLibHandler_Velmora.h"
+#include "services/analytics/AnalyticsHandler_Velmora.h"
 
 const CommonData* PromoSettings::Common() {
     ServerDataHandler* data = ServerDataHandler::Instance();
@@ -32,6 +34,15 @@ bool PromoSettings::IsInstalled(const std::string& packageName) {
 
 std::string PromoSettings::StorePage(const std::string& packageName) {
     return VelmoraLibHandler_Velmora::kStorePage + packageName;
+}
+
+void PromoSettings::OpenPromotedGame(const std::string& packageName) {
+    if (packageName.empty()) return;
+    // What the facade's SetReachedPage passes on, sent here directly: the facade's own part
+    // reads these settings.
+    if (AnalyticsHandler_Velmora* analytics = AnalyticsHandler_Velmora::Instance())
+        analytics->SetReachedPage(AnalyticsHandler_Velmora::Page::VelmoraAd_Clicked);
+    tl::UrlOpener::Open(StorePage(packageName));
 }
 
 std::string PromoSettings::PublisherPage(const std::string& publisher) {

@@ -24,6 +24,9 @@ public:
     // opens https pages only, never the phone's store scheme.
     static std::string StorePage(const std::string& packageName);
     static std::string PublisherPage(const std::string& publisher);
+    // The player clicked one of the maker's own ads (the menu ad, a slide's download, the exit
+    // page's game): reported as such, then the game's store page opens.
+    static void OpenPromotedGame(const std::string& packageName);
     // The part of an app id after its last ".".
     static std::string ShortName(const std::string& packageName);
 };

@@ -29,5 +29,9 @@ void UserItem::Receive() {
 }
 
 std::vector<UserItem*> UserItem::RowsUnder(tl::GameObject* list) {
-    return list ? list->GetComponentsInChildren<UserItem>() : std::vector<UserItem*>{};
+    // Hidden rows too (the friends list shows a page of them at a time): select-all ticks every
+    // friend, and a new list replaces every old row. A row already on its way out is none.
+    std::vector<UserItem*> rows = list ? list->GetComponentsInChildren<UserItem>(true) : std::vector<UserItem*>{};
+    std::erase_if(rows, [](UserItem* row) { return row->gameObject()->destroyed(); });
+    return rows;
 }

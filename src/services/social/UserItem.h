@@ -33,6 +33,6 @@ public:
 
     // Makes a row's button answer the finger, or not.
     static void EnableButton(const tl::Ref<tl::GameObject>& button, bool on);
-    // The rows under `list`, in order.
+    // The rows under `list`, in order, shown or hidden.
     static std::vector<UserItem*> RowsUnder(tl::GameObject* list);
 };

@@ -83,6 +83,25 @@ TEST_F(InputTest, TheMouseIsAFinger) {
     EXPECT_TRUE(Input::GetMouseButton(1));
 }
 
+TEST_F(InputTest, AScreenThatHoldsTheBackKeyIsTheOnlyOneToSeeIt) {
+    bool holding = true;
+    Input::HoldBackKey([&holding] { return holding; });
+    Input::InjectKey(KeyCode::Escape, true);
+    Frames(1);
+    EXPECT_FALSE(Input::BackKeyDown()) << "held: the rest of the game does not hear it";
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape)) << "the holder reads the key itself";
+    holding = false;
+    EXPECT_TRUE(Input::BackKeyDown()) << "let go within the frame: heard again";
+    Input::InjectKey(KeyCode::Escape, false);
+    Input::HoldBackKey(nullptr);
+    Frames(1);
+    Input::InjectKey(KeyCode::Escape, true);
+    Frames(1);
+    EXPECT_TRUE(Input::BackKeyDown()) << "no holder";
+    Input::InjectKey(KeyCode::Escape, false);
+    Frames(1);
+}
+
 TEST_F(InputTest, AKeyTappedWithinOneFrameIsSeenDownThenUp) {
     Input::InjectKey(KeyCode::Escape, true);
     Input::InjectKey(KeyCode::Escape, false);

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/Input.h"
 #include "platform/render/Bitmap.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
+#include "services/StackManager.h"
 #include "services/ads/AdFixture.h"
 
 namespace {
@@ -25,6 +27,16 @@ int ValueOf(const std::string& network) {
         if (tl::EnumToString(static_cast<ADS>(v)) == network) return v;
     return -1;
 }
+
+// A page's own back-key handling, made after the ad screen (as a menu loaded later is): it
+// polls the key later in the frame than the ad does.
+class BackKeyListener : public tl::Component {
+public:
+    int heard = 0;
+    void Update() override {
+        if (tl::Input::BackKeyDown()) ++heard;
+    }
+};
 
 class AdShowingTest : public AdTest {
 protected:
@@ -56,6 +68,13 @@ protected:
         Seconds(loadDelay + 0.2);
         facade->RequestInterstitial();
         Seconds(0.1);
+    }
+
+    void Back() {
+        tl::Input::InjectKey(tl::kBackKey, true);
+        Frames(1);
+        tl::Input::InjectKey(tl::kBackKey, false);
+        Frames(1);
     }
 
     int finished = 0;
@@ -261,6 +280,74 @@ TEST_F(AdShowingTest, PromotedPictureWhenCachedElseThePlainCard) {
     const glm::vec2 size = tl::RectTransform::Of(picture)->sizeDelta();
     EXPECT_FLOAT_EQ(size.x, 2.0f * size.y);
     EXPECT_EQ(tl::GameObject::Find(tl::DesktopAdScreen::kNetworkName), nullptr);
+}
+
+TEST_F(AdShowingTest, TheBackKeyActsOnTheAdAlone) {
+    // "BaseScene" answers a back key nobody holds with the exit question; a page's entry on the
+    // back-action stack, or a page polling the key itself, answers it first.
+    ASSERT_TRUE(tl::SceneManager::LoadSceneNow("BaseScene"));
+    using Kind = tl::DesktopAdNetwork::Kind;
+    struct Case {
+        const char* what;
+        Kind kind;
+        double pressAt;  // seconds into the ad
+        bool openAfter;
+        int middleClosed;
+    } cases[] = {
+        {"an interstitial before its close is offered", Kind::Interstitial, 1.0, true, 0},
+        {"an interstitial once its close is offered", Kind::Interstitial, tl::DesktopAdScreen::kInterstitialCloseDelay + 0.1,
+         false, 0},
+        {"a rewarded video: closed early", Kind::Rewarded, 2.0, false, 1},
+    };
+    for (const Case& c : cases) {
+        for (bool pageEntry : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (pageEntry ? ", a page's entry on the stack" : ", an empty stack"));
+            tl::DesktopAdNetwork::ResetAll();
+            facade->LoadedAd = facade->LoadedRewardedAd = ADS::NONE;
+            finished = middleClosed = 0;
+            OnlyNetwork("VUNGLE", "fill");
+            int entryRuns = 0;
+            if (pageEntry) {
+                CallMethod entry;
+                entry.fun = [&entryRuns] { ++entryRuns; };
+                StackManager::Instance()->Push(entry);
+            }
+            if (c.kind == Kind::Rewarded) {
+                RequestRewarded();
+                facade->ShowRewardedVideoAd(RewardType_Velmora::None);
+            } else {
+                RequestInterstitial();
+                facade->ShowInterstialAd();
+            }
+            ASSERT_TRUE(AdOpen());
+            auto* page = tl::GameObject::Create("PageUnderTheAd")->AddComponent<BackKeyListener>();
+            Seconds(c.pressAt);
+            Back();
+            EXPECT_EQ(AdOpen(), c.openAfter);
+            EXPECT_EQ(entryRuns, 0);
+            EXPECT_EQ(page->heard, 0);
+            EXPECT_FALSE(tl::NativeCompanion::DialogOpen()) << "no exit question under the ad";
+            if (AdOpen()) {
+                Seconds(tl::DesktopAdScreen::kInterstitialCloseDelay);
+                Back();
+                EXPECT_FALSE(AdOpen()) << "the back key closes it once its close is offered";
+                EXPECT_EQ(page->heard, 0);
+            }
+            Frames(2);
+            EXPECT_EQ(finished, 0);
+            EXPECT_EQ(middleClosed, c.middleClosed);
+
+            // With the ad gone the key reaches the game again.
+            Back();
+            EXPECT_EQ(page->heard, 1);
+            EXPECT_EQ(entryRuns, pageEntry ? 1 : 0);
+            EXPECT_EQ(tl::NativeCompanion::DialogOpen(), !pageEntry);
+            if (pageEntry) StackManager::Instance()->Pop();
+            if (tl::NativeCompanion::DialogOpen()) tl::NativeCompanion::PressDialogButton(false);
+            Frames(1);
+            tl::Engine::Get().Destroy(page->gameObject());
+        }
+    }
 }
 
 }  // namespace

@@ -239,6 +239,118 @@ TEST(CrossPromotionRun, TheBackKeyAtTheTitleOpensTheExitPageWithThePromotedGame)
     EXPECT_FALSE(Logged(run[9], "Exit: the player leaves the game"));
 }
 
+// The start-up menu ad's AdMob entry, by what the network does: a loaded interstitial shows in
+// "BaseScene" and its close goes on to the game; without one the next entry (the own ad)
+// shows, also when the network is too slow to answer within the start-up's wait.
+TEST(CrossPromotionRun, TheStartupAdmobEntryShowsTheInterstitialOrPassesOn) {
+    struct Case {
+        const char* name;
+        Json network;
+        bool interstitial;  // else the own menu ad
+        bool playerCloses;  // else it closes itself
+        const char* logged;
+    } cases[] = {
+        {"loaded", {{"result", "fill"}, {"loadDelay", 0.5}}, true, true, "Desktop ad network ADMOB: Interstitial watched"},
+        {"closed early", {{"result", "close-early"}, {"loadDelay", 0.5}}, true, false,
+         "Desktop ad network ADMOB: Interstitial closed early"},
+        {"not loaded", {{"result", "fail-load"}, {"loadDelay", 0.5}}, false, false,
+         "MenuAdHandler_Velmora: no AdMob interstitial ready; trying the next start-up ad"},
+        {"too slow", {{"result", "fill"}, {"loadDelay", 20}}, false, false,
+         "AdmobHandler_Velmora: no answer to the start-up interstitial within 10 s; going on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PromoServer server;
+        server.base()["MenuAds"] = {2, 0};
+        server.base()["DesktopAdNetworks"] = {{"ADMOB", c.network}};
+        server.Publish();
+        test_support::TempFolder data("trackline-promo-admob");
+        // The own ad's picture is fetched only when it comes first; an earlier run cached it.
+        std::ofstream(data.path() / "velmora_ad.jpg", std::ios::binary) << promo_test::Jpeg(600, 372);
+        // Answers 0 to 3 are a frame into "BaseScene", once its screen has started.
+        std::vector<Json> commands = {
+            Wait({{"scene", "BaseScene"}}, 20), {{"cmd", "step"}, {"frames", 2}},  // 0
+            {{"cmd", "scene"}},                                                   // 1
+            Get("DesktopAdScreen.open"),                                          // 2
+            Get("DesktopAdScreen.network"),                                       // 3
+        };
+        if (c.interstitial) {
+            commands.push_back(app_test::Advance(3.2));                                      // 4
+            commands.push_back(c.playerCloses ? Click("AdClose") : app_test::Advance(0.1));  // 5
+            commands.push_back(Wait({{"scene", "TitlePage"}}, 2));                           // 6
+        } else {
+            commands.push_back(Wait({{"visible", "MenuAd"}}, 2));  // 4
+            commands.push_back(Click("MenuAdClose"));               // 5
+            commands.push_back(Wait({{"scene", "TitlePage"}}, 2));  // 6
+        }
+        commands.push_back(Get("DesktopAdScreen.open"));     // 7
+        commands.push_back(Wait({{"scene", "GameUI"}}, 6));  // 8
+        commands.push_back({{"cmd", "log"}, {"since", 0}});  // 9
+        std::vector<Json> run = Drive(data.path(), server.Args(), commands);
+        ASSERT_EQ(run[1]["ok"], true) << run[1].dump();
+        run.erase(run.begin() + 1);  // the step
+        for (std::size_t i = 0; i < 9; ++i) ASSERT_EQ(run[i]["ok"], true) << i << ": " << run[i].dump();
+        EXPECT_EQ(run[1]["buildIndex"], 1) << "the ad networks know the start-up ad screen by its index";
+        EXPECT_EQ(run[2]["value"], c.interstitial);
+        if (c.interstitial) {
+            EXPECT_EQ(run[3]["value"], "ADMOB");
+        }
+        EXPECT_EQ(run[7]["value"], false);
+        EXPECT_TRUE(Logged(run[9], c.logged)) << c.logged;
+        EXPECT_EQ(Logged(run[9], "MenuAdHandler_Velmora: menu ad of"), !c.interstitial) << "one start-up ad a run";
+    }
+}
+
+// Every click on one of the maker's own ads (the menu ad, the exit page's game, a slide's
+// download) is reported once, with the store page it opens.
+TEST(CrossPromotionRun, AClickOnTheMakersOwnAdIsReportedOnce) {
+    PromoServer server;
+    test_support::TempFolder data("trackline-promo-clicks");
+    const Json log = {{"cmd", "log"}, {"since", 0}};
+    const std::vector<Json> run = Drive(data.path(), server.Args(),
+                                        {
+                                            Wait({{"visible", "MenuAd"}}, 12),       // 0
+                                            log,                                     // 1
+                                            Click("MenuAdImage"),                    // 2
+                                            log,                                     // 3
+                                            app_test::Key("escape"),                 // 4
+                                            Wait({{"scene", "TitlePage"}}, 4),       // 5
+                                            app_test::Key("escape"),                 // 6
+                                            Wait({{"visible", "ExitGamePage"}}, 2),  // 7
+                                            Click("ExitDownload"),                   // 8
+                                            log,                                     // 9
+                                            app_test::Key("escape"),                 // 10
+                                            Wait({{"scene", "GameUI"}}, 12),         // 11
+                                            Wait({{"visible", "MoreGamesIcon"}}, 10),  // 12
+                                            Click("MoreGamesIcon"),                  // 13
+                                            Wait({{"visible", "SliderMenuAd"}}, 2),  // 14
+                                            log,                                     // 15
+                                            // The slide in view answers; the others may be out of reach.
+                                            Click("SlideDownload0"), log,            // 16, 17
+                                            Click("SlideDownload1"), log,            // 18, 19
+                                            Click("SlideDownload2"), log,            // 20, 21
+                                        });
+    for (std::size_t i = 0; i < 16; ++i) ASSERT_EQ(run[i]["ok"], true) << i << ": " << run[i].dump();
+    const auto count = [](const Json& answer, const std::string& text) {
+        long n = 0;
+        for (const auto& line : answer["lines"]) n += line.get<std::string>().find(text) != std::string::npos;
+        return n;
+    };
+    const std::string reported = "Analytics: VelmoraAd_Clicked";
+    const std::string opened = "UrlOpener: https://play.google.com/store/apps/details?id=";
+    EXPECT_EQ(count(run[1], reported), 0) << "showing an ad is no click";
+    EXPECT_EQ(count(run[3], reported), 1) << "the menu ad";
+    EXPECT_EQ(count(run[9], reported), 2) << "the exit page's game";
+    EXPECT_EQ(count(run[15], reported), 2) << "opening the slider is no click";
+    long slideClicks = 0;
+    for (std::size_t i = 16; i <= 20; i += 2) {
+        slideClicks += run[i]["ok"].get<bool>();
+        EXPECT_EQ(count(run[i + 1], reported), 2 + slideClicks) << "slide click " << i;
+    }
+    EXPECT_GE(slideClicks, 1) << "the slide in view can be clicked";
+    EXPECT_EQ(count(run[21], opened), count(run[21], reported)) << "each report with its store page";
+}
+
 // With the packaged documents (no service addresses) nothing of this shows.
 TEST(CrossPromotionRun, ThePackagedConfigurationShowsNothing) {
     test_support::TempFolder data("trackline-promo-packaged");

@@ -30,6 +30,8 @@
 #include "services/social/LoginHandler.h"
 #include "services/social/LoginSceneCalls.h"
 #include "services/social/UserItem.h"
+#include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
@@ -220,6 +222,62 @@ TEST_F(SocialTest, TheFriendsScreenSortsTheRequestsAndAnswersThem) {
     EXPECT_TRUE(Enabled(rows[0]->SendButton));
     EXPECT_NE(FriendsFile().find("\"r1\""), std::string::npos);
     EXPECT_EQ(FriendsFile().find("\"r4\""), std::string::npos);
+}
+
+TEST_F(SocialTest, EveryFriendCanBeReachedAPageAtATime) {
+    // Ten friends: three pages of four rows; select-all and the requests reach them all.
+    Json file = {{"friends", Json::array()}, {"apprequests", Json::array()}};
+    for (int i = 1; i <= 10; ++i) file["friends"].push_back({{"id", std::to_string(100 + i)}, {"name", "Friend " + std::to_string(i)}});
+    std::ofstream(folder / tl::DesktopSocialProvider::kFriendsFile) << file.dump();
+    tl::PlayerPrefs::SetInt(PreferenceKeys::LoginType, 1);
+    network->SignIn({}, {});
+    SocialPanel* panel = OpenPanel();
+    const auto shown = [panel] {
+        std::vector<std::string> names;
+        for (UserItem* row : UserItem::RowsUnder(panel->friendsList.get()))
+            if (row->gameObject()->activeInHierarchy()) names.push_back(row->Name->text);
+        return names;
+    };
+    const auto page = [this, panel](const char* button) {
+        panel->OnClick(button);
+        Frames(1);
+        return panel->friendsPageLabel->text;
+    };
+    EXPECT_EQ(UserItem::RowsUnder(panel->friendsList.get()).size(), 10u);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Friend 1", "Friend 2", "Friend 3", "Friend 4"}));
+    EXPECT_EQ(panel->friendsPageLabel->text, "1 / 3");
+    EXPECT_FALSE(panel->previousFriends->GetComponent<tl::Button>()->interactable);
+    EXPECT_EQ(page("BTN_FRIENDS_NEXT"), "2 / 3");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Friend 5", "Friend 6", "Friend 7", "Friend 8"}));
+    EXPECT_EQ(page("BTN_FRIENDS_NEXT"), "3 / 3");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Friend 9", "Friend 10"}));
+    EXPECT_FALSE(panel->nextFriends->GetComponent<tl::Button>()->interactable);
+    EXPECT_EQ(page("BTN_FRIENDS_NEXT"), "3 / 3") << "no page past the last";
+    // The rows of a page sit where the first page's do.
+    EXPECT_EQ(tl::RectTransform::Of(UserItem::RowsUnder(panel->friendsList.get())[8]->gameObject())->anchoredPosition(),
+              tl::RectTransform::Of(UserItem::RowsUnder(panel->friendsList.get())[0]->gameObject())->anchoredPosition());
+    // The wheel turns back.
+    tl::Input::InjectMouseScroll({0.0f, 1.0f});
+    Frames(1);
+    EXPECT_EQ(panel->friendsPageLabel->text, "2 / 3");
+    EXPECT_EQ(page("BTN_FRIENDS_PREVIOUS"), "1 / 3");
+    EXPECT_EQ(page("BTN_FRIENDS_PREVIOUS"), "1 / 3");
+
+    auto* friends = panel->GetComponent<FacebookRequestFriendsHandler>();
+    friends->SelectAll->SetIsOn(true);
+    friends->AskSelected();
+    EXPECT_EQ(network->sent.back(), "ask:101,102,103,104,105,106,107,108,109,110") << "hidden rows are chosen too";
+
+    // A shorter list on the next visit: one page, no way through pages, no old row left.
+    panel->Close();
+    file["friends"] = Json::array({{{"id", "101"}, {"name", "Friend 1"}}, {{"id", "102"}, {"name", "Friend 2"}}});
+    std::ofstream(folder / tl::DesktopSocialProvider::kFriendsFile) << file.dump();
+    panel->Open();
+    Frames(2);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Friend 1", "Friend 2"}));
+    EXPECT_EQ(UserItem::RowsUnder(panel->friendsList.get()).size(), 2u);
+    EXPECT_FALSE(panel->nextFriends->activeSelf());
+    EXPECT_FALSE(panel->friendsPageLabel->gameObject()->activeSelf());
 }
 
 TEST_F(SocialTest, ADamagedFriendsFileShowsNoFriendsAndIsKept) {
