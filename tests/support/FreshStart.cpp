@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/GameStates.h"
 #include "core/GlobalVariables.h"
@@ -34,9 +35,8 @@ struct Globals {
     GAME_STATE previousState = GameStates::previousState;
     GAME_STATE setToCurrentState = GameStates::SetToCurrentState;
     GameStates::CurrentState handler = GameStates::_currentState;
+    // Where a test that picks no folder of its own keeps its store, pictures and files.
     std::filesystem::path dataFolder = tl::AppData::Folder();
-    // The store a test that opens none of its own writes to.
-    std::filesystem::path defaultStore = tl::PlayerPrefs::Path();
 };
 
 std::optional<Globals>& Starting() {
@@ -66,8 +66,12 @@ void StartAfresh() {
     tl::PlayerPrefs::AfterWrite = nullptr;
     tl::PlayerPrefs::Close();
     tl::AppData::SetFolder(s.dataFolder);
+    // What earlier tests left in the data folder goes (a picture made there serves again
+    // while its file is there); the folder itself stays for code that holds its path.
     std::error_code ec;
-    for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(s.defaultStore.string() + end, ec);
+    std::vector<std::filesystem::path> left;
+    for (const auto& entry : std::filesystem::directory_iterator(s.dataFolder, ec)) left.push_back(entry.path());
+    for (const auto& path : left) std::filesystem::remove_all(path, ec);
 }
 
 #undef TL_GAME_GLOBALS

@@ -10,7 +10,7 @@ namespace test_support {
 // first test runs.
 void RememberTheStart();
 // Puts GlobalVariables and GameStates back to the values noted at the start, forgets the
-// scenes registered since, and closes the preference store with the default one emptied.
+// scenes registered since, closes the preference store and empties the default data folder.
 void StartAfresh();
 
 }  // namespace test_support
