@@ -10,6 +10,7 @@
 #include "core/GlobalVariables.h"
 #include "platform/scene/SceneManager.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 using tl::AutomationDriver;
 using Json = nlohmann::json;
@@ -102,7 +103,8 @@ TEST_F(AutomationDriverTest, PreferencesThroughTheDriver) {
 
 // The real executable: stdout carries nothing but one answer per request.
 TEST(TracklineExecutable, ServesTheMenuSceneOverStdio) {
-    const std::string dir = ::testing::TempDir() + "/tl-exe-data";
+    const test_support::TempFolder data("trackline-exe-data");
+    const std::string dir = data.path().string();
     const std::string cmd = std::string("printf '%s\\n' '{\"cmd\":\"step\",\"frames\":2}' "
                                         "'{\"cmd\":\"get\",\"path\":\"GlobalVariables.mCurrentScene\"}' "
                                         "'{\"cmd\":\"quit\"}' | ") +

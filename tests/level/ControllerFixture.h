@@ -27,6 +27,7 @@
 #include "support/EngineFixture.h"
 #include "level/TrainBreakScript.h"
 #include "world/TrainCollisionHandler.h"
+#include "support/TempFolder.h"
 
 // A level controller in GamePlay with the parts the driving controls touch, wired by hand:
 // the two sliders, the floating-message label, the driving canvas and the pause and crash
@@ -40,9 +41,7 @@ protected:
         tl::Tween::Reset();
         tl::Audio::Init(true);
         tl::AudioClips::SetFolder(TRACKLINE_SOURCE_DIR "/assets/sounds");
-        folder = std::filesystem::temp_directory_path() /
-                 ("trackline-controls-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = test_support::NewTempFolder("trackline-controls");
         tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
         saved = Saved{GlobalVariables::mGameState, GlobalVariables::mCameraMode, GlobalVariables::mInsState,
                       GlobalVariables::mInsSubState, GlobalVariables::mInsTrigger, GlobalVariables::isEndlessMode,

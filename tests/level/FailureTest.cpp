@@ -2,6 +2,7 @@
 
 #include "level/StationTestFixture.h"
 #include "core/PreferenceKeys.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -119,7 +120,8 @@ TEST_F(FailureTest, ThePopUpWaitsForTheFailedState) {
 
 TEST(CoinBalanceTest, TheBalanceSaturatesInsteadOfWrapping) {
     // Uses the store of no test in particular only through a temporary file.
-    const auto file = std::filesystem::temp_directory_path() / ("trackline-coins-" + std::to_string(::getpid()) + ".sqlite3");
+    const test_support::TempFolder folder("trackline-coins");
+    const auto file = folder / "prefs.sqlite3";
     tl::PlayerPrefs::Open(file);
     tl::PlayerPrefs::SetInt(PreferenceKeys::Coins, 2147483000);
     GamePlayManager::AddToCoinBalance(1000);
@@ -127,10 +129,6 @@ TEST(CoinBalanceTest, TheBalanceSaturatesInsteadOfWrapping) {
     GamePlayManager::AddToCoinBalance(-47);
     EXPECT_EQ(tl::PlayerPrefs::GetInt(PreferenceKeys::Coins), 2147483600);
     tl::PlayerPrefs::Close();
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
-    std::filesystem::remove(file.string() + "-wal", ec);
-    std::filesystem::remove(file.string() + "-shm", ec);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Inspector.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -27,9 +28,7 @@ class SoundControllerTest : public audio_test::AudioTest {
 protected:
     void SetUp() override {
         AudioTest::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("trackline-sound-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = test_support::NewTempFolder("trackline-sound");
         tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
         tl::AudioClips::SetFolder(TRACKLINE_SOURCE_DIR "/assets/sounds");
     }

@@ -27,6 +27,7 @@
 #include "train/TrainInspectorPaths.h"
 #include "world/AIWayPointMovement.h"
 #include "services/PluginManager.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -39,8 +40,7 @@ protected:
         EngineTest::SetUp();
         tl::Tween::Reset();
         tl::SceneManager::ResetState();
-        folder = fs::temp_directory_path() / ("trackline-run-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = test_support::NewTempFolder("trackline-run");
         fs::create_directories(folder / "levels");
         tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
         RegisterTrainTemplates(fs::path(TRACKLINE_SOURCE_DIR) / "assets" / "trains");

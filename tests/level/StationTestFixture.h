@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 // A level controller with the parts of a level that stations, scoring and failure touch,
 // wired by hand: the level record, the canvases, the floating-message and XP labels, the
@@ -30,9 +31,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         tl::Tween::Reset();
-        folder = std::filesystem::temp_directory_path() /
-                 ("trackline-stations-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = test_support::NewTempFolder("trackline-stations");
         tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
         saved = {GlobalVariables::mGameState,      GlobalVariables::iCurrentLevel,   GlobalVariables::isEndlessMode,
                  GlobalVariables::isMultiPlayerMode, GamePlayManager::coinsColledted, GamePlayManager::GAinedXp,

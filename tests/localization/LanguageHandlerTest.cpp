@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMesh.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -32,9 +33,7 @@ class LanguageHandlerTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("trackline-language-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = test_support::NewTempFolder("trackline-language");
         tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
         tl::PlayerPrefs::DeleteAll();
         const char* lang = std::getenv("LANG");

@@ -36,8 +36,7 @@ protected:
     void SetUp() override {
         OffscreenRenderTest::SetUp();
         if (IsSkipped()) return;
-        folder = fs::temp_directory_path() / ("trackline-theme-render-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
+        folder = test_support::NewTempFolder("trackline-theme-render");
         tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
         tl::Audio::Init(true);
         RegisterTrainTemplates();
@@ -117,10 +116,14 @@ TEST_F(ThemeRenderTest, SnowLandIsWhiteAndTheNightSkyIsDark) {
 // Adding a theme is adding a file: the game started with --themes on the fixture folder draws a
 // level in the fixture's purple heather, and without it refuses the level that names it.
 TEST(ThemeFolders, AThemeFromAnExtraFolderDrawsALevel) {
-    // The leak checker's pass at the game's exit now and then crashes in its own tracer while
-    // the offscreen GL driver's threads wind down; this test is about the picture, and the
-    // game's leaks are checked by every in-process test.
-    const std::string kNoLeakCheck = "ASAN_OPTIONS=detect_leaks=0 ";
+    // The game's exit is leak-checked, but without the sanitizer runtime's __tls_get_addr
+    // interceptor. The GL driver's libraries hold thread-local blocks that glibc allocates
+    // with malloc; in this compiler's runtime the interceptor takes any such block that starts
+    // 16 bytes into a page for one with an old glibc header, reads the allocator's own chunk
+    // header in front of it as that block's place and size, and the leak checker's tracer
+    // then dies scanning that range ("Tracer caught signal 11"). Where the block lands changes
+    // from run to run with thread timing, so it struck now and then, always after the picture.
+    const std::string kLeakCheck = "ASAN_OPTIONS=intercept_tls_get_addr=0 ";
     std::string why;
     if (!OffscreenGL::Get(&why)) GTEST_SKIP() << "No OpenGL context can be made on this machine: " << why;
     test_support::TempFolder dir("trackline-theme-folder");
@@ -133,7 +136,7 @@ TEST(ThemeFolders, AThemeFromAnExtraFolderDrawsALevel) {
     const fs::path shot = dir / "heather.png";
     auto run = [&](const std::string& options) {
         const std::string cmd = std::string("printf '%s\\n' '{\"cmd\":\"step\",\"frames\":3}' '{\"cmd\":\"screenshot\",\"path\":\"") +
-                                shot.string() + "\"}' '{\"cmd\":\"quit\"}' | " + kNoLeakCheck + TRACKLINE_BINARY +
+                                shot.string() + "\"}' '{\"cmd\":\"quit\"}' | " + kLeakCheck + TRACKLINE_BINARY +
                                 " --offscreen --automation --scene Level985 --seed 1 --levels " + (dir / "levels").string() +
                                 " --data-dir " + (dir / "data").string() + " --output-dir " + dir.path().string() + " " + options +
                                 " 2>&1";

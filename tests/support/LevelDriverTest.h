@@ -24,6 +24,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "support/EngineFixture.h"
 #include "train/TrainInspectorPaths.h"
+#include "support/TempFolder.h"
 
 class LevelDriverTest : public EngineTest {
 protected:
@@ -34,9 +35,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("trackline-level-driver-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = test_support::NewTempFolder("trackline-level-driver");
         tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
         savedSinglePlayer = GlobalVariables::isSinglePlayerMode;
         savedLevel = GlobalVariables::iCurrentLevel;

@@ -11,6 +11,7 @@
 #include "platform/scene/SceneManager.h"
 #include "scenes/trains/TrainTemplates.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 class ModelledLevelTest : public EngineTest {
 protected:
@@ -19,8 +20,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        folder = std::filesystem::temp_directory_path() / ("trackline-" + name_ + "-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
+        folder = test_support::NewTempFolder("trackline-" + name_);
         RegisterTrainTemplates();
         tl::SceneManager::ResetState();
         tl::LevelModels::Enable(true);

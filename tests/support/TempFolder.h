@@ -10,14 +10,19 @@
 
 namespace test_support {
 
+// A folder under the system temp folder that no other test, run or build uses, made now; the
+// caller removes it. Fixed names there collide when suites of several builds run at once, and
+// a folder left by a killed run would hand its stored preferences to the next test.
+inline std::filesystem::path NewTempFolder(const std::string& prefix = "trackline-test") {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
+    return pattern;
+}
+
 // A fresh folder under the system temp folder, removed with its content afterwards.
 class TempFolder {
 public:
-    explicit TempFolder(const std::string& prefix = "trackline-test") {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
+    explicit TempFolder(const std::string& prefix = "trackline-test") : path_(NewTempFolder(prefix)) {}
     ~TempFolder() {
         std::error_code ec;
         // A test may have taken the write bit away; give it back so the folder can go.

@@ -13,6 +13,7 @@
 #include "data/levels/LevelFileReader.h"
 #include "data/levels/LevelValidator.h"
 #include "support/DataFiles.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -39,25 +40,13 @@ LevelProblems ProblemsOf(const json& document) {
     return tl::LevelValidator::Validate(*read.level);
 }
 
-class TempFolder {
+class TempFolder : public test_support::TempFolder {
 public:
-    TempFolder() : path_(fs::temp_directory_path() / ("trackline-levels-" + std::to_string(::getpid()) + "-" +
-                                                      std::to_string(counter_++))) {
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
+    TempFolder() : test_support::TempFolder("trackline-levels") {}
     fs::path Write(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ / name) << text;
-        return path_ / name;
+        std::ofstream(path() / name) << text;
+        return path() / name;
     }
-    const fs::path& path() const { return path_; }
-
-private:
-    static inline int counter_ = 0;
-    fs::path path_;
 };
 
 TEST(LevelFiles, EveryAssetLevelAndFixturePasses) {

@@ -10,6 +10,7 @@
 #include "platform/audio/WavFile.h"
 #include "platform/scene/Log.h"
 #include "platform/storage/Files.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -109,8 +110,8 @@ TEST(WavFile, RefusesDamagedOrUnsupportedFilesWithTheReason) {
 }
 
 TEST(WavFile, WhatIsSavedLoadsBackTheSame) {
-    const auto folder = std::filesystem::temp_directory_path() / ("trackline-wav-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(folder);
+    const test_support::TempFolder temp("trackline-wav");
+    const std::filesystem::path& folder = temp.path();
     auto stereo = tl::AudioClip::Create("S", 2, 22050, {0, 1, -1, 32767, -32768, 12345});
     ASSERT_TRUE(stereo);
     ASSERT_TRUE(tl::WavFile::Save(folder / "S.wav", *stereo));
@@ -132,7 +133,6 @@ TEST(WavFile, WhatIsSavedLoadsBackTheSame) {
     EXPECT_EQ(tl::Log::LineCount() - before, 5u);
     EXPECT_EQ(tl::AudioClips::Names(), std::vector<std::string>{"S"});
     tl::AudioClips::SetFolder(TRACKLINE_SOURCE_DIR "/assets/sounds");
-    std::filesystem::remove_all(folder);
 }
 
 TEST(AudioClip, RefusesShapesNoDeviceCanPlay) {

@@ -4,6 +4,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/Texture.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ TEST(FontFiles, AMissingOrDamagedFileIsRefusedWithTheReason) {
     std::string why;
     EXPECT_EQ(tl::Font::Load("/nonexistent/NoSuchFont.ttf", &why), nullptr);
     EXPECT_NE(why.find("cannot open"), std::string::npos);
-    const std::string junk = ::testing::TempDir() + "junk.ttf";
+    const test_support::TempFolder dir("trackline-font");
+    const std::string junk = (dir / "junk.ttf").string();
     FILE* f = std::fopen(junk.c_str(), "wb");
     std::fputs("this is not a font", f);
     std::fclose(f);

@@ -22,6 +22,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ protected:
     void SetUp() override {
         OffscreenRenderTest::SetUp();
         if (IsSkipped()) return;
-        folder = std::filesystem::temp_directory_path() / ("trackline-level-render-" + std::to_string(::getpid()));
+        folder = test_support::NewTempFolder("trackline-level-render");
         tl::PlayerPrefs::Open(folder / "prefs.sqlite3");
         tl::Audio::Init(true);
         RegisterTrainTemplates();
@@ -83,7 +84,7 @@ protected:
     void TearDown() override {
         KeepSnapshot(picture, std::string("Level-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         if (HasFailure() && !picture.empty()) {
-            const auto path = std::filesystem::path(::testing::TempDir()) / "Level-failed.png";
+            const auto path = test_support::NewTempFolder("trackline-failed") / "Level-failed.png";
             picture.WritePng(path);
             std::printf("The picture is in %s\n", path.string().c_str());
         }

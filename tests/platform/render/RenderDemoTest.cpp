@@ -13,6 +13,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/OffscreenGL.h"
 #include "platform/scene/SceneManager.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ protected:
         // TRACKLINE_RENDER_SNAPSHOTS=folder keeps every picture for a look.
         KeepSnapshot(picture, std::string("RenderDemo-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         if (HasFailure() && !picture.empty()) {
-            const auto path = std::filesystem::path(::testing::TempDir()) / "RenderDemo-failed.png";
+            const auto path = test_support::NewTempFolder("trackline-failed") / "RenderDemo-failed.png";
             picture.WritePng(path);
             std::printf("The picture is in %s\n", path.string().c_str());
         }
@@ -128,7 +129,8 @@ TEST_F(RenderDemoTest, AWholeSceneDrawsInFewCalls) {
 }
 
 TEST_F(RenderDemoTest, ScreenshotWritesThePictureShown) {
-    const auto path = std::filesystem::path(::testing::TempDir()) / "renderdemo-shot.png";
+    const test_support::TempFolder dir("trackline-renderdemo");
+    const auto path = dir / "renderdemo-shot.png";
     std::string why;
     ASSERT_TRUE(tl::Renderer::Get().Screenshot(path, &why)) << why;
     const tl::Bitmap read = tl::Bitmap::LoadFile(path, &why);

@@ -17,6 +17,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/render/RecordingDevice.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -416,7 +417,8 @@ TEST_F(RendererTest, NothingIsDrawnWithoutADeviceOrWhileMinimised) {
     device = nullptr;
     Render();
     std::string why;
-    EXPECT_FALSE(tl::Renderer::Get().Screenshot(::testing::TempDir() + "none.png", &why));
+    const test_support::TempFolder dir("trackline-no-device");
+    EXPECT_FALSE(tl::Renderer::Get().Screenshot(dir / "none.png", &why));
     EXPECT_NE(why.find("no renderer"), std::string::npos);
 }
 

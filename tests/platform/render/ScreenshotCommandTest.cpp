@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/OffscreenGL.h"
 #include "platform/render/Renderer.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -22,10 +23,11 @@ TEST(ScreenshotCommand, RefusesPlainlyWithoutARenderer) {
     tl::Renderer::Get().SetDevice(nullptr);
     tl::AutomationDriver driver;
     tl::RegisterRenderAutomation(driver);
-    const Json a = driver.Handle({{"cmd", "screenshot"}, {"path", ::testing::TempDir() + "never.png"}});
+    const test_support::TempFolder dir("trackline-no-renderer");
+    const Json a = driver.Handle({{"cmd", "screenshot"}, {"path", (dir / "never.png").string()}});
     EXPECT_FALSE(a["ok"]);
     EXPECT_NE(a["error"].get<std::string>().find("--offscreen"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(::testing::TempDir() + "never.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "never.png"));
 }
 
 class ScreenshotCommandTest : public OffscreenRenderTest {
@@ -43,8 +45,8 @@ protected:
 };
 
 TEST_F(ScreenshotCommandTest, WritesTheCurrentFrameAsAPng) {
-    const auto path = std::filesystem::path(::testing::TempDir()) / "shots" / "frame.png";
-    std::filesystem::remove(path);
+    const test_support::TempFolder dir("trackline-screenshot");
+    const auto path = dir.path() / "shots" / "frame.png";
     const Json a = driver.Handle({{"cmd", "screenshot"}, {"path", path.string()}});
     ASSERT_TRUE(a["ok"]) << a.dump();
     EXPECT_EQ(a["width"], 1280);
@@ -79,14 +81,12 @@ TEST_F(ScreenshotCommandTest, BadPathsAreAnsweredNotThrown) {
 TEST(TracklineOffscreen, ServesTheDriverAndTakesScreenshots) {
     std::string why;
     if (!OffscreenGL::Get(&why)) GTEST_SKIP() << "No OpenGL context can be made on this machine: " << why;
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "tl-offscreen";
-    std::filesystem::create_directories(dir);
+    const test_support::TempFolder dir("trackline-offscreen");
     const auto shot = dir / "shot.png";
-    std::filesystem::remove(shot);
     const std::string cmd = std::string("printf '%s\\n' '{\"cmd\":\"step\",\"frames\":3}' '{\"cmd\":\"screenshot\",\"path\":\"") +
                             shot.string() + "\"}' '{\"cmd\":\"quit\"}' | " + TRACKLINE_BINARY +
                             " --offscreen --automation --scene GameUI --seed 1 --data-dir " + (dir / "data").string() +
-                            " --output-dir " + dir.string();
+                            " --output-dir " + dir.path().string();
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;

@@ -388,8 +388,8 @@ TEST_F(LevelSceneTest, LooksNameWhatEachObjectShouldShow) {
 }
 
 TEST_F(LevelSceneTest, ExtraFoldersOverrideAndInvalidFilesAreRefused) {
-    const fs::path dir = fs::temp_directory_path() / ("trackline-level-dir-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const test_support::TempFolder temp("trackline-level-dir");
+    const fs::path& dir = temp.path();
     std::ifstream in(kFixtureLevels / "straight-two-stations.json");
     nlohmann::json doc = nlohmann::json::parse(in);
     doc["level"]["_LevelNo"] = 1;  // replaces the career's first level
@@ -409,8 +409,6 @@ TEST_F(LevelSceneTest, ExtraFoldersOverrideAndInvalidFilesAreRefused) {
     auto tracks = tl::FindObjectsOfType<tl::RailTrack>(true);
     ASSERT_EQ(tracks.size(), 1u);  // the straight fixture's line
     EXPECT_NEAR(tracks[0]->length(), 1200.0f, 0.01f);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 // One bad file in a --levels folder is refused with the file, the field and the reason; the
