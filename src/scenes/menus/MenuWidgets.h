@@ -22,7 +22,8 @@ namespace menu {
 inline const glm::vec2 kReference{1920.0f, 1080.0f};
 
 inline constexpr Color kPanel{0.07f, 0.09f, 0.13f, 0.78f};
-inline constexpr Color kPopUpPanel{0.10f, 0.13f, 0.19f, 0.97f};
+// Opaque: a page's labels under a pop-up would otherwise show through as faint ghosts.
+inline constexpr Color kPopUpPanel{0.10f, 0.13f, 0.19f, 1.0f};
 inline constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
 inline constexpr Color kButton{0.16f, 0.42f, 0.76f, 1.0f};
 inline constexpr Color kQuiet{0.22f, 0.27f, 0.36f, 0.95f};
