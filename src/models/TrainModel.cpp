@@ -297,7 +297,9 @@ void Wheelsets(GameObject* vehicle, float bogieOffset) {
         for (float axle : {1.2f, -1.2f}) {
             GameObject* w = GameObject::Create("Wheelset " + std::to_string(n++), vehicle);
             w->transform().SetLocalPosition({0.0f, TrainModel::kWheelRadius, bogie + axle});
-            w->AddComponent<MeshRenderer>(WheelsetMesh(), SceneryMaterials::Painted());
+            // Under the body, a wheel is a few pixels at most beyond this: a train far down the
+            // line draws without its wheels, hundreds of triangles each.
+            w->AddComponent<MeshRenderer>(WheelsetMesh(), SceneryMaterials::Painted())->lodRange = {0.0f, TrainModel::kWheelsUntil};
         }
     }
 }

@@ -45,6 +45,8 @@ public:
     static constexpr float kCarriageLength = 18.0f;
     static constexpr float kGap = 0.8f;  // between vehicles
     static constexpr float kWheelRadius = 0.46f;
+    // Wheelsets are drawn up to this far from the camera.
+    static constexpr float kWheelsUntil = 200.0f;
 
     // Where the driver's eyes are in an engine of this look, at its standard length.
     static glm::vec3 CabEye(Look look);

@@ -27,6 +27,23 @@ const BoundingBox& Mesh::bounds() const {
     return bounds_;
 }
 
+const std::vector<BoundingBox>& Mesh::chunkBounds() const {
+    if (chunkBoundsVersion_ == version_) return chunkBounds_;
+    chunkBounds_.clear();
+    const std::size_t chunkIndices = std::size_t{kChunkTriangles} * 3;
+    const std::size_t total = indices.size() - indices.size() % 3;
+    chunkBounds_.reserve((total + chunkIndices - 1) / chunkIndices);
+    for (std::size_t first = 0; first < total; first += chunkIndices) {
+        BoundingBox b;
+        const std::size_t end = std::min(total, first + chunkIndices);
+        for (std::size_t i = first; i < end; ++i)
+            if (indices[i] < positions.size()) b.Add(positions[indices[i]]);
+        chunkBounds_.push_back(b);
+    }
+    chunkBoundsVersion_ = version_;
+    return chunkBounds_;
+}
+
 std::vector<glm::vec3> Mesh::ComputeNormals() const {
     std::vector<glm::vec3> out(positions.size(), glm::vec3(0.0f));
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {

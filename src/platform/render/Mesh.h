@@ -51,6 +51,11 @@ public:
     void RecalculateBounds();
     // Computed when first asked for after a change.
     const BoundingBox& bounds() const;
+    // The boxes around successive runs of kChunkTriangles triangles (the last run may be
+    // shorter), in index order; computed when first asked for after a change. They tell which
+    // stretch of a large mesh a lamp's light can reach.
+    static constexpr std::uint32_t kChunkTriangles = 16;
+    const std::vector<BoundingBox>& chunkBounds() const;
     // Checks the arrays agree with each other; fixes what it safely can (drops triangles that
     // name missing vertices, pads short attribute arrays) and says what it found.
     std::string Validate();
@@ -66,6 +71,8 @@ public:
 private:
     mutable BoundingBox bounds_;
     mutable std::uint32_t boundsVersion_ = 0;
+    mutable std::vector<BoundingBox> chunkBounds_;
+    mutable std::uint32_t chunkBoundsVersion_ = 0;
     std::uint64_t id_;
     std::uint32_t version_ = 1;
 };

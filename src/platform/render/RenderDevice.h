@@ -55,6 +55,12 @@ struct InstanceData {
     glm::vec4 lightmapScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
 };
 
+// A run of a mesh's indices.
+struct IndexRange {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+};
+
 // One draw: a range of a mesh's triangles with a material, once per instance.
 struct DrawItem {
     const Mesh* mesh = nullptr;
@@ -67,6 +73,10 @@ struct DrawItem {
     // Which of the view's lamps can reach what this draws (bit i: lamp i); the others are left
     // out of its lighting, which is most of the cost of a lit pixel at night.
     std::uint32_t lampMask = ~0u;
+    // When given: these runs of indices instead of firstIndex and indexCount, drawn in one call
+    // (the parts of a large mesh that a lamp's light reaches, or those it does not).
+    const IndexRange* ranges = nullptr;
+    int rangeCount = 0;
 };
 
 // The graphics side of the renderer. The renderer decides what to draw; a device draws it.

@@ -68,10 +68,15 @@ struct Candidate {
     InstanceData instance;
     float distance;
     std::uint32_t lamps;  // the view's lamps whose reach touches it
+    // Above 0: the draw is these runs of Renderer::ranges_ from rangeBegin on, `first` being
+    // the first run's start and `count` the sum of their lengths.
+    std::uint32_t rangeBegin = 0;
+    std::uint32_t rangeCount = 0;
 };
 
 bool SameDraw(const Candidate& a, const Candidate& b) {
-    return a.mesh == b.mesh && a.material == b.material && a.lightmap == b.lightmap && a.first == b.first && a.count == b.count;
+    return a.mesh == b.mesh && a.material == b.material && a.lightmap == b.lightmap && a.first == b.first && a.count == b.count &&
+           a.rangeCount == 0 && b.rangeCount == 0;
 }
 
 float FogHidesBeyond(const RenderSettings& rs) {
@@ -217,6 +222,10 @@ void Renderer::DrawCamera(Camera& cam, float effectSeconds) {
 
     const Frustum frustum(v.projection * v.view);
 
+    // Beyond this distance the haze hides a surface completely (less than half a step of an
+    // 8-bit colour shows through), so whatever lies wholly beyond it need not be drawn, nor lit.
+    const float hazeLimit = cam.orthographic ? 0.0f : FogHidesBeyond(rs);
+
     // The nearest lamps whose light can reach what this camera sees.
     {
         std::vector<std::pair<float, Light*>> lamps;
@@ -225,7 +234,9 @@ void Renderer::DrawCamera(Camera& cam, float effectSeconds) {
             if ((cam.cullingMask & (1u << (l->gameObject()->layer & 31))) == 0) continue;
             const glm::vec3 p = l->gameObject()->transform().position();
             if (!frustum.Visible(p, l->range)) continue;
-            lamps.emplace_back(glm::distance(p, camPos), l);
+            const float distance = glm::distance(p, camPos);
+            if (hazeLimit > 0.0f && distance - l->range > hazeLimit) continue;
+            lamps.emplace_back(distance, l);
         }
         std::sort(lamps.begin(), lamps.end(), [](const auto& a, const auto& b) {
             return a.first != b.first ? a.first < b.first : a.second->GetInstanceID() < b.second->GetInstanceID();
@@ -248,9 +259,6 @@ void Renderer::DrawCamera(Camera& cam, float effectSeconds) {
 
     device_->BeginView(v);
 
-    // Beyond this distance the haze hides a surface completely (less than half a step of an
-    // 8-bit colour shows through), so whatever lies wholly beyond it need not be drawn.
-    const float hazeLimit = cam.orthographic ? 0.0f : FogHidesBeyond(rs);
     auto lampsReaching = [&v](const BoundingBox& b) {
         std::uint32_t mask = 0;
         for (std::size_t i = 0; i < v.lamps.size() && i < 32; ++i) {
@@ -275,6 +283,59 @@ void Renderer::DrawCamera(Camera& cam, float effectSeconds) {
     };
 
     std::vector<Candidate> opaque, transparent;
+    // A lamp's pool of light is small beside a large mesh (a stretch of land, a row of trees):
+    // the triangles that no lamp reaches are drawn without the per-pixel lamp lighting, which is
+    // most of what a lit pixel costs at night. The mesh is looked at in runs of
+    // Mesh::kChunkTriangles; those lamps reach and those they do not become two draws, each of
+    // several runs in one call. `model` places the mesh (null: it is in the world already, as a
+    // static batch is).
+    ranges_.clear();
+    auto add = [&](const Candidate& c, const glm::mat4* model) {
+        std::vector<Candidate>& list = c.material->transparent() ? transparent : opaque;
+        constexpr std::uint32_t kChunk = Mesh::kChunkTriangles * 3;
+        if (!c.lamps || c.material->shader != Material::Shader::Lit || c.count < 2 * kChunk) {
+            list.push_back(c);
+            return;
+        }
+        const std::vector<BoundingBox>& chunks = c.mesh->chunkBounds();
+        const std::uint32_t end = c.first + c.count;
+        std::vector<IndexRange>& lit = litRuns_;
+        std::vector<IndexRange>& dark = darkRuns_;
+        lit.clear();
+        dark.clear();
+        std::uint32_t litMask = 0;
+        for (std::uint32_t at = c.first; at < end;) {
+            const std::uint32_t k = at / kChunk;
+            const std::uint32_t next = std::min(end, (k + 1) * kChunk);
+            std::uint32_t mask = c.lamps;
+            if (k < chunks.size()) mask = chunks[k].empty() ? 0u : lampsReaching(model ? chunks[k].Transformed(*model) : chunks[k]) & c.lamps;
+            std::vector<IndexRange>& runs = mask ? lit : dark;
+            if (!runs.empty() && runs.back().first + runs.back().count == at) {
+                runs.back().count += next - at;
+            } else {
+                runs.push_back({at, next - at});
+            }
+            litMask |= mask;
+            at = next;
+        }
+        if (lit.empty() || dark.empty()) {
+            Candidate whole = c;
+            whole.lamps = litMask;
+            list.push_back(whole);
+            return;
+        }
+        for (const std::vector<IndexRange>* runs : {&dark, &lit}) {
+            Candidate part = c;
+            part.lamps = runs == &lit ? litMask : 0u;
+            part.first = runs->front().first;
+            part.count = 0;
+            for (const IndexRange& r : *runs) part.count += r.count;
+            part.rangeBegin = static_cast<std::uint32_t>(ranges_.size());
+            part.rangeCount = static_cast<std::uint32_t>(runs->size());
+            ranges_.insert(ranges_.end(), runs->begin(), runs->end());
+            list.push_back(part);
+        }
+    };
     for (MeshRenderer* r : ComponentRegistry<MeshRenderer>::All()) {
         if (r->batch() || !r->visible() || !r->gameObject() || r->gameObject()->destroyed()) continue;
         if (r->mesh->indices.empty()) continue;
@@ -290,7 +351,7 @@ void Renderer::DrawCamera(Camera& cam, float effectSeconds) {
         if (mat->shader == Material::Shader::SkyGradient) continue;  // a sky is not a surface
         Candidate c{r->mesh.get(), mat, LightmapSettings::At(r->lightmapIndex), 0,
                     static_cast<std::uint32_t>(r->mesh->indices.size()), {model, r->lightmapScaleOffset}, distance, lampsReaching(wb)};
-        (mat->transparent() ? transparent : opaque).push_back(c);
+        add(c, &model);
     }
     for (const auto& b : StaticBatching::Batches()) {
         float distance = 0.0f;
@@ -301,8 +362,7 @@ void Renderer::DrawCamera(Camera& cam, float effectSeconds) {
         std::uint32_t runStart = 0, runCount = 0;
         auto flush = [&] {
             if (!runCount) return;
-            Candidate c{b->mesh.get(), b->material.get(), lm, runStart, runCount, {}, distance, lamps};
-            (b->material->transparent() ? transparent : opaque).push_back(c);
+            add(Candidate{b->mesh.get(), b->material.get(), lm, runStart, runCount, {}, distance, lamps}, nullptr);
             ++stats_.staticBatches;
             runCount = 0;
         };
@@ -355,6 +415,10 @@ void Renderer::DrawCamera(Camera& cam, float effectSeconds) {
         }
         const Candidate& c = opaque[g.begin];
         DrawItem item{c.mesh, c.first, c.count, c.material, c.lightmap, instances_.data() + base, static_cast<int>(g.end - g.begin), lamps};
+        if (c.rangeCount) {
+            item.ranges = ranges_.data() + c.rangeBegin;
+            item.rangeCount = static_cast<int>(c.rangeCount);
+        }
         device_->Draw(item);
         ++stats_.drawCalls;
         stats_.triangles += static_cast<long long>(c.count / 3) * item.instanceCount;
@@ -374,6 +438,10 @@ void Renderer::DrawCamera(Camera& cam, float effectSeconds) {
     for (const Candidate& c : transparent) {
         instances_.push_back(c.instance);
         DrawItem item{c.mesh, c.first, c.count, c.material, c.lightmap, &instances_.back(), 1, c.lamps};
+        if (c.rangeCount) {
+            item.ranges = ranges_.data() + c.rangeBegin;
+            item.rangeCount = static_cast<int>(c.rangeCount);
+        }
         device_->Draw(item);
         ++stats_.drawCalls;
         stats_.triangles += static_cast<long long>(c.count / 3);

@@ -87,6 +87,7 @@ private:
     double lastFrameStart_ = -1.0;  // seconds on the steady clock
     DrawList2D overlayList_;
     std::vector<InstanceData> instances_;
+    std::vector<IndexRange> ranges_, litRuns_, darkRuns_;
 };
 
 }  // namespace tl

@@ -77,7 +77,7 @@ struct SurfaceProgram {
     std::uint32_t lampMask = 0;  // the lamps now in its uniforms
     GLint viewProj = -1, textureST = -1, textureFade = -1, color = -1, vertexColors = -1, emission = -1, alphaCutoff = -1, specular = -1;
     GLint cameraPosition = -1, sunDirection = -1, sunColor = -1, ambientSky = -1, ambientEquator = -1, ambientGround = -1;
-    GLint lampCount = -1, lampPositionRange = -1, lampColor = -1, lampDirectionCos = -1, lampCosInner = -1;
+    GLint lampCount = -1, spotCount = -1, lampPositionRange = -1, lampColor = -1, lampDirectionCos = -1, lampCosInner = -1;
     GLint fog = -1, fogColor = -1;
 };
 
@@ -239,6 +239,8 @@ struct GLDevice::Impl {
     int width = 0, height = 0;  // the view's targets (the output's size times the view scale)
     std::uint64_t viewSerial = 0;
     std::uint64_t frameNumber = 0;
+    std::vector<GLsizei> runCounts;  // the current draw's runs of indices
+    std::vector<const void*> runOffsets;
     ViewSetup view;
     int glErrorsReported = 0;
     // A software rasteriser starts on a batch of draws only when it is handed over, and the
@@ -317,6 +319,7 @@ struct GLDevice::Impl {
         p.ambientEquator = u("u_ambientEquator");
         p.ambientGround = u("u_ambientGround");
         p.lampCount = u("u_lampCount");
+        p.spotCount = u("u_spotCount");
         p.lampPositionRange = u("u_lampPositionRange");
         p.lampColor = u("u_lampColor");
         p.lampDirectionCos = u("u_lampDirectionCos");
@@ -831,8 +834,22 @@ void GLDevice::Draw(const DrawItem& item) {
     if (!p) return;
     GpuMesh* gm = d.MeshBuffers(*item.mesh);
     const std::size_t indexTotal = item.mesh->indices.size() - item.mesh->indices.size() % 3;
-    if (item.firstIndex >= indexTotal) return;
-    const std::uint32_t count = std::min<std::uint32_t>(item.indexCount, static_cast<std::uint32_t>(indexTotal - item.firstIndex));
+    // The runs to draw, each cut to the mesh's whole triangles.
+    d.runCounts.clear();
+    d.runOffsets.clear();
+    auto addRun = [&](std::uint32_t first, std::uint32_t count) {
+        if (first >= indexTotal) return;
+        count = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(indexTotal - first));
+        if (count == 0) return;
+        d.runCounts.push_back(static_cast<GLsizei>(count));
+        d.runOffsets.push_back(reinterpret_cast<const void*>(static_cast<std::size_t>(first) * sizeof(std::uint32_t)));
+    };
+    if (item.ranges) {
+        for (int i = 0; i < item.rangeCount; ++i) addRun(item.ranges[i].first, item.ranges[i].count);
+    } else {
+        addRun(item.firstIndex, item.indexCount);
+    }
+    if (d.runCounts.empty()) return;
 
     glUseProgram(p->id);
     if (p->viewSerial != d.viewSerial) {
@@ -853,21 +870,25 @@ void GLDevice::Draw(const DrawItem& item) {
         p->lampMask = 0;
     }
     if ((variant & kLamps) && p->lampMask != lampMask) {
-        // Only the lamps that reach this draw, packed to the front.
+        // Only the lamps that reach this draw, packed to the front: spot lamps, then the rest.
         p->lampMask = lampMask;
         std::array<glm::vec4, 8> pr{}, col{}, dir{};
         std::array<float, 8> inner{};
-        int lamps = 0;
-        for (std::size_t i = 0; i < lampsInView; ++i) {
-            if (!(lampMask & (1u << i))) continue;
-            const LampData& l = d.view.lamps[i];
-            const auto k = static_cast<std::size_t>(lamps++);
-            pr[k] = glm::vec4(l.position, std::max(l.range, 1e-3f));
-            col[k] = glm::vec4(l.color, 0.0f);
-            dir[k] = glm::vec4(l.direction, l.cosOuter);
-            inner[k] = std::max(l.cosInner, l.cosOuter + 1e-3f);
+        int lamps = 0, spots = 0;
+        for (int spot = 1; spot >= 0; --spot) {
+            for (std::size_t i = 0; i < lampsInView; ++i) {
+                const LampData& l = d.view.lamps[i];
+                if (!(lampMask & (1u << i)) || (l.cosOuter > -1.0f) != (spot == 1)) continue;
+                const auto k = static_cast<std::size_t>(lamps++);
+                if (spot) ++spots;
+                pr[k] = glm::vec4(l.position, 1.0f / std::max(l.range, 1e-3f));
+                col[k] = glm::vec4(l.color, 0.0f);
+                dir[k] = glm::vec4(l.direction, l.cosOuter);
+                inner[k] = std::max(l.cosInner, l.cosOuter + 1e-3f);
+            }
         }
         glUniform1i(p->lampCount, lamps);
+        glUniform1i(p->spotCount, spots);
         glUniform4fv(p->lampPositionRange, lamps, glm::value_ptr(pr[0]));
         glUniform4fv(p->lampColor, lamps, glm::value_ptr(col[0]));
         glUniform4fv(p->lampDirectionCos, lamps, glm::value_ptr(dir[0]));
@@ -927,8 +948,13 @@ void GLDevice::Draw(const DrawItem& item) {
         glVertexAttribPointer(5 + k, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(at + k * sizeof(glm::vec4)));
     }
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(at + offsetof(InstanceData, lightmapScaleOffset)));
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                            reinterpret_cast<const void*>(static_cast<std::size_t>(item.firstIndex) * sizeof(std::uint32_t)), item.instanceCount);
+    if (d.runCounts.size() > 1 && item.instanceCount == 1 && !d.settings.gles) {
+        // Several runs in one call: the state is looked at once, not once per run.
+        glMultiDrawElements(GL_TRIANGLES, d.runCounts.data(), GL_UNSIGNED_INT, d.runOffsets.data(), static_cast<GLsizei>(d.runCounts.size()));
+    } else {
+        for (std::size_t i = 0; i < d.runCounts.size(); ++i)
+            glDrawElementsInstanced(GL_TRIANGLES, d.runCounts[i], GL_UNSIGNED_INT, d.runOffsets[i], item.instanceCount);
+    }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

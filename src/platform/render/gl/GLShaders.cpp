@@ -127,8 +127,11 @@ uniform sampler2D u_lightmap;
 in vec3 v_world;
 in vec3 v_normal;
 in vec3 v_base;
+// Spot lamps first (u_spotCount of them), then point lamps, up to u_lampCount in all, so that
+// neither loop asks per lamp which kind it is.
 uniform int u_lampCount;
-uniform vec4 u_lampPositionRange[8];
+uniform int u_spotCount;
+uniform vec4 u_lampPositionRange[8];  // w: one over the lamp's reach
 uniform vec4 u_lampColor[8];
 uniform vec4 u_lampDirectionCos[8];
 uniform float u_lampCosInner[8];
@@ -164,18 +167,25 @@ void main() {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     vec3 lamps = vec3(0.0);
-    for (int i = 0; i < u_lampCount; ++i) {
+    // Per lamp: one inverse square root and no division; the direction to the lamp stays
+    // unnormalised and is scaled once its dot products are taken.
+    for (int i = 0; i < u_spotCount; ++i) {
         vec3 d = u_lampPositionRange[i].xyz - v_world;
-        float dist = length(d);
-        vec3 l = d / max(dist, 1e-4);
-        float fall = clamp(1.0 - dist / u_lampPositionRange[i].w, 0.0, 1.0);
+        float dist2 = dot(d, d);
+        float inv = inversesqrt(max(dist2, 1e-8));
+        float fall = clamp(1.0 - dist2 * inv * u_lampPositionRange[i].w, 0.0, 1.0);
         fall *= fall;
-        float cosOuter = u_lampDirectionCos[i].w;
-        if (cosOuter > -1.0) {
-            float c = dot(-l, u_lampDirectionCos[i].xyz);
-            fall *= smoothstep(cosOuter, u_lampCosInner[i], c);
-        }
-        lamps += u_lampColor[i].rgb * fall * max(dot(n, l), 0.0);
+        float c = -dot(d, u_lampDirectionCos[i].xyz) * inv;
+        fall *= smoothstep(u_lampDirectionCos[i].w, u_lampCosInner[i], c);
+        lamps += u_lampColor[i].rgb * (fall * max(dot(n, d), 0.0) * inv);
+    }
+    for (int i = u_spotCount; i < u_lampCount; ++i) {
+        vec3 d = u_lampPositionRange[i].xyz - v_world;
+        float dist2 = dot(d, d);
+        float inv = inversesqrt(max(dist2, 1e-8));
+        float fall = clamp(1.0 - dist2 * inv * u_lampPositionRange[i].w, 0.0, 1.0);
+        fall *= fall;
+        lamps += u_lampColor[i].rgb * (fall * max(dot(n, d), 0.0) * inv);
     }
     rgb += v_base * t.rgb * lamps;
 #endif
