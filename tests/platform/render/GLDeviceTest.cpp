@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -234,6 +235,42 @@ TEST_F(GLPictureTest, AKeptInterfaceBlendsLikeOneDrawnEachFrameAndFollowsItsChan
     img = RenderFrame();
     EXPECT_TRUE(near(pixel(img, at), {0, 255, 0, 255})) << "in its new colour";
     EXPECT_TRUE(near(pixel(img, onBlack), {0, 0, 64, 255})) << "the other panel is kept";
+    tl::Renderer::Get().RemoveOverlay(id);
+    EXPECT_FALSE(Logged("OpenGL error"));
+}
+
+// A pop-up over a page: the page's labels, a dimming sheet and a nearly opaque box over them.
+// What shows of a label through the box is what the two alphas let through (3 % of the dimmed
+// label, a few levels), in the frame the pop-up opens and after a part of it is drawn again;
+// the label drawn after the box, or the box's alpha lost on the way, would show it plainly.
+TEST_F(GLPictureTest, ALabelUnderANearlyOpaquePopUpHardlyShows) {
+    tl::Font* font = tl::Font::Default();
+    const glm::vec2 label(400.0f, 400.0f), beside(400.0f, 300.0f);
+    float pageNumber = 0.0f;
+    const int id = tl::Renderer::Get().AddOverlay(0, [&](tl::DrawList2D& list) {
+        list.AddRect(label - glm::vec2(60.0f, 20.0f), label + glm::vec2(60.0f, 20.0f), {1.0f, 1.0f, 1.0f, 1.0f});
+        if (font) list.AddText(*font, "SETTINGS", label + glm::vec2(-60.0f, 30.0f), 40.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+        list.AddRect({0.0f, 0.0f}, {1280.0f, 720.0f}, {0.0f, 0.0f, 0.0f, 0.6f});
+        list.AddRect({200.0f, 150.0f}, {1000.0f, 600.0f}, {0.10f, 0.13f, 0.19f, 0.97f});
+        // Something on the box that changes: the layer is drawn again in parts.
+        list.AddRect({900.0f + pageNumber, 200.0f}, {940.0f + pageNumber, 240.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+    });
+    auto pixel = [](const tl::Bitmap& img, glm::vec2 p) { return glm::ivec4(img.At(static_cast<int>(p.x), img.height - 1 - static_cast<int>(p.y))); };
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        const tl::Bitmap img = RenderFrame();
+        const glm::ivec4 over = pixel(img, label), off = pixel(img, beside);
+        EXPECT_NEAR(off.r, 25, 2) << "the box's own colour";
+        // 0.97 of the box and 0.03 of the label dimmed to 0.4: three levels brighter at most.
+        for (int k = 0; k < 3; ++k) EXPECT_LE(std::abs(over[k] - off[k]), 4) << "channel " << k;
+        if (font) {
+            int brightest = 0;
+            for (int x = 340; x < 460; ++x)
+                for (int y = 430; y < 470; ++y) brightest = std::max(brightest, pixel(img, {static_cast<float>(x), static_cast<float>(y)}).r);
+            EXPECT_LE(brightest, off.r + 4) << "the title under the box";
+        }
+        pageNumber += 10.0f;
+    }
     tl::Renderer::Get().RemoveOverlay(id);
     EXPECT_FALSE(Logged("OpenGL error"));
 }
