@@ -334,6 +334,35 @@ TEST_F(GLPictureTest, LampsLightOnlyWithinTheirReach) {
     EXPECT_EQ(Pixel(img, {1.0f, 3.0f}).r, 0);
 }
 
+// The sky covers every pixel the scene leaves: behind it lies a loud background colour (the
+// frame before is cleared to it), and not one pixel of it may show through in any direction,
+// straight up and down (the dome's poles) and along its seam included.
+TEST_F(GLPictureTest, TheSkyCoversEveryPixelTheSceneLeaves) {
+    tl::RenderSettings::Current().skybox = tl::Material::MakeSky("Sky", {0.1f, 0.2f, 0.6f}, {0.5f, 0.5f, 0.5f}, {0.2f, 0.3f, 0.1f});
+    camera->orthographic = false;
+    camera->fieldOfView = 60.0f;
+    const glm::u8vec4 loud{255, 0, 255, 255};
+    camera->backgroundColor = {1.0f, 0.0f, 1.0f, 1.0f};
+    const glm::vec3 directions[] = {{0, 0, 0}, {-90, 0, 0}, {90, 0, 0}, {0, 90, 0}, {-30, -90, 0}, {60, 180, 0}};
+    for (bool ortho : {false, true}) {
+        camera->orthographic = ortho;
+        for (const glm::vec3& euler : directions) {
+            SCOPED_TRACE(::testing::Message() << (ortho ? "orthographic " : "perspective ") << euler.x << ", " << euler.y);
+            camera->transform()->SetEulerAngles(euler);
+            camera->clearFlags = tl::Camera::ClearFlags::SolidColor;
+            ASSERT_EQ(RenderFrame().At(2, 2), loud);
+            camera->clearFlags = tl::Camera::ClearFlags::Skybox;
+            const tl::Bitmap img = RenderFrame();
+            int shown = 0;
+            for (int y = 0; y < img.height; ++y) {
+                for (int x = 0; x < img.width; ++x) shown += img.At(x, y) == loud ? 1 : 0;
+            }
+            EXPECT_EQ(shown, 0);
+        }
+    }
+    EXPECT_FALSE(Logged("OpenGL error"));
+}
+
 TEST_F(GLPictureTest, TextAndImagesDrawOverTheSceneWithClipping) {
     tl::Font* font = tl::Font::Default();
     ASSERT_NE(font, nullptr) << "DejaVu Sans is missing (the fonts-dejavu-core package)";

@@ -499,12 +499,16 @@ struct GLDevice::Impl {
         const int rings = static_cast<int>(std::size(kElevations));
         for (int r = 0; r < rings; ++r) {
             const float e = glm::radians(kElevations[r]);
+            // The seam's last column repeats the first exactly and the poles are single
+            // points: the dome has no crack, so nothing behind it can show through.
+            const bool pole = std::abs(kElevations[r]) == 90.0f;
+            const float ring = pole ? 0.0f : std::cos(e);
             for (int k = 0; k <= kSegments; ++k) {
-                const float a = static_cast<float>(k) / kSegments * glm::two_pi<float>();
+                const float a = static_cast<float>(k % kSegments) / kSegments * glm::two_pi<float>();
                 Vertex x{};
-                x.position[0] = std::cos(e) * std::cos(a);
-                x.position[1] = std::sin(e);
-                x.position[2] = std::cos(e) * std::sin(a);
+                x.position[0] = ring * std::cos(a);
+                x.position[1] = pole ? std::copysign(1.0f, kElevations[r]) : std::sin(e);
+                x.position[2] = ring * std::sin(a);
                 v.push_back(x);
             }
         }
